@@ -1,0 +1,23 @@
+enable_testing()
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+set(OLV_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+
+# olv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [GUI])
+# A GUI test runs with a QApplication on Qt's offscreen platform and may save screenshots.
+function(olv_add_gtest name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(ARG_GUI)
+        target_link_libraries(${name} PRIVATE olv_gui_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            TIMEOUT 300
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLV_SCREENSHOT_DIR=${OLV_SCREENSHOT_DIR};OLV_BINARY_DIR=${CMAKE_BINARY_DIR};OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

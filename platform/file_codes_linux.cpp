@@ -1,0 +1,35 @@
+#include "file_codes.h"
+
+#include <sys/xattr.h>
+
+namespace olv::platform {
+namespace {
+constexpr const char* kTypeAttribute = "user.mac.type";
+constexpr const char* kCreatorAttribute = "user.mac.creator";
+
+std::optional<std::string> ReadAttribute(const std::filesystem::path& file, const char* name)
+{
+    char buffer[64];
+    ssize_t n = getxattr(file.c_str(), name, buffer, sizeof buffer);
+    if (n < 0)
+        return std::nullopt;
+    return std::string(buffer, static_cast<size_t>(n));
+}
+} // namespace
+
+bool SetFileCodes(const std::filesystem::path& file, const FileCodes& codes)
+{
+    return setxattr(file.c_str(), kTypeAttribute, codes.type.data(), codes.type.size(), 0) == 0
+        && setxattr(file.c_str(), kCreatorAttribute, codes.creator.data(), codes.creator.size(), 0) == 0;
+}
+
+std::optional<FileCodes> GetFileCodes(const std::filesystem::path& file)
+{
+    auto type = ReadAttribute(file, kTypeAttribute);
+    auto creator = ReadAttribute(file, kCreatorAttribute);
+    if (!type || !creator)
+        return std::nullopt;
+    return FileCodes{*type, *creator};
+}
+
+} // namespace olv::platform

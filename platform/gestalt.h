@@ -1,0 +1,15 @@
+// The system's version, as the classic Gestalt selectors report it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace olv::platform {
+
+// "sysv": the version in binary-coded decimal (10.6.8 -> 0x1068, minor and bug-fix capped at
+// 9); "sys1", "sys2", "sys3": major, minor and bug-fix numbers. Nothing when the system does
+// not answer or the selector is unknown.
+std::optional<int32_t> Gestalt(std::string_view selector);
+
+} // namespace olv::platform
