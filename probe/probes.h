@@ -1,0 +1,34 @@
+// The six probes the main window runs when it opens, in this order.
+#pragma once
+
+#include "command_runner.h"
+#include "probe_view.h"
+#include "record.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace olv {
+
+using GestaltCall = std::function<std::optional<int32_t>(std::string_view selector)>;
+
+// What a probe works on: the window (or a stand-in), its record, where runners come from and
+// the Gestalt call.
+struct ProbeContext {
+    ProbeView& view;
+    MainWindowRecord& record;
+    CommandRunnerFactory runners;
+    GestaltCall gestalt;
+};
+
+// Each catches its own exceptions under "Window_Main." + its name.
+void Determine_OS_Version(ProbeContext& context);
+void Determine_Processor(ProbeContext& context);
+void Determine_EFI(ProbeContext& context);
+void Determine_KernelBootMode(ProbeContext& context);
+void Determine_KernelMode(ProbeContext& context);
+void Determine_SupportedStatus(ProbeContext& context);
+
+} // namespace olv
