@@ -1,0 +1,56 @@
+// One program for every simulated tool: it is installed under each tool's name and answers as
+// the tool its name says. Called as `macsim TOOL ARGS…` it runs TOOL; `macsim --list` names them.
+#include "macsim/tool.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::string BaseName(const char* path)
+{
+    std::string text = path ? path : "";
+    const auto slash = text.find_last_of('/');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+int Usage()
+{
+    std::cerr << "usage: macsim TOOL [ARGUMENT ...]   (or run it under a tool's name)\n"
+                 "       macsim --list\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string name = BaseName(argc > 0 ? argv[0] : nullptr);
+    int first = 1;
+    if (name == "macsim") {
+        if (argc < 2)
+            return Usage();
+        name = argv[1];
+        first = 2;
+        if (name == "--list") {
+            for (const macsim::Tool& tool : macsim::Tools())
+                std::cout << tool.name << '\n';
+            return 0;
+        }
+    }
+    const macsim::Tool* tool = macsim::FindTool(name);
+    if (!tool) {
+        std::cerr << "macsim: no simulated tool named '" << name << "'\n";
+        return Usage();
+    }
+
+    macsim::Call call{name, {argv + first, argv + argc}, std::cout, std::cerr};
+    try {
+        return tool->run(call);
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << name << ": " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,5 @@
+// The simulated tools, one line each: MACSIM_TOOL(identifier, "name as invoked").
+// The tool's code is macsim::Tool_<identifier> in tool_<identifier>.cpp; CMake reads this list
+// to compile those files and to make the links in macsim/bin, so a new tool is this line
+// plus its file.
+MACSIM_TOOL(plutil, "plutil")
