@@ -1,0 +1,32 @@
+// The system clipboard's text, behind a small interface so that GUI-free code can use it.
+#pragma once
+
+#include <string>
+
+namespace olv::platform {
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+};
+
+// A clipboard held in memory: what command-line tools and GUI-free tests use.
+class MemoryClipboard : public Clipboard {
+public:
+    std::string Text() const override { return text_; }
+    void SetText(const std::string& text) override { text_ = text; }
+
+private:
+    std::string text_;
+};
+
+// The clipboard in use: the one installed last, else a process-wide MemoryClipboard.
+Clipboard& SystemClipboard();
+
+// The program installs the system's clipboard here at start. The caller keeps `clipboard`
+// alive while it is installed; nullptr goes back to the memory clipboard.
+void InstallClipboard(Clipboard* clipboard);
+
+} // namespace olv::platform
