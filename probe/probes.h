@@ -15,7 +15,7 @@ namespace olv {
 using GestaltCall = std::function<std::optional<int32_t>(std::string_view selector)>;
 
 // What a probe works on: the window (or a stand-in), its record, where runners come from and
-// the Gestalt call.
+// the Gestalt call. Empty `runners` or `gestalt` mean the real shell and platform::Gestalt.
 struct ProbeContext {
     ProbeView& view;
     MainWindowRecord& record;
@@ -30,5 +30,9 @@ void Determine_EFI(ProbeContext& context);
 void Determine_KernelBootMode(ProbeContext& context);
 void Determine_KernelMode(ProbeContext& context);
 void Determine_SupportedStatus(ProbeContext& context);
+
+// The six above in their order; the order matters (the firmware probe may disable what the
+// version probe enabled).
+void RunAllProbes(ProbeContext& context);
 
 } // namespace olv

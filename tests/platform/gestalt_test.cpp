@@ -1,0 +1,77 @@
+#include "platform/gestalt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace olv::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts a folder with a `sw_vers` of our making (or none) alone on PATH for one case.
+class FakeSwVers {
+public:
+    explicit FakeSwVers(const std::string* script)
+    {
+        folder_ = fs::temp_directory_path() / ("olv-gestalt-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        if (script) {
+            fs::path tool = folder_ / "sw_vers";
+            std::ofstream(tool) << "#!/bin/sh\n" << *script;
+            fs::permissions(tool, fs::perms::owner_all);
+        }
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        setenv("PATH", folder_.c_str(), 1);
+    }
+    ~FakeSwVers()
+    {
+        setenv("PATH", savedPath_.c_str(), 1);
+        fs::remove_all(folder_);
+    }
+
+private:
+    fs::path folder_;
+    std::string savedPath_;
+};
+
+TEST(Gestalt, AnswersFromSwVersProductVersion)
+{
+    struct Case {
+        std::string script;
+        std::optional<int32_t> sysv, sys1, sys2, sys3;
+    } cases[] = {
+        {"[ \"$1\" = -productVersion ] && echo 10.5.8\n", 0x1058, 10, 5, 8},
+        {"[ \"$1\" = -productVersion ] && echo 10.6\n", 0x1060, 10, 6, 0},
+        {"[ \"$1\" = -productVersion ] && echo 10.6.8\n", 0x1068, 10, 6, 8},
+        {"[ \"$1\" = -productVersion ] && echo 10.10.5\n", 0x1095, 10, 10, 5},
+        {"printf '10.7.5'\n", 0x1075, 10, 7, 5},
+        {"echo\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"echo 'Mac OS X'\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"echo 10\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FakeSwVers tool(&c.script);
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(Gestalt("sysv"), c.sysv);
+        EXPECT_EQ(Gestalt("sys1"), c.sys1);
+        EXPECT_EQ(Gestalt("sys2"), c.sys2);
+        EXPECT_EQ(Gestalt("sys3"), c.sys3);
+        EXPECT_EQ(Gestalt("cput"), std::nullopt);
+    }
+}
+
+TEST(Gestalt, FailsWithoutTheTool)
+{
+    FakeSwVers none(nullptr);
+    EXPECT_EQ(Gestalt("sysv"), std::nullopt);
+    EXPECT_EQ(Gestalt("sys1"), std::nullopt);
+}
+
+} // namespace
+} // namespace olv::platform
