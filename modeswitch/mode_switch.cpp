@@ -1,0 +1,97 @@
+#include "mode_switch.h"
+
+#include "mode_script.h"
+#include "base/error_handling.h"
+#include "platform/folders.h"
+#include "platform/shell.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace olv {
+namespace {
+
+constexpr char kShell[] = "/bin/sh";
+
+// Removes the script unless the run that reads it has started.
+class ScriptGuard {
+public:
+    explicit ScriptGuard(std::filesystem::path path) : path_(std::move(path)) {}
+    ~ScriptGuard()
+    {
+        if (!kept_)
+            RemoveScriptFile(path_);
+    }
+    ScriptGuard(const ScriptGuard&) = delete;
+    ScriptGuard& operator=(const ScriptGuard&) = delete;
+    void Keep() { kept_ = true; }
+
+private:
+    std::filesystem::path path_;
+    bool kept_ = false;
+};
+
+} // namespace
+
+ModeSwitch::ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh,
+                       CommandRunnerFactory runners, HomeFolderCall homeFolder)
+    : view_(view), record_(record), authSh_(authSh), runners_(std::move(runners)),
+      homeFolder_(homeFolder ? std::move(homeFolder) : HomeFolderCall(platform::HomeFolder))
+{
+}
+
+void ModeSwitch::RB_Choose_Action(int index)
+{
+    RunGuarded("RB_Choose.Action", [&] { Request(index); });
+}
+
+void ModeSwitch::Request(int index)
+{
+    // The boot-mode probe's selection at start-up, whatever its index.
+    if (record_.SetRadioButtons) {
+        record_.SetRadioButtons = false;
+        return;
+    }
+    if (index == record_.ActiveRadioButton)
+        return;
+
+    const std::string text = ModeScriptText(index);
+    const std::filesystem::path script = homeFolder_() / kModeScriptName;
+    if (int error = WriteNewScriptFile(script, text); error != 0) {
+        view_.ShowMessage(Localized(k_ErrorOccured) + std::to_string(error));
+        view_.ResetRadioButton(index);
+        return;
+    }
+    ScriptGuard guard(script);
+
+    runners_()->Run("chmod 0755 " + platform::ShellQuote(script.string()));
+
+    // The path reaches /bin/sh whole, without a shell in between: no quoting here.
+    const std::vector<std::string> arguments{script.string()};
+    view_.StartPolling();
+    if (!authSh_.AuthorizeAndExecute(kShell, arguments)) {
+        view_.ResetRadioButton(index);
+        return; // the guard removes the script at once
+    }
+    // /bin/sh opens the script only after the call has returned: it goes when the run completes.
+    guard.Keep();
+    liveScript_ = script;
+
+    record_.ActiveRadioButton = index;
+    if (record_.ShowWarningRestartRequired) {
+        view_.ShowRestartRequiredWarning();
+        record_.ShowWarningRestartRequired = false;
+    }
+}
+
+void ModeSwitch::authSh_Completed()
+{
+    view_.StopPolling();
+    if (liveScript_) {
+        RemoveScriptFile(*liveScript_);
+        liveScript_.reset();
+    }
+}
+
+} // namespace olv

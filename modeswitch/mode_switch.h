@@ -1,0 +1,53 @@
+// The mode-switch request: a choice of radio button becomes a script run as root, and the run
+// is followed to its end. The window forwards its events here.
+#pragma once
+
+#include "authorization_shell.h"
+#include "mode_switch_view.h"
+#include "base/local_text.h"
+#include "probe/command_runner.h"
+#include "probe/record.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace olv {
+
+inline constexpr LocalText k_ErrorOccured{"Window_Main", "k_ErrorOccured", "Sorry but an error occurred. Error code is "};
+
+class ModeSwitch {
+public:
+    using HomeFolderCall = std::function<std::filesystem::path()>;
+
+    ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh,
+               CommandRunnerFactory runners = ShellRunnerFactory(), HomeFolderCall homeFolder = {});
+    ModeSwitch(const ModeSwitch&) = delete;
+    ModeSwitch& operator=(const ModeSwitch&) = delete;
+
+    // The Action event of RB_Choose(index), whether clicked or selected by the program.
+    // Exceptions go to the central handler under "RB_Choose.Action".
+    void RB_Choose_Action(int index);
+
+    // authSh's Completed event: the timer stops and the run's script is removed.
+    void authSh_Completed();
+    // authSh's DataAvailable event: the script's output is never shown; it stays buffered.
+    void authSh_DataAvailable() {}
+    // tmPoller's Action event.
+    void tmPoller_Action() { authSh_.Poll(); }
+
+    // The script of a started run that has not completed yet.
+    const std::optional<std::filesystem::path>& ScriptOfLiveRun() const { return liveScript_; }
+
+private:
+    void Request(int index);
+
+    ModeSwitchView& view_;
+    MainWindowRecord& record_;
+    AuthorizationShell& authSh_;
+    CommandRunnerFactory runners_;
+    HomeFolderCall homeFolder_;
+    std::optional<std::filesystem::path> liveScript_;
+};
+
+} // namespace olv

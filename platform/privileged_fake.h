@@ -1,0 +1,48 @@
+// A privilege broker for tests: it answers as the test tells it and, when it allows, really
+// starts the tool (with the test's own rights), so callers are tested against real processes.
+#pragma once
+
+#include "privileged.h"
+#include "tool_process.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace olv::platform {
+
+// What the test sets and reads; shared with the broker, which its owner may hold.
+struct FakeAuthority {
+    enum class Answer { Allow, Cancel, Deny, FailToStart };
+
+    // Settings.
+    Answer answer = Answer::Allow;    // for every run until changed
+    int32_t createStatus = kAuthorizationSuccess;
+    std::vector<std::string> runInstead; // when set, Allow starts this command and the run's arguments
+
+    // What happened.
+    struct Run {
+        std::string tool;
+        std::vector<std::string> arguments;
+        pid_t pid = -1; // of the started tool; -1 when refused
+    };
+    int authorizationsCreated = 0;
+    int authorizationsFreed = 0;
+    std::vector<Run> runs;
+};
+
+class FakePrivilegeBroker final : public PrivilegeBroker {
+public:
+    explicit FakePrivilegeBroker(std::shared_ptr<FakeAuthority> authority);
+
+    int32_t CreateAuthorization() override;
+    int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe) override;
+    void FreeAuthorization() override;
+    void CollectEndedTools() override;
+
+private:
+    std::shared_ptr<FakeAuthority> authority_;
+    ToolReaper reaper_;
+};
+
+} // namespace olv::platform

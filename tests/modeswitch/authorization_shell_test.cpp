@@ -1,0 +1,294 @@
+#include "modeswitch/authorization_shell.h"
+#include "platform/privileged_fake.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace olv {
+namespace {
+
+using platform::FakeAuthority;
+using test::PollUntil;
+using test::WaitForExit;
+
+// An AuthorizationShell on the fake broker, with its events counted in the order raised.
+class AuthorizationShellTest : public ::testing::Test {
+protected:
+    AuthorizationShellTest() : shell(std::make_unique<platform::FakePrivilegeBroker>(authority))
+    {
+        shell.Completed = [this] {
+            events += 'C';
+            liveInCompleted = shell.Live();
+        };
+        shell.DataAvailable = [this] { events += 'D'; };
+    }
+
+    bool Start(const std::string& tool, const std::vector<std::string>& arguments = {})
+    {
+        return shell.AuthorizeAndExecute(tool, arguments);
+    }
+    pid_t LastPid() const { return authority->runs.back().pid; }
+    bool RunToCompletion()
+    {
+        return PollUntil(shell, [this] { return events.find('C') != std::string::npos; });
+    }
+
+    std::shared_ptr<FakeAuthority> authority = std::make_shared<FakeAuthority>();
+    AuthorizationShell shell;
+    std::string events; // 'C' Completed, 'D' DataAvailable
+    bool liveInCompleted = false;
+};
+
+TEST_F(AuthorizationShellTest, PollRaisesNothingBeforeAnyRunAndAfterARunIsDrained)
+{
+    shell.Poll();
+    EXPECT_EQ(events, "");
+    EXPECT_FALSE(shell.Live());
+
+    ASSERT_TRUE(Start("/bin/true"));
+    ASSERT_TRUE(RunToCompletion());
+    events.clear();
+    shell.Poll();
+    shell.Poll();
+    EXPECT_EQ(events, "");
+}
+
+TEST_F(AuthorizationShellTest, AToolThatWritesNothingCompletesOnceWithoutData)
+{
+    ASSERT_TRUE(Start("/bin/true"));
+    EXPECT_TRUE(shell.Live());
+    ASSERT_TRUE(RunToCompletion());
+    for (int i = 0; i < 3; ++i)
+        shell.Poll();
+    EXPECT_EQ(events, "C");
+    EXPECT_TRUE(liveInCompleted);
+    EXPECT_FALSE(shell.Live());
+    EXPECT_EQ(shell.ReadAll(), "");
+    EXPECT_EQ(shell.ErrorNumber(), 0);
+}
+
+TEST_F(AuthorizationShellTest, OutputWrittenBeforeExitIsReadInOnePollThatCompletesThenReportsData)
+{
+    ASSERT_TRUE(Start("/bin/sh", {"-c", "head -c 2500 /dev/zero | tr '\\0' x"}));
+    WaitForExit(LastPid());
+
+    shell.Poll();
+    EXPECT_EQ(events, "CD");
+    EXPECT_TRUE(liveInCompleted);
+    EXPECT_FALSE(shell.Live());
+    EXPECT_EQ(shell.ReadAll(), std::string(2500, 'x'));
+}
+
+TEST_F(AuthorizationShellTest, DataAvailableRepeatsOnEveryPollUntilReadAllAlsoAfterCompletion)
+{
+    ASSERT_TRUE(Start("/bin/echo", {"hello"}));
+    WaitForExit(LastPid());
+    shell.Poll();
+    shell.Poll();
+    shell.Poll();
+    EXPECT_EQ(events, "CDDD");
+
+    EXPECT_EQ(shell.ReadAll(), "hello\n");
+    EXPECT_EQ(shell.ReadAll(), "");
+    events.clear();
+    shell.Poll();
+    EXPECT_EQ(events, "");
+}
+
+TEST_F(AuthorizationShellTest, OutputIsCollectedWhileTheToolRuns)
+{
+    // The tool answers each line it reads, so the run stays live between answers.
+    ASSERT_TRUE(Start("/bin/cat"));
+    shell.WriteLine("ping");
+    ASSERT_TRUE(PollUntil(shell, [this] { return events.find('D') != std::string::npos; }));
+    EXPECT_TRUE(shell.Live());
+    EXPECT_EQ(shell.ReadAll(), "ping\n");
+    shell.Write("pong");
+    shell.Write("\n");
+    std::string answer;
+    ASSERT_TRUE(PollUntil(shell, [&] { return (answer += shell.ReadAll()) == "pong\n"; }));
+    EXPECT_EQ(events.find('C'), std::string::npos);
+}
+
+struct Refusal {
+    const char* name;
+    FakeAuthority::Answer answer;
+    int32_t createStatus;
+    int32_t expectedErrorNumber;
+};
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class AuthorizationShellRefusal : public AuthorizationShellTest, public ::testing::WithParamInterface<Refusal> {
+};
+
+TEST_P(AuthorizationShellRefusal, ReturnsFalseWithTheStatusAndStaysIdle)
+{
+    authority->answer = GetParam().answer;
+    authority->createStatus = GetParam().createStatus;
+    EXPECT_FALSE(Start("/bin/echo", {"never"}));
+    EXPECT_EQ(shell.ErrorNumber(), GetParam().expectedErrorNumber);
+    EXPECT_FALSE(shell.Live());
+    shell.Poll();
+    EXPECT_EQ(events, "");
+    EXPECT_EQ(shell.ReadAll(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AuthorizationShellRefusal,
+    ::testing::Values(Refusal{"Cancel", FakeAuthority::Answer::Cancel, 0, 0},
+                      Refusal{"Deny", FakeAuthority::Answer::Deny, 0, platform::kAuthorizationDenied},
+                      Refusal{"FailToStart", FakeAuthority::Answer::FailToStart, 0,
+                              platform::kAuthorizationToolExecuteFailure},
+                      Refusal{"CreateFails", FakeAuthority::Answer::Allow, platform::kAuthorizationInternal,
+                              platform::kAuthorizationInternal}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AuthorizationShellTest, AFailedAuthorizationIsAskedForAgainAndAGrantedOneIsKept)
+{
+    authority->createStatus = platform::kAuthorizationDenied;
+    EXPECT_FALSE(Start("/bin/true"));
+    EXPECT_TRUE(authority->runs.empty());
+    authority->createStatus = platform::kAuthorizationSuccess;
+    ASSERT_TRUE(Start("/bin/true"));
+    ASSERT_TRUE(RunToCompletion());
+    ASSERT_TRUE(Start("/bin/true"));
+    EXPECT_EQ(authority->authorizationsCreated, 2);
+    EXPECT_EQ(authority->authorizationsFreed, 0);
+}
+
+TEST_F(AuthorizationShellTest, ARefusalLeavesALiveRunAsItWas)
+{
+    ASSERT_TRUE(Start("/bin/cat"));
+    authority->answer = FakeAuthority::Answer::Cancel;
+    EXPECT_FALSE(Start("/bin/true"));
+    EXPECT_TRUE(shell.Live());
+    shell.WriteLine("still here");
+    std::string answer;
+    ASSERT_TRUE(PollUntil(shell, [&] { return (answer += shell.ReadAll()) == "still here\n"; }));
+}
+
+TEST_F(AuthorizationShellTest, ASecondRunWhileLiveClosesTheOldStreamAndKeepsTheAuthorization)
+{
+    ASSERT_TRUE(Start("/bin/cat"));
+    const pid_t first = LastPid();
+    ASSERT_TRUE(Start("/bin/echo", {"second"}));
+    EXPECT_TRUE(shell.Live());
+    EXPECT_EQ(authority->authorizationsCreated, 1);
+    // cat ends only when its input closes: the old stream is gone.
+    WaitForExit(first);
+    WaitForExit(LastPid());
+    shell.Poll();
+    EXPECT_EQ(events, "CD");
+    EXPECT_EQ(shell.ReadAll(), "second\n");
+}
+
+TEST_F(AuthorizationShellTest, AnEmptyArgumentListPassesTheToolAlone)
+{
+    authority->runInstead = {"/bin/sh", "-c", "printf '%s' \"$#\"", "sh"};
+    ASSERT_TRUE(Start("/bin/tool-of-the-request"));
+    ASSERT_EQ(authority->runs.size(), 1u);
+    EXPECT_EQ(authority->runs[0].tool, "/bin/tool-of-the-request");
+    EXPECT_TRUE(authority->runs[0].arguments.empty());
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(shell.ReadAll(), "0");
+}
+
+TEST_F(AuthorizationShellTest, ArgumentsArriveWholeAndUnparsed)
+{
+    const std::vector<std::string> arguments = {"with blank", "it's", "$(echo run)", "a;b", "", "-n"};
+    authority->runInstead = {"/bin/sh", "-c", "for a; do printf '[%s]' \"$a\"; done", "sh"};
+    ASSERT_TRUE(Start("/bin/sh", arguments));
+    EXPECT_EQ(authority->runs[0].arguments, arguments);
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(shell.ReadAll(), "[with blank][it's][$(echo run)][a;b][][-n]");
+}
+
+TEST_F(AuthorizationShellTest, WriteWhileIdleWritesNothingAndReportsNothing)
+{
+    shell.Write("nobody listens");
+    shell.WriteLine("nobody listens");
+    EXPECT_EQ(shell.ErrorNumber(), 0);
+    EXPECT_EQ(events, "");
+
+    ASSERT_TRUE(Start("/bin/true"));
+    ASSERT_TRUE(RunToCompletion());
+    shell.WriteLine("after the end");
+    EXPECT_EQ(shell.ErrorNumber(), 0);
+}
+
+TEST_F(AuthorizationShellTest, WritingToAToolThatHasEndedDoesNotEndTheProgram)
+{
+    ASSERT_TRUE(Start("/bin/true"));
+    WaitForExit(LastPid());
+    // Without care this raises SIGPIPE, whose default action ends the process.
+    shell.WriteLine("too late");
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(events, "C");
+}
+
+TEST_F(AuthorizationShellTest, NoDataYetKeepsTheRunLive)
+{
+    ASSERT_TRUE(Start("/bin/sleep", {"60"}));
+    for (int i = 0; i < 5; ++i)
+        shell.Poll();
+    EXPECT_TRUE(shell.Live());
+    EXPECT_EQ(shell.ErrorNumber(), 0);
+    EXPECT_EQ(events, "");
+    kill(LastPid(), SIGTERM);
+    ASSERT_TRUE(RunToCompletion());
+}
+
+TEST_F(AuthorizationShellTest, AFailingReadEndsTheRunWithTheErrorAndWithoutCompleted)
+{
+    // A socket closed with unread input in it resets the connection: the next read fails.
+    ASSERT_TRUE(Start("/bin/sleep", {"60"}));
+    shell.WriteLine("never read");
+    kill(LastPid(), SIGTERM);
+    WaitForExit(LastPid());
+    shell.Poll();
+    EXPECT_FALSE(shell.Live());
+    EXPECT_EQ(shell.ErrorNumber(), ECONNRESET);
+    EXPECT_EQ(events, "");
+
+    // The next run starts afresh.
+    ASSERT_TRUE(Start("/bin/echo", {"again"}));
+    EXPECT_EQ(shell.ErrorNumber(), 0);
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(shell.ReadAll(), "again\n");
+}
+
+TEST_F(AuthorizationShellTest, ACompletedHandlerMayStartTheNextRun)
+{
+    bool startedNext = false;
+    shell.Completed = [&] {
+        events += 'C';
+        if (!startedNext)
+            startedNext = shell.AuthorizeAndExecute("/bin/echo", {"next"});
+    };
+    ASSERT_TRUE(Start("/bin/true"));
+    ASSERT_TRUE(RunToCompletion());
+    ASSERT_TRUE(startedNext);
+    EXPECT_TRUE(shell.Live());
+    ASSERT_TRUE(PollUntil(shell, [this] { return std::count(events.begin(), events.end(), 'C') == 2; }));
+    EXPECT_EQ(shell.ReadAll(), "next\n");
+}
+
+TEST_F(AuthorizationShellTest, DestructionGivesUpTheAuthorizationAndClosesTheStream)
+{
+    pid_t cat = -1;
+    {
+        AuthorizationShell owned(std::make_unique<platform::FakePrivilegeBroker>(authority));
+        ASSERT_TRUE(owned.AuthorizeAndExecute("/bin/cat", {}));
+        cat = LastPid();
+    }
+    EXPECT_EQ(authority->authorizationsFreed, 1);
+    WaitForExit(cat); // cat ends only once its input has closed
+    waitpid(cat, nullptr, 0);
+}
+
+} // namespace
+} // namespace olv

@@ -1,0 +1,105 @@
+// The pkexec broker against a stand-in pkexec first on PATH that answers as the test says.
+#include "modeswitch/authorization_shell.h"
+#include "test_support.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace olv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kStandInPkexec[] = R"(#!/bin/sh
+case "$OLV_TEST_PKEXEC" in
+allow) printf 'agent chatter\n'; exec "$@" ;;
+cancel) echo "Error executing command as another user: Request dismissed" >&2; exit 126 ;;
+deny) echo "Error executing command as another user: Not authorized" >&2; exit 127 ;;
+crash) kill -9 $$ ;;
+esac
+exit 1
+)";
+
+class PkexecBrokerTest : public ::testing::Test {
+protected:
+    PkexecBrokerTest() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        const fs::path pkexec = folder_.Path() / "pkexec";
+        test::WriteFile(pkexec, kStandInPkexec);
+        fs::permissions(pkexec, static_cast<fs::perms>(0755));
+        setenv("PATH", (folder_.Path().string() + ":" + oldPath_).c_str(), 1);
+        shell.Completed = [this] { completed = true; };
+    }
+    ~PkexecBrokerTest() override
+    {
+        setenv("PATH", oldPath_.c_str(), 1);
+        unsetenv("OLV_TEST_PKEXEC");
+    }
+
+    void Answer(const char* answer) { setenv("OLV_TEST_PKEXEC", answer, 1); }
+
+    test::TempFolder folder_;
+    std::string oldPath_;
+    AuthorizationShell shell; // on the system's broker: pkexec
+    bool completed = false;
+};
+
+TEST_F(PkexecBrokerTest, AnAllowedToolGetsItsArgumentsWholeAndOnlyItsOutputIsRead)
+{
+    Answer("allow");
+    const std::vector<std::string> arguments = {"-c", "printf '[%s]' \"$@\"", "sh", "with blank", "$(echo run)",
+                                                "it's;\"q\"", ""};
+    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", arguments));
+    EXPECT_TRUE(shell.Live());
+    ASSERT_TRUE(test::PollUntil(shell, [this] { return completed; }));
+    EXPECT_EQ(shell.ReadAll(), "[with blank][$(echo run)][it's;\"q\"][]");
+}
+
+TEST_F(PkexecBrokerTest, TheToolsInputIsTheStream)
+{
+    Answer("allow");
+    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "read line; echo \"got $line\""}));
+    shell.WriteLine("it");
+    ASSERT_TRUE(test::PollUntil(shell, [this] { return completed; }));
+    EXPECT_EQ(shell.ReadAll(), "got it\n");
+}
+
+struct Refusal {
+    const char* name;
+    const char* answer;
+    const char* tool;
+    int32_t errorNumber;
+};
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class PkexecRefusal : public PkexecBrokerTest, public ::testing::WithParamInterface<Refusal> {
+};
+
+TEST_P(PkexecRefusal, ReturnsFalseWithTheStatus)
+{
+    Answer(GetParam().answer);
+    EXPECT_FALSE(shell.AuthorizeAndExecute(GetParam().tool, {"-c", "echo ran"}));
+    EXPECT_EQ(shell.ErrorNumber(), GetParam().errorNumber);
+    EXPECT_FALSE(shell.Live());
+    shell.Poll();
+    EXPECT_EQ(shell.ReadAll(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PkexecRefusal,
+    ::testing::Values(Refusal{"Dismissed", "cancel", "/bin/sh", 0},
+                      Refusal{"NotAuthorized", "deny", "/bin/sh", platform::kAuthorizationDenied},
+                      Refusal{"PkexecDies", "crash", "/bin/sh", platform::kAuthorizationInternal},
+                      Refusal{"ToolMissing", "allow", "/nonexistent/tool", platform::kAuthorizationToolExecuteFailure}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PkexecBrokerTest, NoPkexecIsAnInternalFailure)
+{
+    setenv("PATH", (folder_.Path() / "empty").c_str(), 1);
+    EXPECT_FALSE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "echo ran"}));
+    EXPECT_EQ(shell.ErrorNumber(), platform::kAuthorizationInternal);
+}
+
+} // namespace
+} // namespace olv

@@ -1,0 +1,36 @@
+// Helpers for tests that drive real child processes.
+#pragma once
+
+#include "modeswitch/authorization_shell.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace olv::test {
+
+// Polls until `done` holds; false when it never does (the tool hangs).
+bool PollUntil(AuthorizationShell& shell, const std::function<bool()>& done);
+
+// Waits until `pid` has ended, leaving it to be collected by its owner.
+void WaitForExit(pid_t pid);
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& leaf = "");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+} // namespace olv::test
