@@ -17,4 +17,9 @@ struct FileCodes {
 bool SetFileCodes(const std::filesystem::path& file, const FileCodes& codes);
 std::optional<FileCodes> GetFileCodes(const std::filesystem::path& file);
 
+// The Finder's invisible flag; false where the file system cannot keep it. On Linux it is the
+// extended attribute user.mac.invisible.
+bool SetInvisible(const std::filesystem::path& file, bool invisible);
+bool IsInvisible(const std::filesystem::path& file);
+
 } // namespace olv::platform

@@ -1,11 +1,13 @@
 #include "file_codes.h"
 
+#include <cerrno>
 #include <sys/xattr.h>
 
 namespace olv::platform {
 namespace {
 constexpr const char* kTypeAttribute = "user.mac.type";
 constexpr const char* kCreatorAttribute = "user.mac.creator";
+constexpr const char* kInvisibleAttribute = "user.mac.invisible";
 
 std::optional<std::string> ReadAttribute(const std::filesystem::path& file, const char* name)
 {
@@ -30,6 +32,18 @@ std::optional<FileCodes> GetFileCodes(const std::filesystem::path& file)
     if (!type || !creator)
         return std::nullopt;
     return FileCodes{*type, *creator};
+}
+
+bool SetInvisible(const std::filesystem::path& file, bool invisible)
+{
+    if (invisible)
+        return setxattr(file.c_str(), kInvisibleAttribute, "1", 1, 0) == 0;
+    return removexattr(file.c_str(), kInvisibleAttribute) == 0 || errno == ENODATA;
+}
+
+bool IsInvisible(const std::filesystem::path& file)
+{
+    return ReadAttribute(file, kInvisibleAttribute).value_or("") == "1";
 }
 
 } // namespace olv::platform

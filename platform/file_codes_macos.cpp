@@ -1,7 +1,9 @@
 #include "file_codes.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace olv::platform {
 namespace {
@@ -26,6 +28,21 @@ std::optional<FileCodes> GetFileCodes(const std::filesystem::path& file)
     if (getxattr(file.c_str(), kFinderInfo, info, sizeof info, 0, 0) < 8)
         return std::nullopt;
     return FileCodes{std::string(info, 4), std::string(info + 4, 4)};
+}
+
+bool SetInvisible(const std::filesystem::path& file, bool invisible)
+{
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0)
+        return false;
+    unsigned int flags = invisible ? (info.st_flags | UF_HIDDEN) : (info.st_flags & ~UF_HIDDEN);
+    return chflags(file.c_str(), flags) == 0;
+}
+
+bool IsInvisible(const std::filesystem::path& file)
+{
+    struct stat info {};
+    return stat(file.c_str(), &info) == 0 && (info.st_flags & UF_HIDDEN) != 0;
 }
 
 } // namespace olv::platform

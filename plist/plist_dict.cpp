@@ -1,0 +1,308 @@
+// The node model: entry storage, key lookup, structure, cursor and error recording.
+#include "plist_dict.h"
+
+#include "base/exceptions.h"
+#include "plist.h"
+#include "plist_messages.h"
+#include "plist_text.h"
+
+#include <array>
+
+namespace olv {
+namespace {
+
+using Kind = plistDict::Kind;
+
+constexpr std::array<std::string_view, 8> kKindNames
+    = {"string", "integer", "real", "boolean", "date", "data", "dict", "array"};
+
+Kind KindOf(std::string_view type)
+{
+    for (size_t i = 0; i < kKindNames.size(); ++i) {
+        if (plisttext::EqualsIgnoringCase(type, kKindNames[i]))
+            return static_cast<Kind>(i);
+    }
+    return Kind::Other;
+}
+
+} // namespace
+
+// ---- Entry
+
+std::string_view plistDict::Entry::type() const
+{
+    if (typeName_)
+        return *typeName_;
+    return kKindNames[static_cast<size_t>(kind_)];
+}
+
+std::optional<bool> plistDict::Entry::searched() const
+{
+    if (!(flags_ & kHasMark))
+        return std::nullopt;
+    return (flags_ & kMarkTrue) != 0;
+}
+
+// ---- Construction
+
+plistDict::plistDict() = default;
+plistDict::~plistDict() = default;
+
+void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass)
+{
+    entries_.clear();
+    slots_.clear();
+    name_.assign(name);
+    isArray_ = isArray;
+    parent_ = parent;
+    rootClass_ = rootClass;
+    indexOf_ = -1;
+    currentIndex_ = 0;
+    eof_ = false;
+}
+
+// ---- Storage
+
+uint32_t plistDict::PositionOf(std::string_view key) const
+{
+    if (slots_.empty()) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (plisttext::EqualsIgnoringCase(entries_[i].key_, key))
+                return static_cast<uint32_t>(i);
+        }
+        return kNoPosition;
+    }
+    size_t mask = slots_.size() - 1;
+    for (size_t slot = plisttext::HashIgnoringCase(key) & mask;; slot = (slot + 1) & mask) {
+        uint32_t stored = slots_[slot];
+        if (stored == 0)
+            return kNoPosition;
+        if (plisttext::EqualsIgnoringCase(entries_[stored - 1].key_, key))
+            return stored - 1;
+    }
+}
+
+void plistDict::IndexInsert(uint32_t position)
+{
+    size_t mask = slots_.size() - 1;
+    size_t slot = plisttext::HashIgnoringCase(entries_[position].key_) & mask;
+    while (slots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    slots_[slot] = position + 1;
+}
+
+void plistDict::RebuildIndex()
+{
+    slots_.clear();
+    if (entries_.size() <= kIndexThreshold)
+        return;
+    // At most half full, so probe runs stay short.
+    size_t size = 16;
+    while (size < entries_.size() * 2)
+        size *= 2;
+    slots_.assign(size, 0);
+    for (uint32_t i = 0; i < entries_.size(); ++i)
+        IndexInsert(i);
+}
+
+plistDict::Entry& plistDict::AppendEntry(std::string key)
+{
+    entries_.emplace_back();
+    Entry& entry = entries_.back();
+    entry.key_ = std::move(key);
+    if (!slots_.empty() && entries_.size() * 2 <= slots_.size())
+        IndexInsert(static_cast<uint32_t>(entries_.size() - 1));
+    else if (entries_.size() > kIndexThreshold)
+        RebuildIndex();
+    return entries_.back();
+}
+
+plistDict::Entry& plistDict::EntryFor(std::string_view key, bool& created)
+{
+    uint32_t position = PositionOf(key);
+    created = position == kNoPosition;
+    if (!created)
+        return entries_[position];
+    return AppendEntry(std::string(key));
+}
+
+void plistDict::EraseEntry(uint32_t position)
+{
+    entries_.erase(entries_.begin() + position);
+    RebuildIndex();
+}
+
+void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view value)
+{
+    Kind kind = KindOf(type);
+    entry.kind_ = kind;
+    if (kind != Kind::Other && type == kKindNames[static_cast<size_t>(kind)])
+        entry.typeName_.reset();
+    else
+        entry.typeName_ = std::make_unique<std::string>(type);
+    entry.value_.assign(value);
+    entry.child_.reset();
+    entry.flags_ |= Entry::kHasValue;
+}
+
+plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
+{
+    entry.kind_ = isArray ? Kind::Array : Kind::Dict;
+    entry.typeName_.reset();
+    entry.value_.clear();
+    entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
+    entry.child_ = std::make_unique<plistDict>();
+    entry.child_->Reset(entry.key_, isArray, this, rootClass_);
+    return *entry.child_;
+}
+
+const plistDict::Entry* plistDict::Find(std::string_view key) const
+{
+    uint32_t position = PositionOf(key);
+    return position == kNoPosition ? nullptr : &entries_[position];
+}
+
+const plistDict::Entry& plistDict::EntryAt(int32_t position) const
+{
+    if (position < 0 || static_cast<size_t>(position) >= entries_.size())
+        throw OutOfBoundsException("plistDict.EntryAt");
+    return entries_[static_cast<size_t>(position)];
+}
+
+// ---- Structure and lookup
+
+bool plistDict::Exists(std::string_view key) const { return PositionOf(key) != kNoPosition; }
+
+int32_t plistDict::count() const { return static_cast<int32_t>(entries_.size()); }
+
+std::string plistDict::GetType(std::string_view key) const
+{
+    const Entry* entry = Find(key);
+    if (!entry)
+        throw KeyNotFoundException(std::string(key));
+    return std::string(entry->type());
+}
+
+plistDict* plistDict::child(std::string_view name)
+{
+    if (const Entry* entry = Find(name)) {
+        if (entry->child())
+            return entry->child();
+        // A scalar has no child and gets none: record why, as AddChild does.
+        AddChild(name);
+        return nullptr;
+    }
+    AddChild(name);
+    return Find(name)->child();
+}
+
+plistDict* plistDict::index(int32_t i)
+{
+    std::string key = std::to_string(i);
+    // Arrays keep element i at position i; look there before asking the index.
+    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].key_ == key)
+        return entries_[static_cast<size_t>(i)].child();
+    const Entry* entry = Find(key);
+    return entry ? entry->child() : nullptr;
+}
+
+void plistDict::AddChild(std::string_view name)
+{
+    SetError(false, {});
+    bool created = false;
+    Entry& entry = EntryFor(name, created);
+    if (!created) {
+        SetError(true, plistmessage::Format(plistmessage::kChildExists, {name}));
+        return;
+    }
+    SetContainer(entry, false);
+    entry.flags_ |= Entry::kHasMark;
+}
+
+bool plistDict::AddArray(std::string_view name)
+{
+    SetError(false, {});
+    bool created = false;
+    Entry& entry = EntryFor(name, created);
+    if (!created) {
+        SetError(true, plistmessage::Format(plistmessage::kArrayExists, {name}));
+        return false;
+    }
+    SetContainer(entry, true);
+    entry.flags_ |= Entry::kHasMark;
+    return true;
+}
+
+bool plistDict::CheckArray()
+{
+    SetError(false, {});
+    if (isArray_)
+        return true;
+    SetError(true, plistmessage::Format(plistmessage::kNotAnArray, {name_}));
+    return false;
+}
+
+void plistDict::SetError(bool flag, std::string_view message)
+{
+    if (rootClass_)
+        rootClass_->RecordError(flag, std::string(message));
+}
+
+bool plistDict::TypeOK(std::string_view key)
+{
+    const Entry* entry = Find(key);
+    if (!entry || !entry->isContainer())
+        return true;
+    if (rootClass_)
+        SetError(true, plistmessage::Format(plistmessage::kIllegalType, {key, entry->type()}));
+    return false;
+}
+
+int32_t plistDict::CheckType(std::string_view key, std::string_view type)
+{
+    SetError(false, {});
+    const Entry* entry = Find(key);
+    if (!entry)
+        return 2;
+    if (plisttext::EqualsIgnoringCase(entry->type(), type))
+        return 1;
+    SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, entry->type()}));
+    return 0;
+}
+
+std::string plistDict::MakeTwo(int32_t n)
+{
+    std::string text = std::to_string(n);
+    return n < 10 ? "0" + text : text;
+}
+
+// ---- Cursor
+
+void plistDict::MoveFirst()
+{
+    currentIndex_ = 0;
+    eof_ = false;
+}
+
+void plistDict::MoveNext()
+{
+    ++currentIndex_;
+    if (currentIndex_ > count() - 1) {
+        currentIndex_ = 0;
+        eof_ = true;
+    }
+}
+
+void plistDict::MoveLast() { currentIndex_ = count() - 1; }
+
+std::string plistDict::CurrentKey()
+{
+    if (currentIndex_ < 0 || currentIndex_ > count() - 1) {
+        eof_ = true;
+        currentIndex_ = 0;
+        return {};
+    }
+    return entries_[static_cast<size_t>(currentIndex_)].key_;
+}
+
+} // namespace olv

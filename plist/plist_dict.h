@@ -1,0 +1,237 @@
+// One node of a property-list tree: a dict (entries named by keys) or an array (entries keyed
+// "0", "1", ... in order). A scalar entry is a type name and a value text; a dict or array entry
+// owns a child node. Keys compare without regard to letter case and keep the case they were
+// first stored with; entries keep the order in which they were added.
+//
+// The store never raises for bad input: failures are recorded in the error state of the
+// document (`plist`) that owns the tree, and a node that belongs to no document records nothing.
+#pragma once
+
+#include "plist_values.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace olv {
+
+class plist;
+class PlistTokenizer;
+class TextOutputStream;
+
+class plistDict {
+public:
+    // What an entry's type name stands for. A name the reader met that is none of the eight is
+    // Other and behaves like a scalar type.
+    enum class Kind : uint8_t { String, Integer, Real, Boolean, Date, Data, Dict, Array, Other };
+
+    // One entry, read-only to everyone but the node.
+    class Entry {
+    public:
+        const std::string& key() const { return key_; }
+        // The type name as stored ("string", "dict", or whatever element name the reader met).
+        std::string_view type() const;
+        Kind kind() const { return kind_; }
+        bool isContainer() const { return kind_ == Kind::Dict || kind_ == Kind::Array; }
+        // Scalars hold a value text; containers, and a value cut off by the end of its file, do not.
+        bool hasValue() const { return (flags_ & kHasValue) != 0; }
+        const std::string& value() const { return value_; }
+        // The child node of a dict or array entry; nil for a scalar.
+        plistDict* child() const { return child_.get(); }
+        // The search mark: none, false (not reported yet) or true (reported).
+        std::optional<bool> searched() const;
+
+    private:
+        friend class plistDict;
+        static constexpr uint8_t kHasValue = 1;
+        static constexpr uint8_t kHasMark = 2;
+        static constexpr uint8_t kMarkTrue = 4;
+
+        std::string key_;
+        std::string value_;
+        std::unique_ptr<plistDict> child_;
+        std::unique_ptr<std::string> typeName_; // only when the name is not the kind's own spelling
+        Kind kind_ = Kind::String;
+        uint8_t flags_ = 0;
+    };
+
+    // An empty dict that belongs to no document; its creator completes it.
+    plistDict();
+    ~plistDict();
+    plistDict(const plistDict&) = delete;
+    plistDict& operator=(const plistDict&) = delete;
+
+    // ---- Reading (XML property-list text).
+
+    // Fills this node from `stream`, which stands just after the node's opening tag, up to and
+    // including its end tag; nested dicts and arrays are read by nested calls. With readNow
+    // false the node stays empty and `stream` may be nil. Never raises, never loops: any input
+    // gives a tree of what could be read.
+    void Load(PlistTokenizer* stream, std::string_view name, bool isArray, plistDict* parent, plist* rootClass,
+        bool readNow);
+    // Decodes the XML references "&lt;", "&gt;", "&amp;", "&quot;", "&apos;", "&#N;" and
+    // "&#xH;"; an "&" that starts no reference stays as it is.
+    static std::string CodeToBrackets(std::string_view text);
+
+    // ---- Writing.
+
+    // Writes the node's entries at `depth` tabs of indentation, in entry order.
+    void Write(TextOutputStream& stream, int32_t depth) const;
+    // `text` escaped for XML content: "&", "<", ">" as entities, carriage returns and other
+    // control characters as character references, so that it reads back unchanged.
+    static std::string BracketsToCode(std::string_view text);
+
+    // ---- Structure, lookup and errors.
+
+    // The child node of a dict or array entry, created as an empty dict first when the key is
+    // absent. Nil (with the child-exists message recorded) when the key holds a scalar.
+    plistDict* child(std::string_view name);
+    // The child node whose key is the decimal text of i; nil when there is none.
+    plistDict* index(int32_t i);
+    // The type name of the entry. Throws KeyNotFoundException for a key that is not present.
+    std::string GetType(std::string_view key) const;
+    bool Exists(std::string_view key) const;
+    int32_t count() const;
+    // Adds an empty dict entry; records the child-exists message when the key is taken.
+    void AddChild(std::string_view name);
+    // Adds an empty array entry; false (with the array-exists message) when the key is taken.
+    bool AddArray(std::string_view name);
+    // True for an array node; records "<name> is not an array" otherwise.
+    bool CheckArray();
+    // Records the error state in the owning document; nothing for a node without one.
+    void SetError(bool flag, std::string_view message);
+
+    // The entry of `key`, nil when absent.
+    const Entry* Find(std::string_view key) const;
+    // The entry at `position`, 0 to count() - 1, in entry order.
+    const Entry& EntryAt(int32_t position) const;
+
+    // ---- Properties.
+
+    // The key under which the node stands in its parent ("root" for a document's top node).
+    const std::string& name() const { return name_; }
+    // The index of the array entry appended last; -1 when none. After reading an array, the
+    // number of elements read.
+    int32_t indexOf() const { return indexOf_; }
+    bool isArray() const { return isArray_; }
+    plistDict* parent() const { return parent_; }
+    plist* rootClass() const { return rootClass_; }
+    int32_t currentIndex() const { return currentIndex_; }
+    bool eof() const { return eof_; }
+
+    // ---- Typed getters. A missing key is first stored with the default; a getter whose type
+    // test fails records why and gives the result the failure calls for.
+
+    std::string GetValue(std::string_view key, std::string_view defaultValue);
+    std::string GetValue(std::string_view key);
+    std::string GetString(std::string_view key, std::string_view defaultValue);
+    std::string GetString(std::string_view key);
+    std::string GetData(std::string_view key, std::string_view defaultValue);
+    std::string GetData(std::string_view key);
+    int32_t GetInteger(std::string_view key, int32_t defaultValue);
+    int32_t GetInteger(std::string_view key);
+    double GetDouble(std::string_view key, double defaultValue);
+    double GetDouble(std::string_view key);
+    double GetReal(std::string_view key, double defaultValue);
+    double GetReal(std::string_view key);
+    bool GetBoolean(std::string_view key, bool defaultValue);
+    // Defaults to true.
+    bool GetBoolean(std::string_view key);
+    PlistDate GetDate(std::string_view key, const PlistDate& defaultValue);
+    // Defaults to the date and time now.
+    PlistDate GetDate(std::string_view key);
+    PlistColor GetColor(std::string_view key, PlistColor defaultValue);
+    // Defaults to black.
+    PlistColor GetColor(std::string_view key);
+
+    // ---- Setters. Each refuses (recording a type mismatch) to change the type of an entry;
+    // SetData replaces any scalar.
+
+    void SetString(std::string_view key, std::string_view value);
+    // Stores the value rounded to a whole number.
+    void SetInteger(std::string_view key, double value);
+    // Stores the value rounded to one decimal place.
+    void SetDouble(std::string_view key, double value);
+    void SetReal(std::string_view key, double value);
+    void SetBoolean(std::string_view key, bool value);
+    void SetData(std::string_view key, std::string_view base64);
+    // Stores the form "YYYY-MM-DD HH:MM:SS".
+    void SetDate(std::string_view key, const PlistDate& value);
+    // Stores six hexadecimal digits RRGGBB as a "string" entry.
+    void SetColor(std::string_view key, PlistColor value);
+
+    // ---- Appends, on array nodes only (a dict node records "<name> is not an array").
+
+    void AppendInteger(int32_t value);
+    // Stores the value at full precision.
+    void AppendDouble(double value);
+    void AppendString(std::string_view value);
+    void AppendData(std::string_view base64);
+    void AppendBoolean(bool value);
+    // Stores the form "YYYY-MM-DDTHH:MM:SSZ".
+    void AppendDate(const PlistDate& value);
+    void AppendColor(PlistColor value);
+    void AppendDict();
+    void AppendArray();
+
+    // ---- Cursor over the entries, in entry order: MoveFirst, then while !eof(): CurrentKey,
+    // MoveNext.
+
+    void MoveFirst();
+    void MoveNext();
+    void MoveLast();
+    std::string CurrentKey();
+
+protected:
+    // False (recording "Illegal Type") for a dict or array entry.
+    bool TypeOK(std::string_view key);
+    // 2: the key is absent; 1: it has `type`; 0: another type (recorded as a mismatch).
+    int32_t CheckType(std::string_view key, std::string_view type);
+    // n with a leading "0" below 10.
+    static std::string MakeTwo(int32_t n);
+    // `text` without its leading characters of code below 32.
+    static std::string LStripNonPrintingChars(std::string_view text);
+
+private:
+    friend class plist;
+
+    static constexpr uint32_t kNoPosition = UINT32_MAX;
+    static constexpr size_t kIndexThreshold = 8;
+
+    // Storage primitives; each keeps the key index in step with `entries_`.
+    uint32_t PositionOf(std::string_view key) const;
+    Entry& AppendEntry(std::string key);
+    // The entry of `key`, appended first when absent (with `created` telling which).
+    Entry& EntryFor(std::string_view key, bool& created);
+    void EraseEntry(uint32_t position);
+    void RebuildIndex();
+    void IndexInsert(uint32_t position);
+
+    // Makes `entry` a scalar of the given type with the value text, dropping a child it had.
+    static void SetScalar(Entry& entry, std::string_view type, std::string_view value);
+    // Makes `entry` a container with a fresh child node of this node.
+    plistDict& SetContainer(Entry& entry, bool isArray);
+    void Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
+    // The next array position as a key, with indexOf set to it; nothing on a dict node.
+    bool NextArrayKey(std::string& key);
+    void LoadEntries(PlistTokenizer& stream, int depth);
+    void StoreSetter(std::string_view key, std::string_view type, std::string value);
+    void AppendScalar(std::string_view type, std::string value);
+
+    std::vector<Entry> entries_;
+    // Open-addressing table of positions + 1 (0 = empty slot), kept once the node holds more
+    // than kIndexThreshold entries; smaller nodes are searched in place.
+    std::vector<uint32_t> slots_;
+    std::string name_;
+    plistDict* parent_ = nullptr;
+    plist* rootClass_ = nullptr;
+    int32_t indexOf_ = -1;
+    int32_t currentIndex_ = 0;
+    bool isArray_ = false;
+    bool eof_ = false;
+};
+
+} // namespace olv

@@ -1,0 +1,188 @@
+// The reader: fills a node from the tags and texts of XML property-list text.
+#include "plist_dict.h"
+
+#include "plist_text.h"
+#include "plist_tokenizer.h"
+
+namespace olv {
+namespace {
+
+using Token = PlistTokenizer::Token;
+using TokenKind = PlistTokenizer::Kind;
+
+// Deeper containers are kept, empty, and their content skipped: it keeps every recursive walk
+// of a tree (reading, writing, destruction) far from the end of the stack.
+constexpr int kMaxDepth = 512;
+
+bool Is(std::string_view name, std::string_view expected) { return plisttext::EqualsIgnoringCase(name, expected); }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The character data of the element just opened, up to its end tag named `name`; false when the
+// text ends first. Tags inside it (not valid in a property list) are passed over.
+bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& out)
+{
+    for (;;) {
+        Token token = stream.Next();
+        switch (token.kind) {
+        case TokenKind::Text:
+            PlistTokenizer::AppendDecoded(token.text, out);
+            break;
+        case TokenKind::CData:
+            PlistTokenizer::AppendLiteral(token.text, out);
+            break;
+        case TokenKind::EndTag:
+            if (Is(token.name, name))
+                return true;
+            break;
+        case TokenKind::End:
+            return false;
+        default:
+            break;
+        }
+    }
+}
+
+// Passes over the rest of an element whose start tag was just read.
+void SkipElement(PlistTokenizer& stream)
+{
+    int open = 1;
+    while (open > 0) {
+        Token token = stream.Next();
+        if (token.kind == TokenKind::End)
+            return;
+        if (token.kind == TokenKind::StartTag)
+            ++open;
+        else if (token.kind == TokenKind::EndTag)
+            --open;
+    }
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+void RemoveBlanks(std::string& text)
+{
+    size_t kept = 0;
+    for (char c : text) {
+        if (!IsBlank(c))
+            text[kept++] = c;
+    }
+    text.resize(kept);
+}
+
+} // namespace
+
+void plistDict::Load(
+    PlistTokenizer* stream, std::string_view name, bool isArray, plistDict* parent, plist* rootClass, bool readNow)
+{
+    Reset(name, isArray, parent, rootClass);
+    if (readNow && stream)
+        LoadEntries(*stream, 0);
+}
+
+void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
+{
+    std::string key; // the current key; in a dict it stays until the next key element
+    std::string text;
+    for (;;) {
+        Token token = stream.Next();
+        if (token.kind == TokenKind::End)
+            break;
+        if (token.kind == TokenKind::EndTag) {
+            // Our own end tag; a mismatched container end tag or "</plist>" also ends the node,
+            // so that a parent goes on with what follows.
+            if (Is(token.name, "dict") || Is(token.name, "array") || Is(token.name, "plist"))
+                break;
+            continue;
+        }
+        if (token.kind != TokenKind::StartTag && token.kind != TokenKind::EmptyTag)
+            continue; // blanks between elements, and stray text
+        if (token.name.empty())
+            continue;
+        const bool empty = token.kind == TokenKind::EmptyTag;
+
+        if (Is(token.name, "key")) {
+            text.clear();
+            if (!empty)
+                ReadContent(stream, "key", text);
+            if (!isArray_)
+                key = text;
+            continue;
+        }
+
+        // Array elements are numbered by element, whatever stands between them.
+        if (isArray_)
+            key = std::to_string(entries_.size());
+        bool created = false;
+        Entry& entry = EntryFor(key, created);
+
+        if (Is(token.name, "dict") || Is(token.name, "array")) {
+            plistDict& child = SetContainer(entry, Is(token.name, "array"));
+            if (empty)
+                continue;
+            if (depth + 1 < kMaxDepth)
+                child.LoadEntries(stream, depth + 1);
+            else
+                SkipElement(stream);
+            continue;
+        }
+        if (Is(token.name, "true") || Is(token.name, "false")) {
+            SetScalar(entry, "boolean", Is(token.name, "true") ? "true" : "false");
+            if (!empty)
+                SkipElement(stream);
+            continue;
+        }
+
+        // Any other element is a scalar of that type name, its text exactly as between its tags.
+        SetScalar(entry, token.name, {});
+        if (empty)
+            continue;
+        std::string& value = entry.value_;
+        if (!ReadContent(stream, token.name, value)) {
+            // Cut off by the end of the text: the entry keeps its type but holds no value.
+            value.clear();
+            entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
+            break;
+        }
+        switch (entry.kind_) {
+        case Kind::Data:
+            RemoveBlanks(value); // Base64 lines join without their indentation
+            break;
+        case Kind::Integer:
+        case Kind::Real:
+        case Kind::Date:
+            if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())))
+                value = std::string(Trimmed(value));
+            break;
+        default:
+            break;
+        }
+    }
+    if (isArray_)
+        indexOf_ = count();
+}
+
+std::string plistDict::CodeToBrackets(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    PlistTokenizer::AppendDecoded(text, out, false);
+    return out;
+}
+
+std::string plistDict::LStripNonPrintingChars(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 32)
+        ++at;
+    return std::string(text.substr(at));
+}
+
+} // namespace olv

@@ -1,0 +1,131 @@
+// The writer: one node's entries as lines of an XML property list.
+#include "plist_dict.h"
+
+#include "plist_text.h"
+#include "text_output_stream.h"
+
+#include <cstdio>
+
+namespace olv {
+namespace {
+
+// Writes `text` with what XML cannot carry literally replaced by references.
+void WriteEscaped(TextOutputStream& stream, std::string_view text)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        const char* reference = nullptr;
+        char numeric[8];
+        if (c == '&')
+            reference = "&amp;";
+        else if (c == '<')
+            reference = "&lt;";
+        else if (c == '>')
+            reference = "&gt;";
+        else if (c < 32 && c != '\t' && c != '\n') {
+            // A raw CR would read back as LF; other control characters are no XML text at all.
+            std::snprintf(numeric, sizeof numeric, "&#%u;", c);
+            reference = numeric;
+        } else {
+            continue;
+        }
+        stream.Write(text.substr(from, i - from));
+        stream.Write(reference);
+        from = i + 1;
+    }
+    stream.Write(text.substr(from));
+}
+
+// "YYYY-MM-DD HH:MM:SS", the form keyed dates are stored in, is no property-list date.
+bool IsSqlDateTime(std::string_view text)
+{
+    static constexpr std::string_view kShape = "0000-00-00 00:00:00";
+    if (text.size() != kShape.size())
+        return false;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == '0' ? !digit : text[i] != kShape[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void plistDict::Write(TextOutputStream& stream, int32_t depth) const
+{
+    const std::string indent(static_cast<size_t>(depth < 0 ? 0 : depth), '\t');
+    for (const Entry& entry : entries_) {
+        if (!isArray_) {
+            stream.Write(indent);
+            stream.Write("<key>");
+            WriteEscaped(stream, entry.key_);
+            stream.WriteLine("</key>");
+        }
+        stream.Write(indent);
+        switch (entry.kind_) {
+        case Kind::Dict:
+        case Kind::Array: {
+            std::string_view tag = entry.kind_ == Kind::Dict ? "dict" : "array";
+            const plistDict* child = entry.child_.get();
+            if (!child || child->entries_.empty()) {
+                stream.Write("<");
+                stream.Write(tag);
+                stream.WriteLine("/>");
+                break;
+            }
+            stream.Write("<");
+            stream.Write(tag);
+            stream.WriteLine(">");
+            child->Write(stream, depth + 1);
+            stream.Write(indent);
+            stream.Write("</");
+            stream.Write(tag);
+            stream.WriteLine(">");
+            break;
+        }
+        case Kind::Boolean:
+            stream.WriteLine(plisttext::EqualsIgnoringCase(entry.value_, "true") ? "<true/>" : "<false/>");
+            break;
+        case Kind::Data:
+            stream.WriteLine("<data>");
+            stream.Write(indent);
+            WriteEscaped(stream, entry.value_);
+            stream.WriteLine("");
+            stream.Write(indent);
+            stream.WriteLine("</data>");
+            break;
+        default: {
+            std::string_view type = entry.type();
+            stream.Write("<");
+            stream.Write(type);
+            stream.Write(">");
+            if (entry.kind_ == Kind::Date && IsSqlDateTime(entry.value_)) {
+                std::string date = entry.value_;
+                date[10] = 'T';
+                date += 'Z';
+                stream.Write(date);
+            } else {
+                WriteEscaped(stream, entry.value_);
+            }
+            stream.Write("</");
+            stream.Write(type);
+            stream.WriteLine(">");
+            break;
+        }
+        }
+    }
+}
+
+std::string plistDict::BracketsToCode(std::string_view text)
+{
+    std::string out;
+    {
+        TextOutputStream stream(out);
+        WriteEscaped(stream, text);
+    }
+    return out;
+}
+
+} // namespace olv

@@ -1,0 +1,225 @@
+#include "plist_tokenizer.h"
+
+#include <cstring>
+
+namespace olv {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool StartsWith(std::string_view text, size_t at, std::string_view prefix)
+{
+    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+}
+
+void AppendUtf8(uint32_t code, std::string& out)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The reference "&...;" at the start of `text`: its length and what it stands for appended to
+// `out`; 0 (nothing appended) when it is none.
+size_t DecodeReference(std::string_view text, std::string& out)
+{
+    size_t end = text.find(';', 1);
+    if (end == std::string_view::npos || end > 12)
+        return 0;
+    std::string_view body = text.substr(1, end - 1);
+    if (body.size() > 1 && body[0] == '#') {
+        bool hex = body[1] == 'x';
+        size_t from = hex ? 2 : 1;
+        if (from >= body.size())
+            return 0;
+        uint32_t code = 0;
+        for (size_t i = from; i < body.size(); ++i) {
+            char c = body[i];
+            uint32_t digit;
+            if (c >= '0' && c <= '9')
+                digit = static_cast<uint32_t>(c - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = static_cast<uint32_t>(c - 'a' + 10);
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = static_cast<uint32_t>(c - 'A' + 10);
+            else
+                return 0;
+            code = code * (hex ? 16 : 10) + digit;
+            if (code > 0x10FFFF)
+                return 0;
+        }
+        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+            return 0;
+        AppendUtf8(code, out);
+        return end + 1;
+    }
+    static constexpr struct {
+        std::string_view name;
+        char value;
+    } kNamed[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& named : kNamed) {
+        if (body == named.name) {
+            out += named.value;
+            return end + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void PlistTokenizer::AppendDecoded(std::string_view text, std::string& out, bool normalizeLineEnds)
+{
+    const char* specials = normalizeLineEnds ? "&\r" : "&";
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t special = text.find_first_of(specials, at);
+        if (special == std::string_view::npos) {
+            out.append(text.data() + at, text.size() - at);
+            return;
+        }
+        out.append(text.data() + at, special - at);
+        if (text[special] == '\r') {
+            out += '\n';
+            at = special + 1;
+            if (at < text.size() && text[at] == '\n')
+                ++at;
+            continue;
+        }
+        size_t length = DecodeReference(text.substr(special), out);
+        if (length == 0) {
+            out += '&';
+            length = 1;
+        }
+        at = special + length;
+    }
+}
+
+void PlistTokenizer::AppendLiteral(std::string_view text, std::string& out)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t cr = text.find('\r', at);
+        if (cr == std::string_view::npos) {
+            out.append(text.data() + at, text.size() - at);
+            return;
+        }
+        out.append(text.data() + at, cr - at);
+        out += '\n';
+        at = cr + 1;
+        if (at < text.size() && text[at] == '\n')
+            ++at;
+    }
+}
+
+PlistTokenizer::Token PlistTokenizer::Next()
+{
+    while (position_ < text_.size()) {
+        if (text_[position_] != '<') {
+            const void* found = std::memchr(text_.data() + position_, '<', text_.size() - position_);
+            size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+            Token token;
+            token.kind = Kind::Text;
+            token.offset = position_;
+            token.text = text_.substr(position_, end - position_);
+            position_ = end;
+            return token;
+        }
+        Token token = Markup();
+        if (token.kind != Kind::End || position_ >= text_.size())
+            return token;
+        // A comment, processing instruction or declaration: skipped.
+    }
+    return Token{Kind::End, {}, {}, text_.size()};
+}
+
+// At a "<": the tag or CDATA section there, or End with the position moved past something to
+// skip (or to the end of the text when it is not terminated).
+PlistTokenizer::Token PlistTokenizer::Markup()
+{
+    const size_t start = position_;
+    auto skipPast = [&](std::string_view terminator, size_t from) {
+        size_t end = text_.find(terminator, from);
+        position_ = end == std::string_view::npos ? text_.size() : end + terminator.size();
+        return end != std::string_view::npos;
+    };
+
+    if (StartsWith(text_, start, "<!--")) {
+        skipPast("-->", start + 4);
+        return Token{Kind::End, {}, {}, start};
+    }
+    if (StartsWith(text_, start, "<![CDATA[")) {
+        size_t from = start + 9;
+        if (!skipPast("]]>", from))
+            return Token{Kind::End, {}, {}, start};
+        return Token{Kind::CData, {}, text_.substr(from, position_ - 3 - from), start};
+    }
+    if (StartsWith(text_, start, "<?")) {
+        skipPast("?>", start + 2);
+        return Token{Kind::End, {}, {}, start};
+    }
+    if (StartsWith(text_, start, "<!")) {
+        // A declaration such as DOCTYPE: up to its ">", past quoted texts and an internal subset.
+        size_t at = start + 2;
+        int brackets = 0;
+        while (at < text_.size()) {
+            char c = text_[at];
+            if (c == '"' || c == '\'') {
+                size_t close = text_.find(c, at + 1);
+                at = close == std::string_view::npos ? text_.size() : close + 1;
+                continue;
+            }
+            if (c == '[')
+                ++brackets;
+            else if (c == ']' && brackets > 0)
+                --brackets;
+            else if (c == '>' && brackets == 0)
+                break;
+            ++at;
+        }
+        position_ = at < text_.size() ? at + 1 : text_.size();
+        return Token{Kind::End, {}, {}, start};
+    }
+
+    bool closing = StartsWith(text_, start, "</");
+    size_t nameStart = start + (closing ? 2 : 1);
+    size_t at = nameStart;
+    while (at < text_.size() && !IsBlank(text_[at]) && text_[at] != '>' && text_[at] != '/')
+        ++at;
+    std::string_view name = text_.substr(nameStart, at - nameStart);
+    // The rest of the tag: attributes, whose quoted values may hold ">".
+    char last = 0;
+    while (at < text_.size() && text_[at] != '>') {
+        char c = text_[at];
+        if (c == '"' || c == '\'') {
+            size_t close = text_.find(c, at + 1);
+            at = close == std::string_view::npos ? text_.size() : close + 1;
+            last = c;
+            continue;
+        }
+        if (!IsBlank(c))
+            last = c;
+        ++at;
+    }
+    if (at >= text_.size()) {
+        position_ = text_.size();
+        return Token{Kind::End, {}, {}, start};
+    }
+    position_ = at + 1;
+    Kind kind = closing ? Kind::EndTag : (last == '/' ? Kind::EmptyTag : Kind::StartTag);
+    return Token{kind, name, {}, start};
+}
+
+} // namespace olv

@@ -1,0 +1,26 @@
+// The program's one preference, kept in "32- or 64-bit Kernel Olvander.plist" in the user's
+// Preferences folder. The module owns the document for the whole run.
+#pragma once
+
+#include "plist.h"
+
+#include <filesystem>
+
+namespace olv::Preferences {
+
+inline constexpr const char* kFileName = "32- or 64-bit Kernel Olvander.plist";
+inline constexpr const char* kDontShowWarningToReadWebsite = "DontShowWarningToReadWebsite";
+
+// Opens the preference file (which need not exist) into prefs(). Throws NilObjectException when
+// the file exists but cannot be read.
+void LoadPreferences();
+// Writes prefs() to the preference file, creating the Preferences folder when needed, and sets
+// the file's type code "TEXT" and creator code "ttxt". Throws NilObjectException before
+// LoadPreferences has run.
+void SavePreferences();
+
+// Both empty / nil until LoadPreferences has run.
+const std::filesystem::path& PreferenceFile();
+plist* prefs();
+
+} // namespace olv::Preferences
