@@ -14,10 +14,16 @@ function(olv_add_gtest name)
     else()
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     endif()
+    # CMake 3.25's test discovery splits list-valued PROPERTIES, so an ENVIRONMENT list would
+    # keep only its first entry; the variables reach the test through `cmake -E env` instead.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+        ${CMAKE_COMMAND} -E env
+            QT_QPA_PLATFORM=offscreen
+            OLV_SCREENSHOT_DIR=${OLV_SCREENSHOT_DIR}
+            OLV_BINARY_DIR=${CMAKE_BINARY_DIR}
+            OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES
-            TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OLV_SCREENSHOT_DIR=${OLV_SCREENSHOT_DIR};OLV_BINARY_DIR=${CMAKE_BINARY_DIR};OLV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        PROPERTIES TIMEOUT 300)
 endfunction()
