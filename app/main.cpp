@@ -1,0 +1,28 @@
+// The program: the framework's application object, then App, which runs the start sequence.
+#include "app/app.h"
+#include "app/error_reporting.h"
+#include "app/framework_application.h"
+#include "app/notice_hooks.h"
+#include "app/translations.h"
+#include "probe/record.h"
+#include "ui/main/pictures.h"
+#include "ui/main/window_main.h"
+#include "ui/notices/install_notices.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    GlobalProperties::ResetRecord();
+
+    olv::FrameworkApplication framework(argc, argv);
+    olv::Translations translations(QLocale::system());
+    olv::InstallErrorReporting();
+    olv::InstallNotices(olv::Hooks());
+    if (const QPixmap* icon = olv::pictures::Icon64())
+        QApplication::setWindowIcon(QIcon(*icon));
+
+    olv::App app;
+    app.SetDefaultWindow([]() -> QWidget& { return Window_Main::Instance(); });
+    return app.Run();
+}

@@ -1,0 +1,157 @@
+#include "menu_bar.h"
+
+#include "global_texts.h"
+#include "lifecycle.h"
+#include "tr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace olv {
+namespace {
+
+// Texts the bar shows that have no constant of GlobalProperties.
+constexpr LocalText kFileMenu{"MenuBar1", "FileMenu", "&File"};
+constexpr LocalText kFileQuit{"MenuBar1", "FileQuit", "&Quit"};
+
+MenuBar1* g_instance = nullptr;
+
+void DestroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+std::unique_ptr<QMenu> NewMenu(const char* name, const QString& title)
+{
+    auto menu = std::make_unique<QMenu>(title);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+} // namespace
+
+MenuBar1& MenuBar1::Instance()
+{
+    if (!g_instance) {
+        g_instance = new MenuBar1;
+        // Widgets must go before the application object does.
+        qAddPostRoutine(DestroyInstance);
+    }
+    return *g_instance;
+}
+
+MenuBar1::MenuBar1()
+{
+    setObjectName(QStringLiteral("MenuBar1"));
+
+    fileMenu_ = NewMenu("FileMenu", Tr(kFileMenu));
+    QAction* quit = AddItem(*fileMenu_, "FileQuit", Tr(kFileQuit), Qt::Key_Q);
+    quit->setMenuRole(QAction::QuitRole);
+    AddItem(*fileMenu_, "About", Tr(GlobalProperties::kAbout), 0)->setMenuRole(QAction::AboutRole);
+    AddItem(*fileMenu_, "FileClose", Tr(GlobalProperties::kMenuFileClose), Qt::Key_W);
+
+    infoMenu_ = NewMenu("InfoMenu", Tr(GlobalProperties::kMenuHelp));
+    AddItem(*infoMenu_, "InfoWebsite", Tr(GlobalProperties::kMenuInfoWebsite), 0);
+    AddItem(*infoMenu_, "InfoContactDeveloper", Tr(GlobalProperties::kMenuInfoContactDeveloper), 0);
+    AddItem(*infoMenu_, "InfoGotoQuillon", Tr(GlobalProperties::kMenuGotoQuillon), 0);
+
+    windowMenu_ = NewMenu("WindowMenu", Tr(GlobalProperties::kMenu_Window));
+    AddItem(*windowMenu_, "Menu_Minimize", Tr(GlobalProperties::kMenu_Minimize), Qt::Key_M);
+
+    // The framework's own handling of the quit item.
+    SetHandler(QStringLiteral("FileQuit"), QuitFromUser);
+
+    for (QMenu* menu : Menus())
+        connect(menu, &QMenu::aboutToShow, this, &MenuBar1::EnableMenuItems);
+
+#ifdef Q_OS_MACOS
+    systemBar_ = std::make_unique<QMenuBar>();
+    systemBar_->setObjectName(QStringLiteral("MenuBar1"));
+    for (QMenu* menu : Menus())
+        systemBar_->addMenu(menu);
+#else
+    // As in the Mac's application-wide menu bar, the shortcuts work in every window, also
+    // in those that carry no bar of their own.
+    qApp->installEventFilter(this);
+#endif
+}
+
+MenuBar1::~MenuBar1()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QAction* MenuBar1::AddItem(QMenu& menu, const char* name, const QString& text, int key)
+{
+    QAction* item = menu.addAction(text);
+    item->setObjectName(QLatin1String(name));
+    if (key != 0) {
+        // Qt shows Ctrl as the Command key on macOS.
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(key)));
+        item->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    return item;
+}
+
+QList<QMenu*> MenuBar1::Menus() const { return {fileMenu_.get(), infoMenu_.get(), windowMenu_.get()}; }
+
+QAction* MenuBar1::Item(const QString& name) const
+{
+    for (QMenu* menu : Menus()) {
+        if (menu->objectName() == name)
+            return menu->menuAction();
+        for (QAction* item : menu->actions()) {
+            if (item->objectName() == name)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+void MenuBar1::SetHandler(const QString& itemName, std::function<void()> handler)
+{
+    QAction* item = Item(itemName);
+    if (!item)
+        return;
+    disconnect(item, &QAction::triggered, nullptr, nullptr);
+    if (handler)
+        connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+}
+
+QMenuBar* MenuBar1::CreateBarFor(QWidget* window)
+{
+#ifdef Q_OS_MACOS
+    Q_UNUSED(window);
+    return nullptr;
+#else
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+    for (QMenu* menu : Menus())
+        bar->addMenu(menu);
+    return bar;
+#endif
+}
+
+bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && !qobject_cast<QMenu*>(widget)) {
+            for (QMenu* menu : Menus()) {
+                for (QAction* item : menu->actions()) {
+                    if (!item->shortcut().isEmpty() && !widget->actions().contains(item))
+                        widget->addAction(item);
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace olv

@@ -1,0 +1,11 @@
+#include "notice_hooks.h"
+
+namespace olv {
+
+NoticeHooks& Hooks()
+{
+    static NoticeHooks hooks;
+    return hooks;
+}
+
+} // namespace olv

@@ -1,0 +1,30 @@
+// A canvas: a picture area that shows its backdrop picture and nothing else. It takes no
+// keyboard focus; screen readers hear what the picture tells.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace olv {
+
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+
+    // Shows `picture` (none: an empty canvas). `name` is the picture's name, `description` the
+    // finding in words; both stay even when the picture itself could not be loaded.
+    void SetBackdrop(const QString& name, const QPixmap* picture, const QString& description);
+    QString PictureName() const { return name_; }
+    bool HasPicture() const { return !picture_.isNull(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString name_;
+    QPixmap picture_;
+};
+
+} // namespace olv

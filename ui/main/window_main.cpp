@@ -1,0 +1,322 @@
+#include "window_main.h"
+
+#include "app/lifecycle.h"
+#include "app/links.h"
+#include "app/menu_bar.h"
+#include "app/notice_hooks.h"
+#include "app/tr.h"
+#include "app/global_texts.h"
+#include "base/error_handling.h"
+#include "base/exceptions.h"
+#include "canvas.h"
+#include "close_decision.h"
+#include "pictures.h"
+#include "placement.h"
+#include "platform/open_url.h"
+#include "probe/main_window_texts.h"
+#include "window_main_texts.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace olv::main_window_texts;
+using olv::Tr;
+
+namespace {
+
+QPointer<Window_Main> g_instance;
+
+Window_Main::ModeSwitch& ModeSwitchHandler()
+{
+    static Window_Main::ModeSwitch handler;
+    return handler;
+}
+
+// Controls inside a group box are placed in window coordinates, as the layout gives them.
+void PlaceIn(QWidget* control, const QGroupBox* group, int left, int top, int width, int height)
+{
+    control->setGeometry(left - group->x(), top - group->y(), width, height);
+}
+
+QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+    int height)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(QLatin1String(name));
+    group->setGeometry(left, top, width, height);
+    return group;
+}
+
+olv::Canvas* NewCanvas(QGroupBox* group, const char* name, const olv::LocalText& accessibleName, int left,
+    int top, int size)
+{
+    auto* canvas = new olv::Canvas(group);
+    canvas->setObjectName(QLatin1String(name));
+    canvas->setAccessibleName(Tr(accessibleName));
+    PlaceIn(canvas, group, left, top, size, size);
+    return canvas;
+}
+
+QPushButton* NewButton(QGroupBox* group, const char* name, const olv::LocalText& caption,
+    const olv::LocalText& helpTag, int left, int top)
+{
+    auto* button = new QPushButton(Tr(caption), group);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(Tr(helpTag));
+    PlaceIn(button, group, left, top, 80, 20);
+    return button;
+}
+
+} // namespace
+
+Window_Main::Window_Main(Probing probing)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , probeContext_{*this, record_, std::move(probing.runners), std::move(probing.gestalt)}
+{
+    setObjectName(QStringLiteral("Window_Main"));
+    setWindowTitle(Tr(kWindow_Main_Title));
+    if (QMenuBar* bar = olv::MenuBar1::Instance().CreateBarFor(this))
+        setMenuBar(bar);
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("Content"));
+    content->setFixedSize(kWidth, kHeight);
+    setCentralWidget(content);
+
+    GB_Select_Startup_Mode
+        = NewGroup(content, "GB_Select_Startup_Mode", Tr(kGB_Olvander), 20, 204, 220, 126);
+    GB_Select_Startup_Mode->setToolTip(Tr(kGB_Olvander_HT));
+    const olv::LocalText* captions[] = {&kRB_Choose32bit, &kRB_Choose64bit};
+    for (int index = 0; index < 2; ++index) {
+        auto* button = new QRadioButton(Tr(*captions[index]), GB_Select_Startup_Mode);
+        button->setObjectName(QStringLiteral("RB_Choose"));
+        button->setProperty("Index", index);
+        PlaceIn(button, GB_Select_Startup_Mode, 49, 243 + 40 * index, 180, 20);
+        // Selecting from code raises the same event as a click: the probes rely on it.
+        connect(button, &QRadioButton::toggled, this, [this, index](bool selected) {
+            if (selected)
+                RB_Choose_Action(index);
+        });
+        RB_Choose[index] = button;
+    }
+
+    GB_Machine_Configuration = NewGroup(content, "GB_Machine_Configuration", Tr(kGB_MachineConfiguration), 20,
+        14, 593, 170);
+    Canvas_EFI = NewCanvas(GB_Machine_Configuration, "Canvas_EFI", kAcc_EFI, 180, 44, 128);
+    Canvas_EFI->setToolTip(Tr(kCan_EFI_HT));
+    Canvas_KernelMode = NewCanvas(GB_Machine_Configuration, "Canvas_KernelMode", kAcc_KernelMode, 470, 44, 128);
+    Canvas_KernelMode->setToolTip(Tr(kCan_Kernel_HT));
+    Canvas_Processor = NewCanvas(GB_Machine_Configuration, "Canvas_Processor", kAcc_Processor, 35, 44, 128);
+    Canvas_Processor->setToolTip(Tr(kCan_Processor_HT));
+    Canvas_KernelBootMode
+        = NewCanvas(GB_Machine_Configuration, "Canvas_KernelBootMode", kAcc_KernelBootMode, 325, 44, 128);
+    Canvas_KernelBootMode->setToolTip(Tr(kCan_KernelBootMode_HT));
+    ShowPicture(Canvas_EFI, "EFI 32bit.png");
+    ShowPicture(Canvas_KernelMode, "kernel 32bit.png");
+    ShowPicture(Canvas_Processor, "Processor unknown.png");
+    ShowPicture(Canvas_KernelBootMode, "Kernel Boot Mode 32bit.png");
+
+    GB_Donations = NewGroup(content, "GB_Donations", Tr(kGB_Donations), 393, 204, 220, 126);
+    StaticText1 = new QLabel(olv::DisplayText(kST_Info), GB_Donations);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    PlaceIn(StaticText1, GB_Donations, 403, 227, 205, 64);
+    StaticText1->setWordWrap(true);
+    StaticText1->setAlignment(Qt::AlignCenter);
+    StaticText1->setTextFormat(Qt::PlainText);
+    QFont bold = StaticText1->font();
+    bold.setBold(true);
+    // Sizes are the Mac's points, which are pixels at normal density.
+    bold.setPixelSize(16);
+    StaticText1->setFont(bold);
+    QPalette magenta = StaticText1->palette();
+    magenta.setColor(QPalette::WindowText, QColor(0xCC, 0x00, 0x99));
+    StaticText1->setPalette(magenta);
+    PushButton2 = NewButton(GB_Donations, "PushButton2", kPB_MoreInfo, kPB_MoreInfo_HT, 413, 297);
+    PushButton1 = NewButton(GB_Donations, "PushButton1", kPB_Donate, kPB_Donate_HT, 513, 297);
+    PushButton1->setDefault(true);
+    connect(PushButton2, &QPushButton::clicked, this, &Window_Main::PushButton2_Action);
+    connect(PushButton1, &QPushButton::clicked, this, &Window_Main::PushButton1_Action);
+
+    GB_Supported = NewGroup(content, "GB_Supported", Tr(kGB_MacSupported), 255, 204, 120, 126);
+    GB_Supported->setToolTip(Tr(kGB_MacSupportedHT));
+    Canvas_Checkmark = NewCanvas(GB_Supported, "Canvas_Checkmark", kAcc_Checkmark, 265, 226, 100);
+    Canvas_Checkmark->SetBackdrop(QString(), nullptr, Tr(kAcc_NotYetKnown));
+
+    tmPoller = new QTimer(this);
+    tmPoller->setObjectName(QStringLiteral("tmPoller"));
+    tmPoller->setInterval(10);
+    connect(tmPoller, &QTimer::timeout, this, &Window_Main::tmPoller_Action);
+
+    setTabOrder(RB_Choose[0], RB_Choose[1]);
+    setTabOrder(RB_Choose[1], PushButton2);
+    setTabOrder(PushButton2, PushButton1);
+
+    // Fixed size: the content area is 633 x 350, plus the menu bar where it stands in the window.
+    adjustSize();
+    setFixedSize(size());
+}
+
+Window_Main::~Window_Main() = default;
+
+Window_Main& Window_Main::Instance()
+{
+    if (!g_instance) {
+        g_instance = new Window_Main;
+        g_instance->setAttribute(Qt::WA_DeleteOnClose);
+        g_instance->show();
+        g_instance->Event_Open();
+    }
+    return *g_instance;
+}
+
+Window_Main* Window_Main::OpenInstance() { return g_instance.data(); }
+
+void Window_Main::Event_Open()
+{
+    olv::RunGuarded("Window_Main.Open", [this] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            throw olv::NilObjectException("no screen");
+        const QSize available = screen->availableGeometry().size();
+        const olv::TopLeft place = olv::MainWindowPlacement(available.width(), available.height(), kWidth, kHeight);
+        move(place.left, place.top);
+
+        if (!GlobalProperties::DontShowWarningToReadWebsite && olv::Hooks().showReadWebsite)
+            olv::Hooks().showReadWebsite(*this);
+
+        Determine_OS_Version();
+        Determine_Processor();
+        Determine_EFI();
+        Determine_KernelBootMode();
+        Determine_KernelMode();
+        Determine_SupportedStatus();
+    });
+}
+
+void Window_Main::Determine_OS_Version() { olv::Determine_OS_Version(probeContext_); }
+void Window_Main::Determine_Processor() { olv::Determine_Processor(probeContext_); }
+void Window_Main::Determine_EFI() { olv::Determine_EFI(probeContext_); }
+void Window_Main::Determine_KernelBootMode() { olv::Determine_KernelBootMode(probeContext_); }
+void Window_Main::Determine_KernelMode() { olv::Determine_KernelMode(probeContext_); }
+void Window_Main::Determine_SupportedStatus() { olv::Determine_SupportedStatus(probeContext_); }
+
+void Window_Main::RB_Choose_Action(int index)
+{
+    olv::RunGuarded("RB_Choose.Action", [this, index] {
+        if (ModeSwitchHandler())
+            ModeSwitchHandler()(*this, index);
+    });
+}
+
+void Window_Main::SetModeSwitch(ModeSwitch modeSwitch) { ModeSwitchHandler() = std::move(modeSwitch); }
+
+void Window_Main::PushButton1_Action() { olv::platform::OpenUrl(olv::links::DonationPage()); }
+
+void Window_Main::PushButton2_Action()
+{
+    olv::platform::OpenUrl(olv::links::ReliefProjectPage(Tr(GlobalProperties::kLanguage).toStdString()));
+}
+
+void Window_Main::tmPoller_Action()
+{
+    // Polls authSh once the mode switch has started a run.
+}
+
+olv::Canvas* Window_Main::CanvasFor(olv::StatusCanvas canvas) const
+{
+    switch (canvas) {
+    case olv::StatusCanvas::Processor:
+        return Canvas_Processor;
+    case olv::StatusCanvas::EFI:
+        return Canvas_EFI;
+    case olv::StatusCanvas::KernelBootMode:
+        return Canvas_KernelBootMode;
+    case olv::StatusCanvas::KernelMode:
+        return Canvas_KernelMode;
+    case olv::StatusCanvas::Checkmark:
+        return Canvas_Checkmark;
+    }
+    return nullptr;
+}
+
+void Window_Main::ShowPicture(olv::Canvas* canvas, const char* fileName)
+{
+    const olv::pictures::Picture* picture = olv::pictures::ByFileName(fileName);
+    if (!picture) {
+        canvas->SetBackdrop(QString::fromUtf8(fileName), nullptr, QString());
+        return;
+    }
+    canvas->SetBackdrop(QLatin1String(picture->name), picture->accessor(), Tr(picture->description));
+}
+
+void Window_Main::SetPicture(olv::StatusCanvas canvas, const std::string& fileName)
+{
+    if (olv::Canvas* target = CanvasFor(canvas))
+        ShowPicture(target, fileName.c_str());
+}
+
+void Window_Main::SetModeSelectionEnabled(bool enabled) { GB_Select_Startup_Mode->setEnabled(enabled); }
+
+void Window_Main::SelectRadioButton(int index)
+{
+    if (index < 0 || index >= static_cast<int>(RB_Choose.size()))
+        throw olv::OutOfBoundsException("RB_Choose index " + std::to_string(index));
+    RB_Choose[static_cast<size_t>(index)]->setChecked(true);
+}
+
+void Window_Main::SetSupportedHelpTag(const std::string& text)
+{
+    GB_Supported->setToolTip(QString::fromStdString(text));
+}
+
+void Window_Main::SetConfigurationCaption(const std::string& text)
+{
+    // The model identifier comes from a command's output: an ampersand in it is shown, not
+    // taken as a mnemonic.
+    GB_Machine_Configuration->setTitle(QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+void Window_Main::ShowNoLeoWarning()
+{
+    if (olv::Hooks().showNoLeoWarning)
+        olv::Hooks().showNoLeoWarning(*this);
+}
+
+void Window_Main::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        Event_Close();
+}
+
+void Window_Main::Event_Close()
+{
+    if (!olv::IsQuitting() && olv::AskForFeedback(record_.ModelSupported, GlobalProperties::KernelMode)
+        && olv::Hooks().showFeedback) {
+        // The feedback window ends the application from here on.
+        olv::Hooks().showFeedback();
+        return;
+    }
+    olv::Quit(0);
+}
+
+void Window_Main::keyPressEvent(QKeyEvent* event)
+{
+    // Return reaches the window when the focused control does not take it: it presses the
+    // default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PushButton1->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}

@@ -1,0 +1,105 @@
+// Window_Main: the program's one document window. Four status pictures, the verdict on Apple's
+// support, the start-up mode choice and the donation panel. The probes fill it through
+// olv::ProbeView; the mode switch works on RB_Choose, tmPoller and authSh.
+#pragma once
+
+#include "probe/probes.h"
+#include "probe/record.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace olv {
+class Canvas;
+}
+
+class Window_Main : public QMainWindow, public olv::ProbeView {
+    Q_OBJECT
+public:
+    // Where the probes get their commands and the system version; empty means the real shell
+    // and platform::Gestalt. Tests pass fakes.
+    struct Probing {
+        olv::CommandRunnerFactory runners;
+        olv::GestaltCall gestalt;
+    };
+
+    static constexpr int kWidth = 633;
+    static constexpr int kHeight = 350;
+
+    // Builds the window with its controls and initial pictures; Event_Open has not run yet.
+    explicit Window_Main(Probing probing = {});
+    ~Window_Main() override;
+
+    // The single instance: the open one, or a new one that is shown and opened.
+    static Window_Main& Instance();
+    // The open instance, or null.
+    static Window_Main* OpenInstance();
+
+    olv::MainWindowRecord& Record() { return record_; }
+
+    // Centres the window, shows the read-website warning unless it was turned off, runs the
+    // six probes in their order.
+    void Event_Open();
+
+    void Determine_OS_Version();
+    void Determine_Processor();
+    void Determine_EFI();
+    void Determine_KernelBootMode();
+    void Determine_KernelMode();
+    void Determine_SupportedStatus();
+
+    // Both RB_Choose buttons raise it when they become selected, by a click or from code.
+    void RB_Choose_Action(int index);
+    // The mode switch's request; RB_Choose_Action passes every selection to it.
+    using ModeSwitch = std::function<void(Window_Main& window, int index)>;
+    static void SetModeSwitch(ModeSwitch modeSwitch);
+
+    void PushButton1_Action(); // Donate
+    void PushButton2_Action(); // More Info
+    void tmPoller_Action();
+
+    // olv::ProbeView
+    void SetPicture(olv::StatusCanvas canvas, const std::string& fileName) override;
+    void SetModeSelectionEnabled(bool enabled) override;
+    void SelectRadioButton(int index) override;
+    void SetSupportedHelpTag(const std::string& text) override;
+    void SetConfigurationCaption(const std::string& text) override;
+    void ShowNoLeoWarning() override;
+
+    // The controls, in creation order; reached by name like the framework's.
+    QGroupBox* GB_Select_Startup_Mode;
+    std::array<QRadioButton*, 2> RB_Choose; // 0: 32-bit, 1: 64-bit
+    QGroupBox* GB_Machine_Configuration;
+    olv::Canvas* Canvas_EFI;
+    olv::Canvas* Canvas_KernelMode;
+    olv::Canvas* Canvas_Processor;
+    olv::Canvas* Canvas_KernelBootMode;
+    QGroupBox* GB_Donations;
+    QLabel* StaticText1;
+    QPushButton* PushButton2;
+    QPushButton* PushButton1;
+    QGroupBox* GB_Supported;
+    olv::Canvas* Canvas_Checkmark;
+    // authSh, the privileged runner, joins here with the mode switch.
+    QTimer* tmPoller; // off at creation, 10 ms
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Event_Close();
+    olv::Canvas* CanvasFor(olv::StatusCanvas canvas) const;
+    void ShowPicture(olv::Canvas* canvas, const char* fileName);
+
+    olv::MainWindowRecord record_;
+    olv::ProbeContext probeContext_;
+};
