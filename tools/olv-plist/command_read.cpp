@@ -1,0 +1,54 @@
+// The commands that read a document: cat, json, get.
+#include "plist/plist.h"
+#include "plist/plist_messages.h"
+#include "plist/text_output_stream.h"
+#include "tools/olv-plist/commands.h"
+#include "tools/olv-plist/document.h"
+#include "tools/olv-plist/json_writer.h"
+#include "tools/olv-plist/key_path.h"
+
+#include <ostream>
+
+namespace olv::plisttool {
+
+int CommandCat(const CommandArguments& args, Output& output)
+{
+    CommandDocument opened;
+    if (!opened.Open(args[0], output.err))
+        return kFailed;
+    opened.document().WriteTo(output.out);
+    return kSucceeded;
+}
+
+int CommandJson(const CommandArguments& args, Output& output)
+{
+    CommandDocument opened;
+    if (!opened.Open(args[0], output.err))
+        return kFailed;
+    WriteJson(opened.document().root(), output.out);
+    output.out.WriteLine("");
+    return kSucceeded;
+}
+
+int CommandGet(const CommandArguments& args, Output& output)
+{
+    CommandDocument opened;
+    if (!opened.Open(args[0], output.err))
+        return kFailed;
+    const std::vector<std::string> path = SplitKeyPath(args[1]);
+    std::string message;
+    const plistDict* node = WalkToParent(opened.document().root(), path, false, message);
+    const plistDict::Entry* entry = node ? node->Find(path.back()) : nullptr;
+    if (node && !entry)
+        message = plistmessage::Format(plistmessage::kKeyDoesNotExist, {path.back()});
+    else if (entry && entry->isContainer())
+        message = plistmessage::Format(plistmessage::kIllegalType, {entry->key(), entry->type()});
+    if (!message.empty()) {
+        output.err << message << '\n';
+        return kFailed;
+    }
+    output.out.WriteLine(entry->value());
+    return kSucceeded;
+}
+
+} // namespace olv::plisttool

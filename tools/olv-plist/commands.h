@@ -1,0 +1,60 @@
+// olv-plist's commands: a table of subcommands over the property-list library, run in-process so
+// that tests need no child process. main() only hands its arguments to Run.
+#pragma once
+
+#include "base/local_text.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace olv {
+class TextOutputStream;
+}
+
+namespace olv::plisttool {
+
+enum ExitStatus : int {
+    kSucceeded = 0,
+    kFailed = 1,   // the document could not be read, or the command could not be done on it
+    kWrongUsage = 2,
+};
+
+struct Output {
+    TextOutputStream& out;
+    std::ostream& err;
+};
+
+// The arguments after the command's name.
+using CommandArguments = std::vector<std::string>;
+
+// A command prints what went wrong itself; on kWrongUsage the usage follows its message.
+using CommandFunction = int (*)(const CommandArguments& args, Output& output);
+
+struct Command {
+    const char* name;
+    LocalText synopsis; // the arguments, as the usage shows them
+    LocalText summary;  // one line of what it does
+    size_t minArguments;
+    size_t maxArguments;
+    CommandFunction run;
+};
+
+// Every command, in the order the usage lists them.
+const std::vector<Command>& Commands();
+
+// The usage text: every command's synopsis and summary.
+std::string Usage();
+
+// Runs the command line `args` (without the program's name), writing standard output to `outFd`
+// and messages to `err`. Returns the exit status.
+int Run(const std::vector<std::string>& args, int outFd, std::ostream& err);
+
+// The commands themselves, one file per family.
+int CommandCat(const CommandArguments& args, Output& output);
+int CommandJson(const CommandArguments& args, Output& output);
+int CommandGet(const CommandArguments& args, Output& output);
+int CommandSet(const CommandArguments& args, Output& output);
+
+} // namespace olv::plisttool
