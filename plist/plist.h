@@ -73,6 +73,36 @@ public:
     // When on, every error a node records is also shown through the debug message handler.
     void SetDebug(bool on) { debug_ = on; }
 
+    // ---- Search (plist_search.cpp) and dump (plist_dump.cpp).
+
+    // Starts a search from the top: true when some value contains `text` (letter case aside);
+    // the found properties then describe the first such entry in walk order.
+    bool Find(std::string_view text);
+    // The next match of the search, or of a new one when `text` changed. On false the found
+    // properties still describe the previous match. The empty text finds nothing.
+    bool FindNext(std::string_view text);
+    // Marks every value in and below `node` as not reported yet.
+    void ClearSearch(plistDict& node);
+    plistDict* foundDict() const { return foundDict_; }
+    const std::string& foundKey() const { return foundKey_; }
+    const std::string& foundValue() const { return foundValue_; }
+    const std::string& foundType() const { return foundType_; }
+
+    struct SearchMatch {
+        const plistDict* node;
+        std::string key;
+        std::string type;
+        std::string value;
+    };
+    // Every match of `text`, in the order Find and FindNext report them, in one walk; the
+    // marks are not touched.
+    std::vector<SearchMatch> FindAll(std::string_view text) const;
+
+    // Replaces the clipboard's text with DumpText().
+    void Dump() const;
+    // The document in the writer's layout, with the search-mark lines and carriage returns.
+    std::string DumpText() const;
+
     using DebugMessageHandler = std::function<void(const std::string& message)>;
     // The program installs a message box here; without one, messages go to standard error.
     static void InstallDebugMessageHandler(DebugMessageHandler handler);
@@ -86,6 +116,16 @@ private:
     // Converts savePath() to binary and puts it in place of org(); false on failure.
     bool ConvertBack();
     void SaveDocument(bool cleanup, bool invisible);
+    bool ReadStructure(plistDict& node, std::string_view text);
+    // A node of this document is being destroyed.
+    void ForgetNode(const plistDict* node);
+
+    // Declared before root_: the nodes report their destruction while root_ is destroyed.
+    plistDict* foundDict_ = nullptr;
+    std::string foundKey_;
+    std::string foundValue_;
+    std::string foundType_;
+    std::string lastSearch_;
 
     std::unique_ptr<plistDict> root_;
     std::vector<std::string> headers_;

@@ -46,7 +46,11 @@ std::optional<bool> plistDict::Entry::searched() const
 // ---- Construction
 
 plistDict::plistDict() = default;
-plistDict::~plistDict() = default;
+plistDict::~plistDict()
+{
+    if (rootClass_)
+        rootClass_->ForgetNode(this);
+}
 
 void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass)
 {

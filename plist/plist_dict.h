@@ -21,6 +21,11 @@ namespace olv {
 class plist;
 class PlistTokenizer;
 class TextOutputStream;
+class WindowControl;
+class ListBoxControl;
+class PopupControl;
+class TextControl;
+class ValueControl;
 
 class plistDict {
 public:
@@ -185,6 +190,61 @@ public:
     void MoveLast();
     std::string CurrentKey();
 
+    // ---- Dump (plist_dump.cpp): the node printed in the writer's layout at `depth` tabs, with
+    // "<search/>" or "<nosearch/>" after every key line and carriage returns as line ends.
+
+    // Appends the printed form to the clipboard's text.
+    void Dump(int32_t depth) const;
+    void DumpTo(std::string& out, int32_t depth) const;
+
+    // ---- Tree editing (plist_dict_edit.cpp). Each clears the error state, then records why
+    // when it cannot be done, in which case nothing changes.
+
+    // Removes the array element at `position`; later elements move down one number.
+    void Remove(int32_t position);
+    // Removes the entry `key`; in an array a number names an element, as above. A key that is
+    // not there changes nothing.
+    void Remove(std::string_view key);
+    // Re-creates the entry `key` (its whole subtree, as new nodes) in `destination` under
+    // `newName`, or its own key when that is empty; an array destination appends it. Then
+    // removes it here when `removeSource` is true.
+    void Move(std::string_view key, plistDict* destination, bool removeSource, std::string_view newName);
+    void Move(std::string_view key, plistDict* destination);
+    void Copy(std::string_view key, plistDict* destination);
+    // Gives the entry another key, in its place.
+    void Rename(std::string_view oldKey, std::string_view newKey);
+    // ":root:a:b" for the node b in the dict a of the top node; ":root" for the top node.
+    std::string AbsolutePath() const;
+
+    // ---- Control-state persistence (plist_dict_controls.cpp).
+
+    void SetWindow(std::string_view key, const WindowControl& window);
+    void GetWindow(std::string_view key, WindowControl& window);
+    void AppendWindow(const WindowControl& window);
+    void SetListbox(const ListBoxControl& listBox);
+    void GetListbox(ListBoxControl& listBox, bool select);
+    void AppendListbox(const ListBoxControl& listBox);
+    void SetPopup(const PopupControl& popup);
+    void GetPopup(PopupControl& popup, bool select);
+    void AppendPopup(const PopupControl& popup);
+    void SetEditField(const TextControl& field);
+    void GetEditField(TextControl& field);
+    void SetTextField(const TextControl& field);
+    void GetTextField(TextControl& field);
+    void SetStaticText(const TextControl& text);
+    void GetStaticText(TextControl& text);
+    void SetCheckbox(const ValueControl& box);
+    void GetCheckbox(ValueControl& box);
+    void SetRadio(const ValueControl& button);
+    void GetRadio(ValueControl& button);
+    // Stores list[first] to list[last] as an array of strings under `key`, replacing it.
+    void SetList(std::string_view key, const std::vector<std::string>& list, int32_t first, int32_t last);
+    // Replaces `list` with the stored strings, after one empty string when `base` is not 0.
+    void GetList(std::string_view key, std::vector<std::string>& list, int32_t base);
+    void AppendList(const std::vector<std::string>& list, int32_t first, int32_t last);
+    // Stores nothing: styled text has no stored form.
+    void SetStyledText(std::string_view key, const TextControl& styledText);
+
 protected:
     // False (recording "Illegal Type") for a dict or array entry.
     bool TypeOK(std::string_view key);
@@ -220,6 +280,16 @@ private:
     void LoadEntries(PlistTokenizer& stream, int depth);
     void StoreSetter(std::string_view key, std::string_view type, std::string value);
     void AppendScalar(std::string_view type, std::string value);
+
+    // Helpers of the search, editing and control files.
+    static void SetMark(Entry& entry, bool reported);
+    bool RemoveElement(int32_t index);
+    static std::string CopyConflict(const Entry& source, const plistDict& destination, std::string_view name);
+    static void CopyEntry(const Entry& source, plistDict& destination, std::string_view name);
+    bool IsWithin(const plistDict& ancestor) const;
+    static std::string BuildPath(const plistDict* ancestor, std::string_view path);
+    plistDict* DictEntry(std::string_view key);
+    void StoreWindow(const WindowControl& window);
 
     std::vector<Entry> entries_;
     // Open-addressing table of positions + 1 (0 = empty slot), kept once the node holds more
