@@ -4,6 +4,8 @@
 #include "base/error_handling.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
+// The main window's texts are plain constants, free of Qt: its message is one of them.
+#include "ui/main/window_main_texts.h"
 
 #include <string>
 #include <utility>
@@ -59,7 +61,7 @@ void ModeSwitch::Request(int index)
     const std::string text = ModeScriptText(index);
     const std::filesystem::path script = homeFolder_() / kModeScriptName;
     if (int error = WriteNewScriptFile(script, text); error != 0) {
-        view_.ShowMessage(Localized(k_ErrorOccured) + std::to_string(error));
+        view_.ShowMessage(Localized(main_window_texts::k_ErrorOccured) + std::to_string(error));
         view_.ResetRadioButton(index);
         return;
     }

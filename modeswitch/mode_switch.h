@@ -4,7 +4,6 @@
 
 #include "authorization_shell.h"
 #include "mode_switch_view.h"
-#include "base/local_text.h"
 #include "probe/command_runner.h"
 #include "probe/record.h"
 
@@ -13,8 +12,6 @@
 #include <optional>
 
 namespace olv {
-
-inline constexpr LocalText k_ErrorOccured{"Window_Main", "k_ErrorOccured", "Sorry but an error occurred. Error code is "};
 
 class ModeSwitch {
 public:

@@ -3,6 +3,7 @@
 #include "app/lifecycle.h"
 #include "app/links.h"
 #include "app/menu_bar.h"
+#include "app/message_box.h"
 #include "app/notice_hooks.h"
 #include "app/tr.h"
 #include "app/global_texts.h"
@@ -81,7 +82,9 @@ QPushButton* NewButton(QGroupBox* group, const char* name, const olv::LocalText&
 Window_Main::Window_Main(Probing probing)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , authSh(probing.privileges ? probing.privileges() : olv::platform::MakeSystemPrivilegeBroker())
     , probeContext_{*this, record_, std::move(probing.runners), std::move(probing.gestalt)}
+    , modeSwitch_(*this, record_, authSh)
 {
     setObjectName(QStringLiteral("Window_Main"));
     setWindowTitle(Tr(kWindow_Main_Title));
@@ -156,6 +159,8 @@ Window_Main::Window_Main(Probing probing)
     tmPoller->setObjectName(QStringLiteral("tmPoller"));
     tmPoller->setInterval(10);
     connect(tmPoller, &QTimer::timeout, this, &Window_Main::tmPoller_Action);
+    authSh.Completed = [this] { authSh_Completed(); };
+    authSh.DataAvailable = [this] { authSh_DataAvailable(); };
 
     setTabOrder(RB_Choose[0], RB_Choose[1]);
     setTabOrder(RB_Choose[1], PushButton2);
@@ -212,13 +217,20 @@ void Window_Main::Determine_SupportedStatus() { olv::Determine_SupportedStatus(p
 
 void Window_Main::RB_Choose_Action(int index)
 {
-    olv::RunGuarded("RB_Choose.Action", [this, index] {
-        if (ModeSwitchHandler())
-            ModeSwitchHandler()(*this, index);
-    });
+    if (ModeSwitchHandler()) {
+        olv::RunGuarded("RB_Choose.Action", [this, index] { ModeSwitchHandler()(*this, index); });
+        return;
+    }
+    // Reports its exceptions under "RB_Choose.Action".
+    modeSwitch_.RB_Choose_Action(index);
 }
 
 void Window_Main::SetModeSwitch(ModeSwitch modeSwitch) { ModeSwitchHandler() = std::move(modeSwitch); }
+
+void Window_Main::ResetRadioButton(int index)
+{
+    RB_Choose[index == 0 ? 1 : 0]->setChecked(true);
+}
 
 void Window_Main::PushButton1_Action() { olv::platform::OpenUrl(olv::links::DonationPage()); }
 
@@ -227,10 +239,25 @@ void Window_Main::PushButton2_Action()
     olv::platform::OpenUrl(olv::links::ReliefProjectPage(Tr(GlobalProperties::kLanguage).toStdString()));
 }
 
-void Window_Main::tmPoller_Action()
+void Window_Main::tmPoller_Action() { modeSwitch_.tmPoller_Action(); }
+
+// Ends the polling and removes the run's script.
+void Window_Main::authSh_Completed() { modeSwitch_.authSh_Completed(); }
+
+// The script's output is never shown; it stays in authSh's buffer.
+void Window_Main::authSh_DataAvailable() { modeSwitch_.authSh_DataAvailable(); }
+
+void Window_Main::StartPolling() { tmPoller->start(); }
+
+void Window_Main::StopPolling() { tmPoller->stop(); }
+
+void Window_Main::ShowRestartRequiredWarning()
 {
-    // Polls authSh once the mode switch has started a run.
+    if (olv::Hooks().showRestartRequired)
+        olv::Hooks().showRestartRequired();
 }
+
+void Window_Main::ShowMessage(const std::string& text) { olv::ShowMessage(this, QString::fromStdString(text)); }
 
 olv::Canvas* Window_Main::CanvasFor(olv::StatusCanvas canvas) const
 {

@@ -3,6 +3,7 @@
 // olv::ProbeView; the mode switch works on RB_Choose, tmPoller and authSh.
 #pragma once
 
+#include "modeswitch/mode_switch.h"
 #include "probe/probes.h"
 #include "probe/record.h"
 
@@ -21,7 +22,7 @@ namespace olv {
 class Canvas;
 }
 
-class Window_Main : public QMainWindow, public olv::ProbeView {
+class Window_Main : public QMainWindow, public olv::ProbeView, public olv::ModeSwitchView {
     Q_OBJECT
 public:
     // Where the probes get their commands and the system version; empty means the real shell
@@ -29,6 +30,8 @@ public:
     struct Probing {
         olv::CommandRunnerFactory runners;
         olv::GestaltCall gestalt;
+        // Where authSh gets the right to run its tool as root; empty means the system's.
+        std::function<std::unique_ptr<olv::platform::PrivilegeBroker>()> privileges;
     };
 
     static constexpr int kWidth = 633;
@@ -56,15 +59,20 @@ public:
     void Determine_KernelMode();
     void Determine_SupportedStatus();
 
-    // Both RB_Choose buttons raise it when they become selected, by a click or from code.
+    // Both RB_Choose buttons raise it when they become selected, by a click or from code:
+    // the mode switch's request.
     void RB_Choose_Action(int index);
-    // The mode switch's request; RB_Choose_Action passes every selection to it.
+    // Tests may take the selections in place of the mode switch; empty gives them back.
     using ModeSwitch = std::function<void(Window_Main& window, int index)>;
     static void SetModeSwitch(ModeSwitch modeSwitch);
+    // Selects the other button than `index`, the one of the configured mode.
+    void ResetRadioButton(int index) override;
 
     void PushButton1_Action(); // Donate
     void PushButton2_Action(); // More Info
     void tmPoller_Action();
+    void authSh_Completed();
+    void authSh_DataAvailable();
 
     // olv::ProbeView
     void SetPicture(olv::StatusCanvas canvas, const std::string& fileName) override;
@@ -88,8 +96,9 @@ public:
     QPushButton* PushButton1;
     QGroupBox* GB_Supported;
     olv::Canvas* Canvas_Checkmark;
-    // authSh, the privileged runner, joins here with the mode switch.
     QTimer* tmPoller; // off at creation, 10 ms
+    // The privileged runner; it keeps its authorization as long as the window lives.
+    olv::AuthorizationShell authSh;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +109,13 @@ private:
     olv::Canvas* CanvasFor(olv::StatusCanvas canvas) const;
     void ShowPicture(olv::Canvas* canvas, const char* fileName);
 
+    // olv::ModeSwitchView
+    void StartPolling() override;
+    void StopPolling() override;
+    void ShowRestartRequiredWarning() override;
+    void ShowMessage(const std::string& text) override;
+
     olv::MainWindowRecord record_;
     olv::ProbeContext probeContext_;
+    olv::ModeSwitch modeSwitch_;
 };
