@@ -13,6 +13,11 @@ public:
         int top = 0;
         int width = 0;
         int height = 0;
+
+        bool operator==(const Frame& other) const
+        {
+            return left == other.left && top == other.top && width == other.width && height == other.height;
+        }
     };
 
     virtual ~WindowControl() = default;

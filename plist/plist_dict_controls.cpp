@@ -204,8 +204,11 @@ void plistDict::SetListbox(const ListBoxControl& listBox)
 void plistDict::GetListbox(ListBoxControl& listBox, bool select)
 {
     const std::string key = ControlKey(listBox);
-    if (!Exists(key))
+    if (!Exists(key)) {
+        // Stored from the control itself: reading it back would add every row a second time.
         SetListbox(listBox);
+        return;
+    }
     plistDict* node = DictEntry(key);
     const plistDict* elements = node ? StoredElements(*node) : nullptr;
     if (!elements)
@@ -250,8 +253,11 @@ void plistDict::SetPopup(const PopupControl& popup)
 void plistDict::GetPopup(PopupControl& popup, bool select)
 {
     const std::string key = ControlKey(popup);
-    if (!Exists(key))
+    if (!Exists(key)) {
+        // Stored from the control itself: reading it back would add every row a second time.
         SetPopup(popup);
+        return;
+    }
     plistDict* node = DictEntry(key);
     const plistDict* elements = node ? StoredElements(*node) : nullptr;
     if (!elements)
