@@ -2,7 +2,8 @@
 // libplist doing the parsing and writing. The messages and exit status follow Apple's tool.
 #include "macsim/tool.h"
 
-#include <plist/plist.h>
+// libplist's header by its full path: "plist/plist.h" on the include path is the project's own.
+#include LIBPLIST_HEADER
 
 #include <cerrno>
 #include <cstdint>

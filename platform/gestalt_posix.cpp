@@ -2,6 +2,8 @@
 
 #include "shell.h"
 
+#include "base/exceptions.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -40,7 +42,14 @@ std::optional<Version> ParseVersion(const std::string& text)
 
 std::optional<int32_t> Gestalt(std::string_view selector)
 {
-    std::optional<Version> v = ParseVersion(RunShell("sw_vers -productVersion"));
+    // No shell is a system that does not answer, as the header promises; never an exception.
+    std::string answer;
+    try {
+        answer = RunShell("sw_vers -productVersion");
+    } catch (const ShellNotAvailableException&) {
+        return std::nullopt;
+    }
+    std::optional<Version> v = ParseVersion(answer);
     if (!v)
         return std::nullopt;
     if (selector == "sys1")

@@ -2,7 +2,8 @@
 #include "tests/tools/process.h"
 
 #include <gtest/gtest.h>
-#include <plist/plist.h>
+// libplist's header by its full path: "plist/plist.h" on the include path is the project's own.
+#include LIBPLIST_HEADER
 
 #include <sys/stat.h>
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace olv::platform {
@@ -71,6 +72,28 @@ TEST(Gestalt, FailsWithoutTheTool)
     FakeSwVers none(nullptr);
     EXPECT_EQ(Gestalt("sysv"), std::nullopt);
     EXPECT_EQ(Gestalt("sys1"), std::nullopt);
+}
+
+TEST(Gestalt, FailsWithoutAShellInsteadOfThrowing)
+{
+    std::string script = "echo 10.6.8\n";
+    FakeSwVers tool(&script);
+    ASSERT_EQ(Gestalt("sysv"), 0x1068);
+    // No descriptors left for the shell's pipe: the shell cannot start.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none{3, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::optional<int32_t> answer;
+    bool threw = false;
+    try {
+        answer = Gestalt("sysv");
+    } catch (...) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(threw);
+    EXPECT_EQ(answer, std::nullopt);
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#include "old_style_text.h"
+
+#include "macsim/machine.h"
+#include "plist/plist_dict.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+#include <cstdio>
+
+namespace macsim {
+namespace {
+
+using olv::plistDict;
+
+std::string Hex(std::string_view bytes)
+{
+    std::string text = "<";
+    char pair[3];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            text += ' ';
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(bytes[i]));
+        text += pair;
+    }
+    return text + ">";
+}
+
+std::string ValueText(const plistDict::Entry& entry, int indent)
+{
+    switch (entry.kind()) {
+    case plistDict::Kind::Dict:
+    case plistDict::Kind::Array:
+        // A nested container's bracket is pushed right by its own depth, as defaults prints it.
+        return std::string(static_cast<size_t>(indent) * 4, ' ') + OldStyleText(*entry.child(), indent);
+    case plistDict::Kind::Integer:
+    case plistDict::Kind::Real:
+        return entry.value();
+    case plistDict::Kind::Boolean:
+        return entry.value() == "true" ? "1" : "0";
+    case plistDict::Kind::Data:
+        return Hex(DecodeBase64(entry.value()));
+    case plistDict::Kind::Date: {
+        // Stored as "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DD HH:MM:SS"; printed in UTC.
+        std::string date = entry.value().substr(0, 19);
+        if (date.size() > 10)
+            date[10] = ' ';
+        return "\"" + date + " +0000\"";
+    }
+    default:
+        return OldStyleString(entry.value());
+    }
+}
+
+} // namespace
+
+std::string OldStyleString(std::string_view text)
+{
+    bool bare = !text.empty();
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$' && c != '.' && c != '/' && c != ':')
+            bare = false;
+    }
+    if (bare)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        default:
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string OldStyleText(const plistDict& node, int indent)
+{
+    std::string outer(static_cast<size_t>(indent) * 4, ' ');
+    std::string inner = outer + "    ";
+    // A dictionary's keys in sorted order, as its description lists them.
+    std::vector<const plistDict::Entry*> entries;
+    for (int32_t i = 0; i < node.count(); ++i)
+        entries.push_back(&node.EntryAt(i));
+    if (!node.isArray())
+        std::stable_sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->key() < b->key(); });
+    std::string text = node.isArray() ? "(\n" : "{\n";
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const plistDict::Entry& entry = *entries[static_cast<size_t>(i)];
+        if (node.isArray())
+            text += inner + ValueText(entry, indent + 1) + (i + 1 < node.count() ? ",\n" : "\n");
+        else
+            text += inner + OldStyleString(entry.key()) + " = " + ValueText(entry, indent + 1) + ";\n";
+    }
+    return text + outer + (node.isArray() ? ")" : "}");
+}
+
+} // namespace macsim

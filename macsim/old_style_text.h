@@ -1,0 +1,21 @@
+// Property-list values in the old-style text form that `defaults read` prints:
+// { "Kernel Flags" = "arch=x86_64"; }, ( a, b ), <0a0b0c0d>.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace olv {
+class plistDict;
+}
+
+namespace macsim {
+
+// A dict or array node, its closing bracket at `indent` levels of four blanks.
+std::string OldStyleText(const olv::plistDict& node, int indent = 0);
+
+// A text as a word of that form: bare when it is made of letters, digits and "_$./:" only,
+// else quoted with backslash escapes.
+std::string OldStyleString(std::string_view text);
+
+} // namespace macsim
