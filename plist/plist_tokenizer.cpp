@@ -7,6 +7,12 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool IsNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'
+        || static_cast<unsigned char>(c) >= 0x80;
+}
+
 bool StartsWith(std::string_view text, size_t at, std::string_view prefix)
 {
     return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
@@ -195,6 +201,12 @@ PlistTokenizer::Token PlistTokenizer::Markup()
 
     bool closing = StartsWith(text_, start, "</");
     size_t nameStart = start + (closing ? 2 : 1);
+    if (nameStart >= text_.size() || !IsNameStart(text_[nameStart])) {
+        // A "<" that opens no tag is a character of the text around it.
+        const void* found = std::memchr(text_.data() + start + 1, '<', text_.size() - start - 1);
+        position_ = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+        return Token{Kind::Text, {}, text_.substr(start, position_ - start), start};
+    }
     size_t at = nameStart;
     while (at < text_.size() && !IsBlank(text_[at]) && text_[at] != '>' && text_[at] != '/')
         ++at;

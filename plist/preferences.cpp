@@ -14,6 +14,7 @@ std::unique_ptr<plist> g_prefs;
 
 void LoadPreferences()
 {
+    g_prefs.reset(); // stays nil when the file cannot be read
     std::filesystem::path folder = platform::PreferencesFolder();
     if (folder.empty())
         throw NilObjectException("Preferences folder");

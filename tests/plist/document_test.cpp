@@ -1,0 +1,203 @@
+// Documents bound to files: loading, the header lines, saving whole or not at all, binary
+// documents through plutil, and invisible saving.
+#include "base/exceptions.h"
+#include "platform/file_codes.h"
+#include "plist/plist.h"
+#include "temp_folder.h"
+#include "tree_json.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace olv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadTextFile;
+using test::TempFolder;
+
+void WriteFile(const fs::path& file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+size_t FilesIn(const fs::path& folder)
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+const std::string kAppleFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                               "<!-- kept as it is -->\n"
+                               "<plist version=\"1.0\">\n<dict>\n"
+                               "\t<key>Name</key>\n\t<string>a &amp; b</string>\n"
+                               "\t<key>Count</key>\n\t<integer>3</integer>\n"
+                               "</dict>\n</plist>\n";
+
+TEST(Document, AMissingFileStartsEmptyAndSavesSixLines)
+{
+    TempFolder folder;
+    fs::path file = folder / "new.plist";
+    plist doc(file);
+    EXPECT_TRUE(doc.error());
+    EXPECT_EQ(doc.errorMessage(), file.string() + " does not exist");
+    EXPECT_EQ(doc.headers(), plist::DefaultHeaders());
+    EXPECT_EQ(doc.savePath(), file);
+    EXPECT_FALSE(doc.isBinary());
+
+    doc.Save();
+    std::vector<std::string> lines = Lines(ReadTextFile(file));
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), plist::DefaultHeaders());
+    EXPECT_EQ(lines[4], "</dict>");
+    EXPECT_EQ(lines[5], "</plist>");
+    EXPECT_EQ(doc.errorMessage(), file.string() + " does not exist") << "saving does not clear the error";
+
+    doc.root().GetBoolean("DontShowWarningToReadWebsite", false);
+    doc.Save();
+    lines = Lines(ReadTextFile(file));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4], "\t<key>DontShowWarningToReadWebsite</key>");
+    EXPECT_EQ(lines[5], "\t<false/>");
+}
+
+TEST(Document, HeaderLinesAndEntriesSurviveASave)
+{
+    TempFolder folder;
+    fs::path file = folder / "apple.plist";
+    WriteFile(file, kAppleFile);
+    plist doc(file);
+    EXPECT_FALSE(doc.error()) << doc.errorMessage();
+    EXPECT_EQ(doc.root().GetString("name"), "a & b");
+    doc.Save();
+    EXPECT_EQ(ReadTextFile(file), kAppleFile);
+}
+
+TEST(Document, TheAlternativeIsReadWhenTheFileIsMissing)
+{
+    TempFolder folder;
+    WriteFile(folder / "defaults.plist", kAppleFile);
+    plist doc(folder / "mine.plist", folder / "defaults.plist");
+    EXPECT_FALSE(doc.error());
+    EXPECT_EQ(doc.root().GetInteger("Count"), 3);
+    doc.root().SetInteger("Count", 4);
+    doc.Save();
+    EXPECT_NE(ReadTextFile(folder / "mine.plist").find("<integer>4</integer>"), std::string::npos);
+    EXPECT_EQ(ReadTextFile(folder / "defaults.plist"), kAppleFile);
+
+    plist neither(folder / "a.plist", folder / "b.plist");
+    EXPECT_EQ(neither.errorMessage(), (folder / "a.plist").string() + " does not exist");
+}
+
+TEST(Document, ANonPlistIsReplacedByAWellFormedDocument)
+{
+    TempFolder folder;
+    fs::path file = folder / "junk.plist";
+    WriteFile(file, "<plist><array><string>x</string></array></plist>\n");
+    plist doc(file);
+    EXPECT_EQ(doc.errorMessage(), "Not a plist file");
+    doc.root().SetBoolean("k", true);
+    doc.Save();
+    plist back(file);
+    EXPECT_FALSE(back.error()) << back.errorMessage();
+    EXPECT_TRUE(back.root().GetBoolean("k", false));
+}
+
+TEST(Document, AFileThatCannotBeReadRaises)
+{
+    TempFolder folder;
+    fs::create_directory(folder / "folder.plist");
+    EXPECT_THROW(plist doc(folder / "folder.plist"), NilObjectException);
+}
+
+TEST(Document, AFailedSaveLeavesTheOldFileWhole)
+{
+    TempFolder folder;
+    fs::path file = folder / "keep.plist";
+    WriteFile(file, kAppleFile);
+    plist doc(file);
+    for (int i = 0; i < 20000; ++i)
+        doc.root().SetString("padding" + std::to_string(i), std::string(40, 'x'));
+
+    // A file-size limit makes every write past it fail, as a full disk does.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    doc.Save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(doc.error());
+    EXPECT_EQ(doc.errorMessage(), "Could not open file for saving");
+    EXPECT_EQ(ReadTextFile(file), kAppleFile);
+    EXPECT_EQ(FilesIn(folder.path()), 1u) << "no partial file is left behind";
+
+    plist nowhere(folder / "no such folder" / "x.plist");
+    nowhere.Save();
+    EXPECT_EQ(nowhere.errorMessage(), "Could not open file for saving");
+}
+
+TEST(Document, SavingKeepsPermissionsCodesAndLinks)
+{
+    TempFolder folder;
+    fs::path file = folder / "target.plist";
+    WriteFile(file, kAppleFile);
+    ::chmod(file.c_str(), 0640);
+    bool codes = platform::SetFileCodes(file, {"TEXT", "ttxt"});
+    fs::create_symlink("target.plist", folder / "link.plist");
+
+    plist doc(folder / "link.plist");
+    doc.root().SetInteger("Count", 9);
+    doc.Save();
+    EXPECT_TRUE(fs::is_symlink(folder / "link.plist"));
+    EXPECT_NE(ReadTextFile(file).find("<integer>9</integer>"), std::string::npos);
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (codes) {
+        auto kept = platform::GetFileCodes(file);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->type, "TEXT");
+        EXPECT_EQ(kept->creator, "ttxt");
+    }
+}
+
+TEST(Document, SaveAsInvisibleMarksTheFile)
+{
+    TempFolder folder;
+    fs::path file = folder / "hidden.plist";
+    plist doc(file);
+    doc.SaveAsInvisible(folder / "ignored.plist");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(folder / "ignored.plist"));
+    if (!platform::SetInvisible(file, true))
+        GTEST_SKIP() << "this file system keeps no invisible flag";
+    platform::SetInvisible(file, false);
+    doc.SaveAsInvisible(file, true);
+    EXPECT_TRUE(platform::IsInvisible(file));
+}
+
+} // namespace
+} // namespace olv
