@@ -2,6 +2,7 @@
 
 #include "base/exceptions.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/edit_texts.h"
 #include "tools/olv-plist/texts.h"
 
 #include <ostream>
@@ -16,6 +17,12 @@ const std::vector<Command>& Commands()
         {"json", kJsonSynopsis, kJsonSummary, 1, 1, &CommandJson},
         {"get", kGetSynopsis, kGetSummary, 2, 2, &CommandGet},
         {"set", kSetSynopsis, kSetSummary, 4, 4, &CommandSet},
+        {"find", kFindSynopsis, kFindSummary, 2, 2, &CommandFind},
+        {"dump", kDumpSynopsis, kDumpSummary, 1, 1, &CommandDump},
+        {"remove", kRemoveSynopsis, kRemoveSummary, 2, 2, &CommandRemove},
+        {"copy", kCopySynopsis, kCopySummary, 3, 3, &CommandCopy},
+        {"move", kMoveSynopsis, kMoveSummary, 3, 3, &CommandMove},
+        {"rename", kRenameSynopsis, kRenameSummary, 3, 3, &CommandRename},
     };
     return commands;
 }
@@ -28,7 +35,7 @@ std::string Usage()
         line.resize(std::max<size_t>(line.size() + 2, 46), ' ');
         text += line + Localized(command.summary) + "\n";
     }
-    return text + Localized(kUsageNotes) + "\n";
+    return text + Localized(kUsageNotes) + "\n" + Localized(kEditNotes) + "\n";
 }
 
 int Run(const std::vector<std::string>& args, int outFd, std::ostream& err)

@@ -56,5 +56,11 @@ int CommandCat(const CommandArguments& args, Output& output);
 int CommandJson(const CommandArguments& args, Output& output);
 int CommandGet(const CommandArguments& args, Output& output);
 int CommandSet(const CommandArguments& args, Output& output);
+int CommandFind(const CommandArguments& args, Output& output);
+int CommandDump(const CommandArguments& args, Output& output);
+int CommandRemove(const CommandArguments& args, Output& output);
+int CommandCopy(const CommandArguments& args, Output& output);
+int CommandMove(const CommandArguments& args, Output& output);
+int CommandRename(const CommandArguments& args, Output& output);
 
 } // namespace olv::plisttool
