@@ -48,7 +48,7 @@ Window_RestartRequiredWarning::Window_RestartRequiredWarning()
 
     ST_WarningLong = NewText(this, "ST_WarningLong", kST_RestartRequiredLong, 42, 50);
     QFont small = QApplication::font();
-    small.setPointSize(11);
+    small.setPixelSize(11); // the size the layout was drawn with: Mac points are pixels
     ST_WarningLong->setFont(small);
 
     PB_Ok = new QPushButton(olv::Tr(kPB_Ok), this);

@@ -1,0 +1,108 @@
+// Window_RestartRequiredWarning: layout, texts (English and German), the single instance,
+// and OK by click and by Return.
+#include "app/translations.h"
+#include "screenshot.h"
+#include "ui/notices/restart_required_warning.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString TranslationFolder()
+{
+    return qEnvironmentVariable("OLV_BINARY_DIR") + QStringLiteral("/Resources/translations");
+}
+
+// Closed notices delete themselves once the event loop gets to it.
+void SettleDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+TEST(Window_RestartRequiredWarning, LayoutAndTexts)
+{
+    Window_RestartRequiredWarning::ShowPlainly();
+    Window_RestartRequiredWarning* notice = Window_RestartRequiredWarning::OpenInstance();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+
+    EXPECT_EQ(notice->objectName(), "Window_RestartRequiredWarning");
+    EXPECT_EQ(notice->windowTitle(), "Untitled");
+    EXPECT_EQ(notice->size(), QSize(190, 144));
+    EXPECT_EQ(notice->minimumSize(), QSize(64, 64));
+    EXPECT_GT(notice->maximumWidth(), 190) << "resizable";
+    EXPECT_EQ(notice->parentWidget(), nullptr) << "shown plainly, not within the main window";
+    EXPECT_FALSE(notice->isModal());
+    const Qt::WindowFlags flags = notice->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    auto* shortText = notice->findChild<QLabel*>("ST_WarningShort");
+    auto* longText = notice->findChild<QLabel*>("ST_WarningLong");
+    auto* ok = notice->findChild<QPushButton*>("PB_Ok");
+    ASSERT_TRUE(shortText && longText && ok);
+    EXPECT_EQ(shortText->geometry(), QRect(0, 14, 190, 25));
+    EXPECT_EQ(shortText->text(), "Restart required");
+    EXPECT_TRUE(shortText->font().bold());
+    EXPECT_TRUE(shortText->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(shortText->wordWrap());
+    EXPECT_EQ(longText->geometry(), QRect(0, 42, 190, 50));
+    EXPECT_EQ(longText->text(), "Obviously a restart is required\nfor your Mac to start up \nin another mode.");
+    EXPECT_FALSE(longText->font().bold());
+    EXPECT_EQ(longText->font().pixelSize(), 11);
+    EXPECT_TRUE(longText->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(ok->geometry(), QRect(55, 104, 80, 20));
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->isDefault());
+
+    // Every line of the explanation fits the window's width.
+    for (const QString& line : longText->text().split('\n'))
+        EXPECT_LE(QFontMetrics(longText->font()).horizontalAdvance(line), 190) << line.toStdString();
+
+    olv::test::SaveScreenshot(*notice, "Window_RestartRequiredWarning");
+    notice->close();
+    SettleDeletions();
+}
+
+TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkOrReturnClosesIt)
+{
+    Window_RestartRequiredWarning::ShowPlainly();
+    Window_RestartRequiredWarning* first = Window_RestartRequiredWarning::OpenInstance();
+    Window_RestartRequiredWarning::ShowPlainly();
+    EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), first);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+
+    QTest::mouseClick(first->PB_Ok, Qt::LeftButton);
+    SettleDeletions();
+    EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+
+    Window_RestartRequiredWarning::ShowPlainly();
+    Window_RestartRequiredWarning* second = Window_RestartRequiredWarning::OpenInstance();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    QTest::keyClick(second, Qt::Key_Return);
+    SettleDeletions();
+    EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+}
+
+TEST(Window_RestartRequiredWarning, GermanTexts)
+{
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
+    ASSERT_FALSE(german.Files().isEmpty());
+    Window_RestartRequiredWarning::ShowPlainly();
+    Window_RestartRequiredWarning* notice = Window_RestartRequiredWarning::OpenInstance();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+    EXPECT_EQ(notice->ST_WarningShort->text(), "Neustart erforderlich");
+    EXPECT_EQ(notice->ST_WarningLong->text(), "Ein Neustart ist erforderlich,\ndamit Ihr Mac im anderen \nModus startet.");
+    for (const QString& line : notice->ST_WarningLong->text().split('\n'))
+        EXPECT_LE(QFontMetrics(notice->ST_WarningLong->font()).horizontalAdvance(line), 190) << line.toStdString();
+    olv::test::SaveScreenshot(*notice, "Window_RestartRequiredWarning_de");
+    notice->close();
+    SettleDeletions();
+}
+
+} // namespace
