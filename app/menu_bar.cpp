@@ -25,9 +25,9 @@ void DestroyInstance()
     g_instance = nullptr;
 }
 
-std::unique_ptr<QMenu> NewMenu(const char* name, const QString& title)
+std::unique_ptr<QMenu> NewMenu(const char* name)
 {
-    auto menu = std::make_unique<QMenu>(title);
+    auto menu = std::make_unique<QMenu>();
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     return menu;
@@ -49,19 +49,21 @@ MenuBar1::MenuBar1()
 {
     setObjectName(QStringLiteral("MenuBar1"));
 
-    fileMenu_ = NewMenu("FileMenu", Tr(kFileMenu));
-    QAction* quit = AddItem(*fileMenu_, "FileQuit", Tr(kFileQuit), Qt::Key_Q);
-    quit->setMenuRole(QAction::QuitRole);
-    AddItem(*fileMenu_, "About", Tr(GlobalProperties::kAbout), 0)->setMenuRole(QAction::AboutRole);
-    AddItem(*fileMenu_, "FileClose", Tr(GlobalProperties::kMenuFileClose), Qt::Key_W);
+    fileMenu_ = NewMenu("FileMenu");
+    AddItem(*fileMenu_, "FileQuit", Qt::Key_Q)->setMenuRole(QAction::QuitRole);
+    AddItem(*fileMenu_, "About", 0)->setMenuRole(QAction::AboutRole);
+    AddItem(*fileMenu_, "FileClose", Qt::Key_W);
 
-    infoMenu_ = NewMenu("InfoMenu", Tr(GlobalProperties::kMenuHelp));
-    AddItem(*infoMenu_, "InfoWebsite", Tr(GlobalProperties::kMenuInfoWebsite), 0);
-    AddItem(*infoMenu_, "InfoContactDeveloper", Tr(GlobalProperties::kMenuInfoContactDeveloper), 0);
-    AddItem(*infoMenu_, "InfoGotoQuillon", Tr(GlobalProperties::kMenuGotoQuillon), 0);
+    infoMenu_ = NewMenu("InfoMenu");
+    AddItem(*infoMenu_, "InfoWebsite", 0);
+    AddItem(*infoMenu_, "InfoContactDeveloper", 0);
+    AddItem(*infoMenu_, "InfoGotoQuillon", 0);
 
-    windowMenu_ = NewMenu("WindowMenu", Tr(GlobalProperties::kMenu_Window));
-    AddItem(*windowMenu_, "Menu_Minimize", Tr(GlobalProperties::kMenu_Minimize), Qt::Key_M);
+    windowMenu_ = NewMenu("WindowMenu");
+    AddItem(*windowMenu_, "Menu_Minimize", Qt::Key_M);
+    Retranslate();
+    // A translation installed later reaches the menus as a language change.
+    fileMenu_->installEventFilter(this);
 
     // The framework's own handling of the quit item.
     SetHandler(QStringLiteral("FileQuit"), QuitFromUser);
@@ -87,9 +89,9 @@ MenuBar1::~MenuBar1()
         qApp->removeEventFilter(this);
 }
 
-QAction* MenuBar1::AddItem(QMenu& menu, const char* name, const QString& text, int key)
+QAction* MenuBar1::AddItem(QMenu& menu, const char* name, int key)
 {
-    QAction* item = menu.addAction(text);
+    QAction* item = menu.addAction(QString());
     item->setObjectName(QLatin1String(name));
     if (key != 0) {
         // Qt shows Ctrl as the Command key on macOS.
@@ -97,6 +99,24 @@ QAction* MenuBar1::AddItem(QMenu& menu, const char* name, const QString& text, i
         item->setShortcutContext(Qt::ApplicationShortcut);
     }
     return item;
+}
+
+void MenuBar1::Retranslate()
+{
+    const std::pair<const char*, const LocalText*> texts[] = {
+        {"FileMenu", &kFileMenu},
+        {"FileQuit", &kFileQuit},
+        {"About", &GlobalProperties::kAbout},
+        {"FileClose", &GlobalProperties::kMenuFileClose},
+        {"InfoMenu", &GlobalProperties::kMenuHelp},
+        {"InfoWebsite", &GlobalProperties::kMenuInfoWebsite},
+        {"InfoContactDeveloper", &GlobalProperties::kMenuInfoContactDeveloper},
+        {"InfoGotoQuillon", &GlobalProperties::kMenuGotoQuillon},
+        {"WindowMenu", &GlobalProperties::kMenu_Window},
+        {"Menu_Minimize", &GlobalProperties::kMenu_Minimize},
+    };
+    for (const auto& [name, text] : texts)
+        Item(QLatin1String(name))->setText(Tr(*text));
 }
 
 QList<QMenu*> MenuBar1::Menus() const { return {fileMenu_.get(), infoMenu_.get(), windowMenu_.get()}; }
@@ -140,6 +160,8 @@ QMenuBar* MenuBar1::CreateBarFor(QWidget* window)
 
 bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::LanguageChange && watched == fileMenu_.get())
+        Retranslate();
     if (event->type() == QEvent::Show) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow() && !qobject_cast<QMenu*>(widget)) {

@@ -40,7 +40,9 @@ signals:
 
 private:
     MenuBar1();
-    QAction* AddItem(QMenu& menu, const char* name, const QString& text, int shortcut);
+    // Texts from the running localization.
+    void Retranslate();
+    QAction* AddItem(QMenu& menu, const char* name, int key);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<QMenu> fileMenu_;

@@ -61,7 +61,7 @@
     <message>
         <source>100% of all proceeds&#13;will support a home &#13;for street kids in India</source>
         <comment>kST_Info</comment>
-        <translation>100% der Erlöse&#13;für ein Heim für &#13;Straßenkinder in Indien</translation>
+        <translation>100% der Erlöse&#13;helfen Straßenkindern &#13;in Indien</translation>
     </message>
     <message>
         <source>More Info</source>

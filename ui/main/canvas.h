@@ -18,6 +18,7 @@ public:
     void SetBackdrop(const QString& name, const QPixmap* picture, const QString& description);
     QString PictureName() const { return name_; }
     bool HasPicture() const { return !picture_.isNull(); }
+    const QPixmap& Backdrop() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

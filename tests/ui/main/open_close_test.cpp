@@ -1,0 +1,268 @@
+// Window_Main's open and close: where it goes, what it shows first, the probes in their
+// order, failures on the way, and what closing it leads to.
+#include "app/error_reporting.h"
+#include "app/lifecycle.h"
+#include "app/notice_hooks.h"
+#include "base/error_handling.h"
+#include "base/exceptions.h"
+#include "probe/record.h"
+#include "screenshot.h"
+#include "ui/main/canvas.h"
+#include "ui/main/close_decision.h"
+#include "ui/main/placement.h"
+#include "ui/main/window_main.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+TEST(MainWindowPlacement, CentredAcrossAndAThirdDown)
+{
+    const struct {
+        int availableWidth, availableHeight;
+        olv::TopLeft expected;
+    } rows[] = {
+        {1279, 800, {323, 150}},
+        {1280, 800, {323, 150}}, // half pixels go toward zero
+        {1920, 1057, {643, 235}},
+        {633, 350, {0, 0}},
+        {600, 300, {-16, -16}}, // smaller than the window: negative, not corrected
+        {0, 0, {-316, -116}},
+    };
+    for (const auto& row : rows) {
+        const olv::TopLeft place = olv::MainWindowPlacement(row.availableWidth, row.availableHeight, 633, 350);
+        EXPECT_EQ(place.left, row.expected.left) << row.availableWidth << "x" << row.availableHeight;
+        EXPECT_EQ(place.top, row.expected.top) << row.availableWidth << "x" << row.availableHeight;
+    }
+}
+
+TEST(AskForFeedback, UnknownModelsAndUnsupportedOnesRunningSixtyFourBit)
+{
+    const struct {
+        const char* verdict;
+        int kernelMode;
+        bool ask;
+    } rows[] = {
+        {"unknown model", 32, true},
+        {"unknown model", 64, true},
+        {"Unknown Model", 32, true},
+        {"capable but not supported", 64, true},
+        {"capable but not supported", 32, false},
+        {"capable", 64, false},
+        {"default", 64, false},
+        {"not supported", 64, false},
+        {"", 64, false}, // the model probe failed before its verdict
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(olv::AskForFeedback(row.verdict, row.kernelMode), row.ask) << row.verdict << " " << row.kernelMode;
+}
+
+// A simulated machine for the probes: fixed outputs by command line, and a log of the run.
+struct Machine {
+    std::map<std::string, std::string> outputs;
+    std::string failing; // this command raises NilObjectException
+    std::vector<std::string>* log;
+
+    Window_Main::Probing Probing()
+    {
+        struct Runner final : olv::CommandRunner {
+            Machine* machine;
+            explicit Runner(Machine* m) : machine(m) {}
+            std::string Run(const std::string& line) override
+            {
+                machine->log->push_back(line);
+                if (line == machine->failing)
+                    throw olv::NilObjectException();
+                auto found = machine->outputs.find(line);
+                return found == machine->outputs.end() ? std::string() : found->second;
+            }
+        };
+        Window_Main::Probing probing;
+        probing.runners = [this] { return std::make_unique<Runner>(this); };
+        probing.gestalt = [](std::string_view) { return std::optional<int32_t>(0x1068); };
+        return probing;
+    }
+};
+
+const std::map<std::string, std::string> kMacBookPro51 = {
+    {"sysctl hw.cpu64bit_capable", "hw.cpu64bit_capable: 1\n"},
+    {"ioreg -l -p IODeviceTree | grep firmware-abi", "    | |   \"firmware-abi\" = <\"EFI64\">\n"},
+    {"defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot", "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n"},
+    {"nvram -p", ""},
+    {"system_profiler SPSoftwareDataType", "      64-bit Kernel and Extensions: Yes\n"},
+    {"sysctl hw.model", "hw.model: MacBookPro5,1\n"},
+};
+
+const std::vector<std::string> kProbeCommands = {
+    "sysctl hw.cpu64bit_capable",
+    "ioreg -l -p IODeviceTree | grep firmware-abi",
+    "defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot",
+    "nvram -p",
+    "system_profiler SPSoftwareDataType",
+    "sysctl hw.model",
+};
+
+class OpenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalProperties::ResetRecord();
+        olv::InstallErrorReporting();
+        olv::Hooks().showReadWebsite = [this](QWidget& main) {
+            log.push_back("read website warning over " + main.objectName().toStdString());
+        };
+    }
+    void TearDown() override
+    {
+        olv::Hooks().showReadWebsite = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "win_ReportError")
+                delete window;
+        }
+        olv::InstallExceptionHandler(nullptr);
+        GlobalProperties::ResetRecord();
+    }
+
+    static QStringList ReportedMessages()
+    {
+        QStringList messages;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "win_ReportError" && window->isVisible())
+                messages << window->findChild<QLabel*>("ST_ErrorMessage")->text();
+        }
+        return messages;
+    }
+
+    std::vector<std::string> log;
+    Machine machine{kMacBookPro51, "", &log};
+};
+
+TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
+{
+    Window_Main window(machine.Probing());
+    window.show();
+    window.Event_Open();
+
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const olv::TopLeft place = olv::MainWindowPlacement(available.width(), available.height(), 633, 350);
+    EXPECT_EQ(window.pos(), QPoint(place.left, place.top));
+
+    std::vector<std::string> expected{"read website warning over Window_Main"};
+    expected.insert(expected.end(), kProbeCommands.begin(), kProbeCommands.end());
+    EXPECT_EQ(log, expected);
+
+    // What the probes found is on the window.
+    EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processor64bit");
+    EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFI64bit");
+    EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), "KernelBootMode64bit");
+    EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel64bit");
+    EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "CheckMarkSupported");
+    EXPECT_TRUE(window.RB_Choose[1]->isChecked());
+    EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled());
+    EXPECT_EQ(window.GB_Machine_Configuration->title(), "Your Current Configuration (MacBookPro5,1):");
+    EXPECT_EQ(window.Record().ModelSupported, "capable");
+    EXPECT_EQ(GlobalProperties::KernelMode, 64);
+    EXPECT_TRUE(ReportedMessages().isEmpty());
+    olv::test::SaveScreenshot(window, "Window_Main-MacBookPro5,1");
+}
+
+TEST_F(OpenTest, NoWarningWhenTheUserTurnedItOff)
+{
+    GlobalProperties::DontShowWarningToReadWebsite = true;
+    Window_Main window(machine.Probing());
+    window.Event_Open();
+    EXPECT_EQ(log, kProbeCommands);
+}
+
+TEST_F(OpenTest, AFailingProbeIsReportedAndTheNextOnesStillRun)
+{
+    machine.failing = "ioreg -l -p IODeviceTree | grep firmware-abi";
+    Window_Main window(machine.Probing());
+    window.Event_Open();
+    EXPECT_EQ(ReportedMessages(), QStringList{"NilObjectException in Window_Main.Determine_EFI"});
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()), kProbeCommands);
+    EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "CheckMarkSupported");
+}
+
+TEST_F(OpenTest, AFailureOfTheOpenHandlerItselfSkipsTheProbes)
+{
+    olv::Hooks().showReadWebsite = [](QWidget&) { throw olv::NilObjectException(); };
+    Window_Main window(machine.Probing());
+    window.Event_Open();
+    EXPECT_EQ(ReportedMessages(), QStringList{"NilObjectException in Window_Main.Open"});
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processorunknown");
+}
+
+class CloseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalProperties::ResetRecord();
+        olv::SetQuitHookForTests([this](int status) { outcome.push_back("quit " + std::to_string(status)); });
+        olv::Hooks().showFeedback = [this] { outcome.push_back("feedback"); };
+    }
+    void TearDown() override
+    {
+        olv::Hooks().showFeedback = nullptr;
+        olv::SetQuitHookForTests(nullptr);
+        olv::SetQuitting(false);
+        GlobalProperties::ResetRecord();
+    }
+    std::vector<std::string> outcome;
+};
+
+TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
+{
+    const struct {
+        const char* verdict;
+        int kernelMode;
+        const char* outcome;
+    } rows[] = {
+        {"unknown model", 32, "feedback"},
+        {"capable but not supported", 64, "feedback"},
+        {"capable but not supported", 32, "quit 0"},
+        {"capable", 64, "quit 0"},
+        {"not supported", 32, "quit 0"},
+    };
+    for (const auto& row : rows) {
+        outcome.clear();
+        GlobalProperties::KernelMode = row.kernelMode;
+        Window_Main window;
+        window.Record().ModelSupported = row.verdict;
+        window.show();
+        window.close();
+        EXPECT_EQ(outcome, std::vector<std::string>{row.outcome}) << row.verdict << " " << row.kernelMode;
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+TEST_F(CloseTest, QuittingDoesNotAskOnTheWayOut)
+{
+    olv::SetQuitting(true);
+    Window_Main window;
+    window.Record().ModelSupported = "unknown model";
+    window.show();
+    window.close();
+    EXPECT_EQ(outcome, std::vector<std::string>{"quit 0"});
+}
+
+TEST_F(CloseTest, WithoutAFeedbackWindowClosingQuits)
+{
+    olv::Hooks().showFeedback = nullptr;
+    Window_Main window;
+    window.Record().ModelSupported = "unknown model";
+    window.show();
+    window.close();
+    EXPECT_EQ(outcome, std::vector<std::string>{"quit 0"});
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+// Window_Main as built: settings, controls in creation order, texts, help tags, tab order,
+// default button, donation buttons, the radio buttons' event, and the German localization.
+#include "app/menu_bar.h"
+#include "app/translations.h"
+#include "screenshot.h"
+#include "ui/main/canvas.h"
+#include "ui/main/window_main.h"
+#include "url_recorder.h"
+
+#include "app/links.h"
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window that probes nothing: every command prints nothing, Gestalt does not answer.
+Window_Main::Probing Quiet()
+{
+    struct Silent final : olv::CommandRunner {
+        std::string Run(const std::string&) override { return {}; }
+    };
+    Window_Main::Probing probing;
+    probing.runners = [] { return std::make_unique<Silent>(); };
+    probing.gestalt = [](std::string_view) { return std::optional<int32_t>(); };
+    return probing;
+}
+
+QRect InContent(const QWidget* control)
+{
+    const QWidget* content = control->window()->findChild<QWidget*>("Content");
+    return QRect(control->mapTo(content, QPoint(0, 0)), control->size());
+}
+
+QList<QRadioButton*> RadioButtons(const Window_Main& window)
+{
+    QList<QRadioButton*> buttons = window.findChildren<QRadioButton*>("RB_Choose");
+    std::sort(buttons.begin(), buttons.end(),
+        [](QRadioButton* a, QRadioButton* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
+    return buttons;
+}
+
+TEST(Window_Main, SettingsOfTheWindow)
+{
+    Window_Main window(Quiet());
+    window.show();
+    EXPECT_EQ(window.objectName(), "Window_Main");
+    EXPECT_EQ(window.windowTitle(), "Select Startup Mode");
+    EXPECT_EQ(window.centralWidget()->size(), QSize(633, 350));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(window.tmPoller->isActive());
+    EXPECT_EQ(window.tmPoller->interval(), 10);
+    EXPECT_EQ(window.tmPoller->objectName(), "tmPoller");
+
+    const olv::MainWindowRecord& record = window.Record();
+    EXPECT_EQ(record.EFI, -1);
+    EXPECT_FALSE(record.ShowWarningRestartRequired);
+    EXPECT_TRUE(record.SetRadioButtons);
+    EXPECT_EQ(record.ActiveRadioButton, 0);
+    EXPECT_EQ(record.ModelSupported, "");
+
+#ifndef Q_OS_MACOS
+    auto* bar = window.findChild<QMenuBar*>("MenuBar1");
+    ASSERT_NE(bar, nullptr);
+    QStringList menus;
+    for (QAction* menu : bar->actions())
+        menus << menu->objectName();
+    EXPECT_EQ(menus, (QStringList{"FileMenu", "InfoMenu", "WindowMenu"}));
+#endif
+    olv::test::SaveScreenshot(window, "Window_Main");
+}
+
+struct ControlRow {
+    const char* name;
+    const char* parent;
+    QRect geometry; // in the content area, as the layout gives it
+    const char* text;
+    const char* helpTag;
+};
+
+TEST(Window_Main, EveryControlWithItsPlaceTextAndHelpTag)
+{
+    Window_Main window(Quiet());
+    window.show();
+    const ControlRow rows[] = {
+        {"GB_Select_Startup_Mode", "Content", {20, 204, 220, 126}, "Select Kernel Startup Mode",
+            "Lets you select whether the Kernel should start up in 32-bit (more compatible) or 64-bit (more "
+            "powerful) Mode"},
+        {"GB_Machine_Configuration", "Content", {20, 14, 593, 170}, "Your Current Configuration", ""},
+        {"Canvas_EFI", "GB_Machine_Configuration", {180, 44, 128, 128}, nullptr,
+            "Shows whether your Mac has a 32-bit or a 64-bit EFI. "},
+        {"Canvas_KernelMode", "GB_Machine_Configuration", {470, 44, 128, 128}, nullptr,
+            "Shows whether your Mac's kernel is running in 32-bit or 64-bit mode. "},
+        {"Canvas_Processor", "GB_Machine_Configuration", {35, 44, 128, 128}, nullptr,
+            "Shows whether your Mac has a 32-bit or a 64-bit processor. "},
+        {"Canvas_KernelBootMode", "GB_Machine_Configuration", {325, 44, 128, 128}, nullptr,
+            "Shows whether your Mac's kernel was set to boot in 32-bit or 64-bit mode at startup. "},
+        {"GB_Donations", "Content", {393, 204, 220, 126}, "Support && Donations", ""},
+        {"StaticText1", "GB_Donations", {403, 227, 205, 64},
+            "100% of all proceeds\nwill support a home \nfor street kids in India", ""},
+        {"PushButton2", "GB_Donations", {413, 297, 80, 20}, "More Info",
+            "Opens the website for the relief project \"Varoz'e Ruvoza Redu\" in your standard browser."},
+        {"PushButton1", "GB_Donations", {513, 297, 80, 20}, "Donate",
+            "Opens the PayPal site in your standard browser."},
+        {"GB_Supported", "Content", {255, 204, 120, 126}, "Supported?",
+            "The green check mark indicates that running the kernel in 64-bit mode on your Mac is officially "
+            "supported by Apple."},
+        {"Canvas_Checkmark", "GB_Supported", {265, 226, 100, 100}, nullptr, ""},
+    };
+    QStringList created;
+    for (QObject* child : window.findChildren<QWidget*>()) {
+        for (const ControlRow& row : rows) {
+            if (child->objectName() == row.name)
+                created << row.name;
+        }
+    }
+    QStringList listed;
+    for (const ControlRow& row : rows)
+        listed << row.name;
+    EXPECT_EQ(created, listed) << "creation order";
+
+    for (const ControlRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* control = window.findChild<QWidget*>(row.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget()->objectName(), row.parent);
+        EXPECT_EQ(InContent(control), row.geometry);
+        EXPECT_EQ(control->toolTip(), QString::fromUtf8(row.helpTag));
+        if (auto* group = qobject_cast<QGroupBox*>(control)) {
+            EXPECT_EQ(group->title(), row.text);
+        } else if (auto* label = qobject_cast<QLabel*>(control)) {
+            EXPECT_EQ(label->text(), row.text);
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            EXPECT_EQ(button->text(), row.text);
+        }
+    }
+
+    const QList<QRadioButton*> radios = RadioButtons(window);
+    ASSERT_EQ(radios.size(), 2);
+    const char* captions[] = {"start in 32bit mode", "start in 64bit mode"};
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(radios[index]->parentWidget(), window.GB_Select_Startup_Mode);
+        EXPECT_EQ(InContent(radios[index]), QRect(49, 243 + 40 * index, 180, 20));
+        EXPECT_EQ(radios[index]->text(), captions[index]);
+        EXPECT_FALSE(radios[index]->isChecked());
+        EXPECT_EQ(radios[index], window.RB_Choose[index]);
+    }
+}
+
+TEST(Window_Main, DonationsCaptionShowsOneAmpersand)
+{
+    Window_Main window(Quiet());
+    window.show();
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(window.GB_Donations);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->text(QAccessible::Name), "Support & Donations");
+}
+
+TEST(Window_Main, DonationTextIsBoldCentredMagentaAtSixteen)
+{
+    Window_Main window(Quiet());
+    const QLabel* info = window.StaticText1;
+    EXPECT_TRUE(info->font().bold());
+    EXPECT_EQ(info->font().pixelSize(), 16);
+    EXPECT_EQ(info->alignment(), Qt::AlignCenter);
+    EXPECT_TRUE(info->wordWrap());
+    EXPECT_EQ(info->palette().color(QPalette::WindowText), QColor(0xCC, 0x00, 0x99));
+}
+
+TEST(Window_Main, CanvasesShowTheirInitialPicturesAndTakeNoFocus)
+{
+    Window_Main window(Quiet());
+    const struct {
+        olv::Canvas* canvas;
+        const char* picture;
+        const char* accessibleName;
+    } rows[] = {
+        {window.Canvas_Processor, "Processorunknown", "Processor"},
+        {window.Canvas_EFI, "EFI32bit", "EFI firmware"},
+        {window.Canvas_KernelBootMode, "KernelBootMode32bit", "Kernel startup mode"},
+        {window.Canvas_KernelMode, "kernel32bit", "Running kernel"},
+        {window.Canvas_Checkmark, "", "Apple's support"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.accessibleName);
+        EXPECT_EQ(row.canvas->PictureName(), row.picture);
+        EXPECT_EQ(row.canvas->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(row.canvas->accessibleName(), row.accessibleName);
+        EXPECT_FALSE(row.canvas->accessibleDescription().isEmpty());
+    }
+    EXPECT_FALSE(window.Canvas_Checkmark->HasPicture());
+    EXPECT_EQ(window.Canvas_EFI->accessibleDescription(), "The EFI firmware is 32-bit.");
+}
+
+QString NameWithIndex(const QWidget* widget)
+{
+    const QVariant index = widget->property("Index");
+    return widget->objectName() + (index.isValid() ? index.toString() : QString());
+}
+
+TEST(Window_Main, TabOrderFollowsTheLayout)
+{
+    Window_Main window(Quiet());
+    window.show();
+    QStringList chain;
+    QWidget* widget = window.RB_Choose[0];
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain << NameWithIndex(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != window.RB_Choose[0]);
+    EXPECT_EQ(chain, (QStringList{"RB_Choose0", "RB_Choose1", "PushButton2", "PushButton1"}));
+
+    // The radio buttons are one stop for the Tab key; the arrow keys move between them.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.RB_Choose[0]->setFocus();
+    QStringList visited{NameWithIndex(window.focusWidget())};
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        visited << NameWithIndex(window.focusWidget());
+    }
+    EXPECT_EQ(visited, (QStringList{"RB_Choose0", "PushButton2", "PushButton1", "RB_Choose0"}));
+}
+
+TEST(Window_Main, ReturnPressesDonate)
+{
+    Window_Main window(Quiet());
+    window.show();
+    EXPECT_TRUE(window.PushButton1->isDefault());
+    EXPECT_FALSE(window.PushButton2->isDefault());
+    for (QWidget* focus : {static_cast<QWidget*>(window.RB_Choose[1]), static_cast<QWidget*>(window.PushButton2)}) {
+        olv::test::UrlRecorder recorder;
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(recorder.Single(), olv::links::DonationPage()) << focus->objectName().toStdString();
+    }
+}
+
+TEST(Window_Main, DonationButtonsOpenTheirPages)
+{
+    Window_Main window(Quiet());
+    window.show();
+    {
+        olv::test::UrlRecorder recorder;
+        QTest::mouseClick(window.PushButton1, Qt::LeftButton);
+        EXPECT_EQ(recorder.Single(),
+            "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=" + olv::links::DonationButtonId());
+    }
+    {
+        olv::test::UrlRecorder recorder;
+        QTest::mouseClick(window.PushButton2, Qt::LeftButton);
+        EXPECT_EQ(recorder.Single(),
+            olv::links::ReliefProjectSite() + "/Indien/English/IndiasStreetKids/IndiasStreetKids.html");
+    }
+}
+
+// A localization that names a language the program has no pages for.
+class FrenchLanguage : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char*, const char* name, int) const override
+    {
+        return QByteArray(context) == "GlobalProperties" && QByteArray(name) == "kLanguage" ? "French" : QString();
+    }
+};
+
+TEST(Window_Main, MoreInfoFallsBackToTheIndexPageForOtherLanguages)
+{
+    FrenchLanguage french;
+    QCoreApplication::installTranslator(&french);
+    Window_Main window(Quiet());
+    olv::test::UrlRecorder recorder;
+    window.PushButton2_Action();
+    QCoreApplication::removeTranslator(&french);
+    EXPECT_EQ(recorder.Single(), olv::links::ReliefProjectSite() + "/Indien/Index.html");
+}
+
+TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
+{
+    std::vector<int> requests;
+    Window_Main::SetModeSwitch([&](Window_Main&, int index) { requests.push_back(index); });
+    Window_Main window(Quiet());
+    window.SelectRadioButton(1);
+    window.SelectRadioButton(0);
+    QTest::mouseClick(window.RB_Choose[1], Qt::LeftButton);
+    Window_Main::SetModeSwitch(nullptr);
+    EXPECT_EQ(requests, (std::vector<int>{1, 0, 1}));
+    EXPECT_TRUE(window.RB_Choose[1]->isChecked());
+    EXPECT_FALSE(window.RB_Choose[0]->isChecked());
+}
+
+TEST(Window_Main, ProbesChangeCaptionsHelpTagsAndTheModeGroup)
+{
+    Window_Main window(Quiet());
+    window.SetConfigurationCaption("Your Current Configuration (Mac&Cheese1,1):");
+    EXPECT_EQ(window.GB_Machine_Configuration->title(), "Your Current Configuration (Mac&&Cheese1,1):");
+    window.SetSupportedHelpTag("verdict");
+    EXPECT_EQ(window.GB_Supported->toolTip(), "verdict");
+    window.SetModeSelectionEnabled(false);
+    EXPECT_FALSE(window.RB_Choose[0]->isEnabled());
+    window.SetPicture(olv::StatusCanvas::Checkmark, "unknowm model.png");
+    EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "UnknowmModel");
+    EXPECT_EQ(window.Canvas_Checkmark->accessibleDescription(), "This Mac model is not known to the program.");
+}
+
+TEST(Window_Main, InGerman)
+{
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    // The menu bar exists already; the language change reaches it as an event.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(olv::MenuBar1::Instance().Item("FileClose")->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
+    EXPECT_EQ(olv::MenuBar1::Instance().Item("FileMenu")->text(), "&Ablage");
+    Window_Main window(Quiet());
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Startmodus w\u00e4hlen"));
+    EXPECT_EQ(window.RB_Choose[0]->text(), "im 32-Bit-Modus starten");
+    EXPECT_EQ(window.RB_Choose[1]->text(), "im 64-Bit-Modus starten");
+    EXPECT_EQ(window.PushButton1->text(), "Spenden");
+    EXPECT_EQ(window.PushButton2->text(), "Mehr Info");
+    EXPECT_EQ(window.GB_Donations->title(), QString::fromUtf8("Unterst\u00fctzung && Spenden"));
+    EXPECT_EQ(window.GB_Machine_Configuration->title(), "Ihre aktuelle Konfiguration");
+    EXPECT_EQ(window.StaticText1->text().count('\n'), 2);
+    EXPECT_TRUE(window.Canvas_EFI->toolTip().startsWith("Zeigt, ob Ihr Mac"));
+    EXPECT_EQ(window.Canvas_EFI->accessibleDescription(), "Die EFI-Firmware ist 32-bittig.");
+    {
+        olv::test::UrlRecorder recorder;
+        QTest::mouseClick(window.PushButton2, Qt::LeftButton);
+        EXPECT_EQ(recorder.Single(), olv::links::ReliefProjectSite() + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html");
+    }
+    {
+        olv::test::UrlRecorder recorder;
+        QTest::keyClick(&window, Qt::Key_Return);
+        EXPECT_EQ(recorder.Single(), olv::links::DonationPage());
+    }
+    olv::test::SaveScreenshot(window, "Window_Main-German");
+    window.close();
+}
+
+// Every German label must fit the control the layout gives it.
+TEST(Window_Main, GermanTextsFitTheirControls)
+{
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    Window_Main window(Quiet());
+    window.show();
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             window.RB_Choose[0], window.RB_Choose[1], window.PushButton1, window.PushButton2})
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+    const QLabel* info = window.StaticText1;
+    EXPECT_LE(info->heightForWidth(info->width()), info->height());
+}
+
+} // namespace
