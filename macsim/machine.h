@@ -48,7 +48,7 @@ struct Profile {
     std::string userName;
     std::string bootVolume;
     std::string serialNumber;
-    std::string authorization = "allow"; // how the administrator dialog answers: allow, cancel, deny
+    std::string authorization = "allow"; // how the administrator dialog answers: allow, cancel, deny, fail
     std::map<std::string, Breakage> broken; // tool name -> how it fails
 };
 

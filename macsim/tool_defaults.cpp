@@ -1,5 +1,6 @@
 // defaults: reads preference domains and prints them in the old-style text form.
 #include "macsim/mac_tool.h"
+#include "macsim/machine_writes.h"
 #include "macsim/old_style_text.h"
 #include "plist/plist.h"
 
@@ -71,6 +72,7 @@ struct Verb {
 // The verbs this Mac's defaults knows; the ones that change the machine add themselves here.
 const Verb kVerbs[] = {
     {"read", Read},
+    {"write", DefaultsWrite},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // nvram: the firmware variables, printed as NAME<TAB>VALUE with unprintable bytes as %xx.
 #include "macsim/mac_tool.h"
+#include "macsim/machine_writes.h"
 
 #include <cctype>
 #include <cstdio>
@@ -29,6 +30,8 @@ void PrintVariable(std::ostream& out, const std::string& name, const std::string
 int Tool_nvram(const Call& call)
 {
     return RunMacTool(call, [&](const Machine& machine, std::ostream& out, std::ostream& err) {
+        if (NvramChanges(call.args))
+            return NvramWrite(machine, call.args, err);
         if (call.args.size() == 1 && call.args[0] == "-p") {
             for (const auto& [name, value] : machine.NvramVariables())
                 PrintVariable(out, name, value);
