@@ -33,6 +33,12 @@ void SavePreferences()
     platform::SetFileCodes(g_preferenceFile, {"TEXT", "ttxt"});
 }
 
+void ReleasePreferences()
+{
+    g_prefs.reset();
+    g_preferenceFile.clear();
+}
+
 const std::filesystem::path& PreferenceFile() { return g_preferenceFile; }
 
 plist* prefs() { return g_prefs.get(); }

@@ -19,6 +19,10 @@ void LoadPreferences();
 // LoadPreferences has run.
 void SavePreferences();
 
+// Lets go of the document and the file (both empty / nil again), as at the end of the run; a
+// start that cannot read the file keeps no document of an earlier one.
+void ReleasePreferences();
+
 // Both empty / nil until LoadPreferences has run.
 const std::filesystem::path& PreferenceFile();
 plist* prefs();
