@@ -6,6 +6,48 @@
 #include "plist_text.h"
 
 namespace olv {
+namespace {
+
+// The search text with its letters folded once, and a containment test that looks for its
+// first character before comparing the rest: the test runs on every value a walk passes.
+class SearchText {
+public:
+    explicit SearchText(std::string_view text) : folded_(text.size(), '\0')
+    {
+        for (size_t i = 0; i < text.size(); ++i)
+            folded_[i] = plisttext::FoldCase(text[i]);
+        if (!folded_.empty()) {
+            first_ = folded_[0];
+            firstUpper_ = (first_ >= 'a' && first_ <= 'z') ? static_cast<char>(first_ - ('a' - 'A')) : first_;
+        }
+    }
+
+    bool empty() const { return folded_.empty(); }
+
+    bool In(std::string_view value) const
+    {
+        if (folded_.size() > value.size())
+            return false;
+        const size_t last = value.size() - folded_.size();
+        for (size_t at = 0; at <= last; ++at) {
+            if (value[at] != first_ && value[at] != firstUpper_)
+                continue;
+            size_t j = 1;
+            while (j < folded_.size() && plisttext::FoldCase(value[at + j]) == folded_[j])
+                ++j;
+            if (j == folded_.size())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::string folded_;
+    char first_ = 0;
+    char firstUpper_ = 0;
+};
+
+} // namespace
 
 void plistDict::SetMark(Entry& entry, bool reported)
 {
@@ -54,37 +96,41 @@ void plist::ClearSearch(plistDict& node)
 bool plist::ReadStructure(plistDict& node, std::string_view text)
 {
     // The empty text is in every value; it names nothing to look for, so it finds nothing.
-    if (text.empty())
+    const SearchText search(text);
+    if (search.empty())
         return false;
-    for (plistDict::Entry& entry : node.entries_) {
-        if (entry.isContainer()) {
-            if (entry.child() && ReadStructure(*entry.child(), text))
-                return true;
-            continue;
+    auto walk = [&](auto& self, plistDict& at) -> bool {
+        for (plistDict::Entry& entry : at.entries_) {
+            if (entry.isContainer()) {
+                if (entry.child() && self(self, *entry.child()))
+                    return true;
+                continue;
+            }
+            // A reported entry is passed over before its value is looked at.
+            if (entry.searched().value_or(false) || !entry.hasValue() || !search.In(entry.value()))
+                continue;
+            plistDict::SetMark(entry, true);
+            foundDict_ = &at;
+            foundKey_ = entry.key();
+            foundType_.assign(entry.type());
+            foundValue_ = entry.value();
+            return true;
         }
-        if (entry.searched().value_or(false) || !entry.hasValue()
-            || !plisttext::ContainsIgnoringCase(entry.value(), text))
-            continue;
-        plistDict::SetMark(entry, true);
-        foundDict_ = &node;
-        foundKey_ = entry.key();
-        foundType_.assign(entry.type());
-        foundValue_ = entry.value();
-        return true;
-    }
-    return false;
+        return false;
+    };
+    return walk(walk, node);
 }
 
 namespace {
 
-void CollectMatches(const plistDict& node, std::string_view text, std::vector<plist::SearchMatch>& matches)
+void CollectMatches(const plistDict& node, const SearchText& search, std::vector<plist::SearchMatch>& matches)
 {
     for (int32_t i = 0; i < node.count(); ++i) {
         const plistDict::Entry& entry = node.EntryAt(i);
         if (entry.isContainer()) {
             if (entry.child())
-                CollectMatches(*entry.child(), text, matches);
-        } else if (entry.hasValue() && plisttext::ContainsIgnoringCase(entry.value(), text)) {
+                CollectMatches(*entry.child(), search, matches);
+        } else if (entry.hasValue() && search.In(entry.value())) {
             matches.push_back({&node, entry.key(), std::string(entry.type()), entry.value()});
         }
     }
@@ -96,8 +142,9 @@ std::vector<plist::SearchMatch> plist::FindAll(std::string_view text) const
 {
     // The same walk and the same test as Find and FindNext, in one pass and without marks.
     std::vector<SearchMatch> matches;
-    if (!text.empty())
-        CollectMatches(*root_, text, matches);
+    const SearchText search(text);
+    if (!search.empty())
+        CollectMatches(*root_, search, matches);
     return matches;
 }
 

@@ -104,6 +104,24 @@ TEST(Search, AValueSetAgainIsReportedAgain)
     EXPECT_FALSE(doc->FindNext("cat"));
 }
 
+TEST(Search, ContainmentAnywhereInTheValueLetterCaseAside)
+{
+    struct Case {
+        std::string_view value, text;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"aaab", "AAB", true}, {"ab", "abc", false}, {"x-Y", "-y", true}, {"", "a", false},
+        {"Song 7 & Friends", "& fRIENDS", true}, {"abcabd", "abd", true}, {"ABC", "abd", false},
+    };
+    for (const Case& c : cases) {
+        plist doc;
+        doc.root().SetString("k", c.value);
+        EXPECT_EQ(doc.Find(c.text), c.found) << c.value << " / " << c.text;
+        EXPECT_EQ(doc.FindAll(c.text).size(), c.found ? 1u : 0u);
+    }
+}
+
 TEST(Search, TheEmptyTextFindsNothing)
 {
     auto doc = DocumentWith("<key>a</key><string>x</string><key>b</key><string></string>");
