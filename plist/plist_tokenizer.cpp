@@ -66,7 +66,8 @@ size_t DecodeReference(std::string_view text, std::string& out)
             if (code > 0x10FFFF)
                 return 0;
         }
-        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+        // "&#0;" is no XML, but it is how the writer keeps a NUL byte, so it reads back as one.
+        if (code >= 0xD800 && code <= 0xDFFF)
             return 0;
         AppendUtf8(code, out);
         return end + 1;

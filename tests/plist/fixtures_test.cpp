@@ -115,11 +115,11 @@ private:
     std::string Text(int longest)
     {
         static const std::vector<std::string> pieces = {"a", "Z", " ", "&", "<", ">", "\"", "'", "\n", "\t",
-            "\r", "\r\n", "&amp;", "]]>", "<!--", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x01", "%20", "0"};
+            "\r", "\r\n", "&amp;", "]]>", "<!--", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x01", "%20", "0", std::string(1, '\0')};
         std::string text;
         for (int n = Pick(0, longest); n > 0; --n) {
             const std::string& piece = pieces[static_cast<size_t>(Pick(0, static_cast<int>(pieces.size()) - 1))];
-            if (xmlTextsOnly_ && piece == "\x01")
+            if (xmlTextsOnly_ && (piece == "\x01" || piece[0] == '\0'))
                 continue; // XML 1.0 has no way to carry it
             text += piece;
         }
