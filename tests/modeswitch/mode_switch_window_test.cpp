@@ -2,6 +2,8 @@
 // pkexec runs the script as root. A new main window plays the program's next start.
 #include "app/message_box.h"
 #include "app/notice_hooks.h"
+#include "modeswitch/mode_script.h"
+#include "platform/privileged_fake.h"
 #include "plist/plist.h"
 #include "platform/shell.h"
 #include "probe/record.h"
@@ -168,6 +170,45 @@ TEST_F(ModeSwitchWindowTest, CancelAndDenyLeaveTheConfigurationUnchanged)
         window = Start();
         EXPECT_EQ(window->Canvas_KernelBootMode->PictureName(), PictureNamed("Kernel Boot Mode 32bit.png"));
     }
+}
+
+TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothingMore)
+{
+    auto authority = std::make_shared<olv::platform::FakeAuthority>();
+    Window_Main::Probing probing;
+    probing.privileges = [authority] { return std::make_unique<olv::platform::FakePrivilegeBroker>(authority); };
+    auto window = std::make_unique<Window_Main>(std::move(probing));
+    window->show();
+    window->Event_Open();
+    ASSERT_TRUE(window->RB_Choose[0]->isChecked());
+
+    // Refused: back on 32-bit, the timer keeps ticking on an idle runner.
+    authority->answer = olv::platform::FakeAuthority::Answer::Cancel;
+    QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
+    EXPECT_TRUE(window->RB_Choose[0]->isChecked());
+    EXPECT_EQ(authority->runs.size(), 1u) << "the reset's own selection asks for nothing";
+    EXPECT_TRUE(window->tmPoller->isActive());
+    QTest::qWait(30);
+
+    // Started: the script's output is collected and left unread; the run's end stops the timer.
+    authority->answer = olv::platform::FakeAuthority::Answer::Allow;
+    authority->runInstead = {"/bin/sh", "-c", "echo collected; cat \"$1\"", "sh"};
+    QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
+    ASSERT_EQ(authority->runs.size(), 2u);
+    EXPECT_EQ(authority->runs[1].tool, "/bin/sh");
+    EXPECT_EQ(authority->runs[1].arguments, std::vector<std::string>{Script().string()});
+    ASSERT_TRUE(WaitUntilPollingStops(*window));
+    EXPECT_EQ(window->authSh.ReadAll(), "collected\n" + olv::ModeScriptText(1));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
+    CloseNotice();
+
+    // Refused the other way: ResetRadioButton(0) puts the selection back on 64-bit.
+    authority->answer = olv::platform::FakeAuthority::Answer::Deny;
+    QTest::mouseClick(window->RB_Choose[0], Qt::LeftButton);
+    EXPECT_TRUE(window->RB_Choose[1]->isChecked());
+    EXPECT_EQ(authority->runs.size(), 3u);
+    EXPECT_EQ(window->Record().ActiveRadioButton, 1);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 } // namespace
