@@ -1,4 +1,5 @@
 // The simulated plutil, run as a process under its own name as the property-list library runs it.
+#include "plist/plist.h"
 #include "tests/tools/process.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +226,33 @@ TEST(Plutil, LintReportsEachFile)
     result = RunProcess({kPlutil, "-lint", "-s", folder / "good"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out + result.err, "");
+}
+
+// The property-list library converts binary documents by running `plutil` from PATH.
+TEST(Plutil, TheLibraryReadsAndWritesBinaryDocumentsThroughIt)
+{
+    const std::string path = kBin + ":" + std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    TempFolder folder;
+    const std::string file = folder / "doc.plist";
+    WriteFile(file, kDocuments[1]);
+    ASSERT_EQ(RunProcess({kPlutil, "-convert", "binary1", file}).status, 0);
+
+    olv::plist fromText;
+    fromText.LoadFromText(kDocuments[1]);
+    olv::plist document(file);
+    ASSERT_FALSE(document.error()) << document.errorMessage();
+    EXPECT_TRUE(document.isBinary());
+    EXPECT_EQ(document.ToText(), fromText.ToText());
+
+    document.root().SetString("added", "x & y");
+    fromText.root().SetString("added", "x & y");
+    document.Save(true);
+    ASSERT_FALSE(document.error()) << document.errorMessage();
+    const std::string binary = ReadFile(file);
+    EXPECT_EQ(binary.substr(0, 8), "bplist00");
+    EXPECT_EQ(Canonical(binary), Canonical(fromText.ToText()));
+    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"doc.plist"});
 }
 
 TEST(Macsim, AnswersUnderItsOwnNameForAnyTool)
