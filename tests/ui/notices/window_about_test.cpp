@@ -1,0 +1,241 @@
+// Window_About: its layout and texts, its place over the main window, and its three links.
+#include "app/links.h"
+#include "app/notice_hooks.h"
+#include "app/translations.h"
+#include "screenshot.h"
+#include "ui/main/canvas.h"
+#include "ui/main/window_main.h"
+#include "ui/notices/window_about.h"
+#include "url_recorder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const QColor kBlack(0x00, 0x00, 0x00);
+const QColor kLink(0x00, 0x40, 0x80);
+
+QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+void Enter(QWidget* control)
+{
+    QEnterEvent event(QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), control->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(control, &event);
+}
+
+void Leave(QWidget* control)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(control, &event);
+}
+
+TEST(Window_About, SettingsControlsAndTexts)
+{
+    Window_About window;
+    window.Show();
+    EXPECT_EQ(window.objectName(), "Window_About");
+    EXPECT_EQ(window.windowTitle(), "");
+    EXPECT_EQ(window.size(), QSize(284, 190));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    EXPECT_EQ(window.Canvas_OLX->geometry(), QRect(110, 7, 64, 64));
+    EXPECT_EQ(window.Canvas_OLX->PictureName(), "Icon64");
+    EXPECT_EQ(window.Canvas_OLX->toolTip(), "Click to visit the Olvander website.");
+
+    EXPECT_EQ(window.ST_ProgramName->geometry(), QRect(20, 85, 244, 18));
+    EXPECT_EQ(window.ST_ProgramName->text(), "32- or 64-bit Kernel Olvander");
+    EXPECT_TRUE(window.ST_ProgramName->font().bold());
+    EXPECT_EQ(window.ST_ProgramName->font().pixelSize(), 14);
+    EXPECT_EQ(window.ST_ProgramName->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(TextColor(window.ST_ProgramName), kBlack);
+    EXPECT_EQ(window.ST_ProgramName->toolTip(), "Click to visit the author's website.");
+
+    EXPECT_EQ(window.ST_VersionNumber->geometry(), QRect(67, 110, 150, 18));
+    EXPECT_EQ(window.ST_VersionNumber->text(), "Version " OLV_PROJECT_VERSION);
+    EXPECT_EQ(window.ST_VersionNumber->font().pixelSize(), 11);
+    EXPECT_FALSE(window.ST_VersionNumber->font().bold());
+
+    EXPECT_EQ(window.ST_Copyright->geometry(), QRect(32, 140, 220, 30));
+    EXPECT_EQ(window.ST_Copyright->text(), QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAll rights reserved."));
+    EXPECT_TRUE(window.ST_Copyright->wordWrap());
+    EXPECT_EQ(window.ST_Copyright->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(window.ST_Copyright->font().pixelSize(), 11);
+    EXPECT_EQ(TextColor(window.ST_Copyright), kBlack);
+    EXPECT_EQ(window.ST_Copyright->toolTip(), "Contact Developer");
+
+    // Every text fits its control.
+    for (const QLabel* label : {window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright})
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+    olv::test::SaveScreenshot(window, "Window_About");
+}
+
+TEST(Window_About, CentredOnAWindowAtOneHundredFifty)
+{
+    Window_About window;
+    // 100 + (633 - 284) / 2 = 274.5 and 50 + (350 - 190) / 2 = 130, in whole pixels.
+    window.CentreOn(QRect(100, 50, 633, 350));
+    EXPECT_EQ(window.geometry(), QRect(274, 130, 284, 190));
+    window.CentreOn(QRect(-300, -100, 200, 100));
+    EXPECT_EQ(window.geometry(), QRect(-342, -145, 284, 190)) << "-342.0 and -145.0: larger than the window under it";
+}
+
+TEST(Window_About, OpensCentredOnTheMainWindow)
+{
+    // The main window's probes find no tools on this PATH and go quickly to their defaults.
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "olv-about-no-tools";
+    std::filesystem::create_directories(empty);
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", empty.c_str(), 1);
+    olv::NoticeHooks saved = olv::Hooks();
+    olv::Hooks() = olv::NoticeHooks();
+
+    Window_Main& main = Window_Main::Instance();
+    main.move(100, 50);
+    const QRect frame = main.geometry();
+    Window_About& about = Window_About::Instance();
+    about.Show();
+    EXPECT_EQ(about.geometry().x(), static_cast<int>(frame.x() + (frame.width() - 284) / 2.0));
+    EXPECT_EQ(about.geometry().y(), static_cast<int>(frame.y() + (frame.height() - 190) / 2.0));
+    EXPECT_EQ(&Window_About::Instance(), &about) << "one instance while it is open";
+    about.Show();
+    EXPECT_EQ(&Window_About::Instance(), &about);
+    about.close();
+    main.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_About::OpenInstance(), nullptr);
+
+    olv::Hooks() = saved;
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+TEST(Window_About, CursorsOverTheThreeLinks)
+{
+    Window_About window;
+    window.Show();
+    for (QWidget* link : {static_cast<QWidget*>(window.Canvas_OLX), static_cast<QWidget*>(window.ST_ProgramName),
+             static_cast<QWidget*>(window.ST_Copyright)}) {
+        SCOPED_TRACE(link->objectName().toStdString());
+        Enter(link);
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        Leave(link);
+        EXPECT_EQ(link->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+TEST(Window_About, IconShowsPressedAndOpensTheProgramPageOnlyWhenReleasedInside)
+{
+    Window_About window;
+    window.Show();
+    olv::Canvas* icon = window.Canvas_OLX;
+    const struct {
+        QPoint release;
+        bool opens;
+    } rows[] = {
+        {{32, 32}, true}, {{1, 63}, true}, {{0, 32}, false}, {{64, 32}, false},
+        {{32, 64}, false}, {{200, 10}, false}, {{-3, -3}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.release.x() << "," << row.release.y());
+        olv::test::UrlRecorder recorder;
+        QTest::mousePress(icon, Qt::LeftButton, {}, QPoint(32, 32));
+        EXPECT_EQ(icon->PictureName(), "Icon64pressed");
+        QTest::mouseRelease(icon, Qt::LeftButton, {}, row.release);
+        EXPECT_EQ(icon->PictureName(), "Icon64");
+        if (row.opens)
+            EXPECT_EQ(recorder.Single(), olv::links::AuthorSite() + "/English/Programs/OLV/OLV.html");
+        else
+            EXPECT_TRUE(recorder.Urls().empty());
+    }
+}
+
+TEST(Window_About, ProgramNameOpensItsPageWhereverReleased)
+{
+    Window_About window;
+    window.Show();
+    for (QPoint release : {QPoint(100, 9), QPoint(400, 300), QPoint(-50, -50)}) {
+        olv::test::UrlRecorder recorder;
+        QTest::mousePress(window.ST_ProgramName, Qt::LeftButton, {}, QPoint(100, 9));
+        QTest::mouseRelease(window.ST_ProgramName, Qt::LeftButton, {}, release);
+        EXPECT_EQ(recorder.Single(), olv::links::AuthorSite() + "/English/Programs/OLX/OLX.html");
+    }
+}
+
+TEST(Window_About, CopyrightTakesTheLinkColourAndStartsTheMailWhenReleasedInside)
+{
+    Window_About window;
+    window.Show();
+    QLabel* copyright = window.ST_Copyright;
+
+    Enter(copyright);
+    EXPECT_EQ(TextColor(copyright), kLink);
+    EXPECT_FALSE(copyright->font().bold());
+    {
+        olv::test::UrlRecorder recorder;
+        QTest::mousePress(copyright, Qt::LeftButton, {}, QPoint(110, 15));
+        EXPECT_EQ(TextColor(copyright), kLink);
+        EXPECT_TRUE(copyright->font().bold());
+        olv::test::SaveScreenshot(window, "Window_About-copyright-pressed");
+        QTest::mouseRelease(copyright, Qt::LeftButton, {}, QPoint(110, 15));
+        EXPECT_EQ(TextColor(copyright), kBlack);
+        EXPECT_FALSE(copyright->font().bold());
+        const std::string mail = recorder.Single();
+        EXPECT_EQ(mail, olv::links::ContactDeveloperMail());
+        EXPECT_EQ(mail.rfind("mailto:" + olv::links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin,", 0), 0u);
+    }
+    {
+        olv::test::UrlRecorder recorder;
+        QTest::mousePress(copyright, Qt::LeftButton, {}, QPoint(110, 15));
+        QTest::mouseRelease(copyright, Qt::LeftButton, {}, QPoint(110, 30));
+        EXPECT_TRUE(recorder.Urls().empty()) << "released on the lower edge: outside";
+        EXPECT_EQ(TextColor(copyright), kBlack);
+        EXPECT_FALSE(copyright->font().bold());
+    }
+    Enter(copyright);
+    Leave(copyright);
+    EXPECT_EQ(TextColor(copyright), kBlack);
+}
+
+TEST(Window_About, OnlyTheLeftButtonPresses)
+{
+    Window_About window;
+    window.Show();
+    olv::test::UrlRecorder recorder;
+    QTest::mousePress(window.Canvas_OLX, Qt::RightButton, {}, QPoint(32, 32));
+    EXPECT_EQ(window.Canvas_OLX->PictureName(), "Icon64");
+    QTest::mouseRelease(window.Canvas_OLX, Qt::RightButton, {}, QPoint(32, 32));
+    EXPECT_TRUE(recorder.Urls().empty());
+}
+
+TEST(Window_About, InGerman)
+{
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    Window_About window;
+    window.Show();
+    EXPECT_EQ(window.Canvas_OLX->toolTip(), "Klicken, um die Olvander-Website zu besuchen.");
+    EXPECT_EQ(window.ST_ProgramName->toolTip(), "Klicken, um die Website des Autors zu besuchen.");
+    EXPECT_EQ(window.ST_Copyright->text(),
+        QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAlle Rechte vorbehalten."));
+    EXPECT_EQ(window.ST_Copyright->toolTip(), "Entwickler kontaktieren");
+    for (const QLabel* label : {window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright})
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+    {
+        olv::test::UrlRecorder recorder;
+        QTest::mouseClick(window.Canvas_OLX, Qt::LeftButton, {}, QPoint(32, 32));
+        EXPECT_EQ(recorder.Single(), olv::links::AuthorSite() + "/English/Programs/OLV/OLV.html")
+            << "the icon leads to the English page in every language";
+    }
+    olv::test::SaveScreenshot(window, "Window_About-German");
+}
+
+} // namespace

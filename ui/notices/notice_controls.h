@@ -1,0 +1,52 @@
+// The controls the notices are built from, set up as the layouts give them: static texts with
+// their font, colour and alignment, and controls that widen with their window.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+namespace olv {
+
+struct TextStyle {
+    int pixelSize = 13;    // the Mac's points, which are pixels at normal density
+    bool bold = false;
+    QColor color = QColor(0x00, 0x00, 0x00);
+    Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignTop;
+};
+
+// The system font at the layouts' named sizes.
+inline constexpr int kSystemFontSize = 13;
+inline constexpr int kSmallSystemFontSize = 11;
+
+// A plain-text, multi-line static text named `name` at `place` in `parent`.
+QLabel* NewStaticText(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                      const TextStyle& style);
+
+// A one-line text that is wider than its control in some translation gets a smaller font, down
+// to `smallestPixelSize`, rather than a second line that its height cannot show.
+void FitOnOneLine(QLabel* label, int smallestPixelSize);
+
+// Sets the text colour of a static text.
+void SetTextColor(QLabel* label, const QColor& color);
+
+// Controls anchored to the right edge of their window as well as the left: they keep their
+// distance to it when the window is resized.
+class RightAnchors {
+public:
+    // Call once the window has its layout size.
+    void Add(QWidget* control, int windowWidth);
+    // Call from the window's resize event.
+    void Follow(int windowWidth) const;
+
+private:
+    std::vector<std::pair<QWidget*, int>> anchored_; // control, distance to the right edge
+};
+
+} // namespace olv

@@ -1,0 +1,103 @@
+#include "window_ask_to_provide_feedback.h"
+
+#include "app/global_texts.h"
+#include "app/lifecycle.h"
+#include "app/links.h"
+#include "app/tr.h"
+#include "platform/gestalt.h"
+#include "platform/open_url.h"
+#include "probe/record.h"
+#include "window_shortcuts.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace {
+QPointer<Window_AskToProvideFeedback> g_instance;
+} // namespace
+
+Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::GestaltCall gestalt)
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , gestalt_(gestalt ? std::move(gestalt) : olv::GestaltCall(olv::platform::Gestalt))
+{
+    setObjectName(QStringLiteral("Window_AskToProvideFeedback"));
+    setWindowTitle(olv::Tr(kWindow_Feedback));
+    setSizeGripEnabled(false);
+    resize(kWidth, kHeight);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    olv::AddWindowShortcuts(*this);
+
+    olv::TextStyle heading;
+    heading.pixelSize = 24;
+    heading.bold = true;
+    heading.color = QColor(0x00, 0x40, 0x80);
+    ST_WarningShort = olv::NewStaticText(this, "ST_WarningShort", olv::DisplayText(kST_UnknownModel),
+        QRect(0, 20, 425, 37), heading);
+
+    PB_Close = new QPushButton(olv::Tr(kPB_Close), this);
+    PB_Close->setObjectName(QStringLiteral("PB_Close"));
+    PB_Close->setGeometry(20, 219, 100, 22);
+    PB_Close->setAutoDefault(false);
+
+    olv::TextStyle text;
+    text.pixelSize = 16;
+    ST_WarningLong = olv::NewStaticText(this, "ST_WarningLong", olv::DisplayText(kST_AskForFeedback),
+        QRect(20, 71, 385, 127), text);
+
+    PB_email = new QPushButton(olv::Tr(kPB_email), this);
+    PB_email->setObjectName(QStringLiteral("PB_email"));
+    PB_email->setGeometry(305, 219, 100, 22);
+    PB_email->setAutoDefault(false);
+    PB_email->setDefault(true);
+
+    setTabOrder(PB_Close, PB_email);
+    anchors_.Add(ST_WarningShort, kWidth);
+    anchors_.Add(ST_WarningLong, kWidth);
+
+    connect(PB_email, &QPushButton::clicked, this, &Window_AskToProvideFeedback::PB_email_Action);
+    connect(PB_Close, &QPushButton::clicked, this, &Window_AskToProvideFeedback::PB_Close_Action);
+}
+
+Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance()
+{
+    if (!g_instance) {
+        g_instance = new Window_AskToProvideFeedback;
+        g_instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return *g_instance;
+}
+
+Window_AskToProvideFeedback* Window_AskToProvideFeedback::OpenInstance() { return g_instance.data(); }
+
+void Window_AskToProvideFeedback::PB_email_Action()
+{
+    olv::FeedbackFacts facts;
+    facts.macModel = GlobalProperties::MacModel;
+    facts.kernelBootMode = GlobalProperties::KernelBootMode;
+    facts.kernelMode = GlobalProperties::KernelMode;
+    olv::FillSystemVersion(facts, gestalt_);
+    const std::string language = olv::Tr(GlobalProperties::kLanguage).toStdString();
+    const std::string body = olv::FeedbackMailBody(language, facts);
+    olv::platform::OpenUrl(olv::FeedbackMailUrl(olv::links::FeedbackAddress(), body));
+    olv::Quit(0);
+}
+
+void Window_AskToProvideFeedback::PB_Close_Action() { olv::Quit(0); }
+
+void Window_AskToProvideFeedback::Event_Close() { olv::Quit(0); }
+
+void Window_AskToProvideFeedback::done(int result)
+{
+    QDialog::done(result);
+    Event_Close();
+}
+
+void Window_AskToProvideFeedback::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    anchors_.Follow(event->size().width());
+}

@@ -1,0 +1,59 @@
+// Window_AskToProvideFeedback: the last window of a run on a Mac the model tables do not know.
+// It asks for an e-mail with the machine's facts; every way out of it ends the application.
+#pragma once
+
+#include "base/local_text.h"
+#include "notice_controls.h"
+#include "ui/notices/feedback_mail.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class Window_AskToProvideFeedback : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 425;
+    static constexpr int kHeight = 261;
+
+    static constexpr olv::LocalText kWindow_Feedback{"Window_AskToProvideFeedback", "kWindow_Feedback",
+        "Please send feedback"};
+    static constexpr olv::LocalText kST_UnknownModel{"Window_AskToProvideFeedback", "kST_UnknownModel",
+        "Unknown Status"};
+    static constexpr olv::LocalText kST_AskForFeedback{"Window_AskToProvideFeedback", "kST_AskForFeedback",
+        "The capabilities of your Mac model \rare not yet known to this app \r"
+        "(though there might be a newer version)\r\rWould you please provide feedback\r"
+        "if you are using the latest version?"};
+    static constexpr olv::LocalText kPB_email{"Window_AskToProvideFeedback", "kPB_email", "Email Info"};
+    static constexpr olv::LocalText kPB_Close{"Window_AskToProvideFeedback", "kPB_Close", "Close"};
+
+    // `gestalt` answers the system version for the mail; empty means platform::Gestalt.
+    explicit Window_AskToProvideFeedback(olv::GestaltCall gestalt = {});
+
+    // The single instance: the open one, or a new one.
+    static Window_AskToProvideFeedback& Instance();
+    static Window_AskToProvideFeedback* OpenInstance();
+
+    // Hands the feedback mail to the system, then quits with status 0.
+    void PB_email_Action();
+    // Quits with status 0.
+    void PB_Close_Action();
+    // Quits with status 0.
+    void Event_Close();
+
+    QLabel* ST_WarningShort;
+    QLabel* ST_WarningLong;
+    QPushButton* PB_Close;
+    QPushButton* PB_email;
+
+    // Every way of closing the window (close box, Escape, Close Window) ends here.
+    void done(int result) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    olv::GestaltCall gestalt_;
+    olv::RightAnchors anchors_;
+};

@@ -1,0 +1,155 @@
+#include "window_read_website.h"
+
+#include "app/global_texts.h"
+#include "app/links.h"
+#include "app/tr.h"
+#include "base/error_handling.h"
+#include "notice_geometry.h"
+#include "platform/open_url.h"
+#include "plist/preferences.h"
+#include "window_shortcuts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace {
+
+QPointer<Window_ReadWebsite> g_instance;
+
+Qt::WindowFlags SheetFlags()
+{
+#ifdef Q_OS_MACOS
+    return Qt::Sheet;
+#else
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+#endif
+}
+
+} // namespace
+
+Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow) : QDialog(&mainWindow, SheetFlags())
+{
+    setObjectName(QStringLiteral("Window_ReadWebsite"));
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowModality(Qt::WindowModal);
+    setSizeGripEnabled(false);
+    resize(kWidth, kHeight);
+    setMinimumSize(64, 64);
+    olv::AddWindowShortcuts(*this);
+
+    olv::TextStyle warning;
+    warning.pixelSize = 36;
+    warning.bold = true;
+    warning.color = QColor(0x00, 0x40, 0x80);
+    ST_WarningShort = olv::NewStaticText(this, "ST_WarningShort", olv::DisplayText(kST_Warning),
+        QRect(0, 20, 425, 47), warning);
+
+    PB_Close = new QPushButton(olv::Tr(kPB_Close), this);
+    PB_Close->setObjectName(QStringLiteral("PB_Close"));
+    PB_Close->setGeometry(20, 269, 100, 22);
+    PB_Close->setAutoDefault(false);
+
+    olv::TextStyle text;
+    text.pixelSize = 24;
+    ST_WarningLong = olv::NewStaticText(this, "ST_WarningLong", olv::DisplayText(kST_ReadWebsite),
+        QRect(0, 80, 425, 177), text);
+
+    PB_Website = new QPushButton(olv::Tr(kPB_Website), this);
+    PB_Website->setObjectName(QStringLiteral("PB_Website"));
+    PB_Website->setGeometry(305, 269, 100, 22);
+    PB_Website->setAutoDefault(false);
+    PB_Website->setDefault(true);
+
+    CB_Dont_Show_Again = new QCheckBox(olv::Tr(kCB_DontShowAgain), this);
+    CB_Dont_Show_Again->setObjectName(QStringLiteral("CB_Dont_Show_Again"));
+    CB_Dont_Show_Again->setGeometry(20, 305, 214, 20);
+
+    setTabOrder(PB_Close, PB_Website);
+    setTabOrder(PB_Website, CB_Dont_Show_Again);
+    anchors_.Add(ST_WarningShort, kWidth);
+    anchors_.Add(ST_WarningLong, kWidth);
+
+    connect(PB_Close, &QPushButton::clicked, this, &Window_ReadWebsite::PB_Close_Action);
+    connect(PB_Website, &QPushButton::clicked, this, &Window_ReadWebsite::PB_Website_Action);
+    CB_Dont_Show_Again_Open();
+}
+
+Window_ReadWebsite::~Window_ReadWebsite()
+{
+    if (stored_)
+        return;
+    try {
+        CB_Dont_Show_Again_Close();
+    } catch (...) {
+        olv::HandleException(std::current_exception(), "Window_ReadWebsite.CB_Dont_Show_Again.Close");
+    }
+}
+
+Window_ReadWebsite& Window_ReadWebsite::Instance(QWidget& mainWindow)
+{
+    if (!g_instance) {
+        g_instance = new Window_ReadWebsite(mainWindow);
+        g_instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return *g_instance;
+}
+
+Window_ReadWebsite* Window_ReadWebsite::OpenInstance() { return g_instance.data(); }
+
+void Window_ReadWebsite::ShowWithin()
+{
+    if (const QWidget* main = parentWidget()) {
+        const QRect frame = main->geometry();
+        const olv::Point place = olv::ToPixels(
+            olv::CentreOver({frame.x(), frame.y(), frame.width(), frame.height()}, width(), height()));
+        setGeometry(place.x, place.y, width(), height());
+    }
+    stored_ = false;
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window_ReadWebsite::PB_Close_Action() { close(); }
+
+void Window_ReadWebsite::PB_Website_Action()
+{
+    olv::platform::OpenUrl(olv::links::ProgramPage(olv::Tr(GlobalProperties::kLanguage).toStdString()));
+}
+
+void Window_ReadWebsite::CB_Dont_Show_Again_Open()
+{
+    olv::plist* prefs = olv::Preferences::prefs();
+    // Without a preference document (it could not be read at start) the choice cannot be kept:
+    // the box says so by being unavailable, and the file is left as it is.
+    CB_Dont_Show_Again->setEnabled(prefs != nullptr);
+    CB_Dont_Show_Again->setChecked(
+        prefs && prefs->root().GetBoolean(olv::Preferences::kDontShowWarningToReadWebsite, false));
+}
+
+void Window_ReadWebsite::CB_Dont_Show_Again_Close()
+{
+    stored_ = true;
+    olv::plist* prefs = olv::Preferences::prefs();
+    if (!prefs)
+        return;
+    prefs->root().SetBoolean(olv::Preferences::kDontShowWarningToReadWebsite, CB_Dont_Show_Again->isChecked());
+    olv::Preferences::SavePreferences();
+}
+
+void Window_ReadWebsite::done(int result)
+{
+    if (!stored_)
+        CB_Dont_Show_Again_Close();
+    QDialog::done(result);
+}
+
+void Window_ReadWebsite::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    anchors_.Follow(event->size().width());
+}
