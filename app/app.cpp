@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "base/error_handling.h"
+#include "framework_application.h"
 #include "links.h"
 #include "menu_bar.h"
 #include "notice_hooks.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -45,11 +47,26 @@ void App::SetDefaultWindow(std::function<QWidget&()> open) { defaultWindow_ = st
 
 int App::Run()
 {
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
-    Event_Open();
-    if (defaultWindow_)
-        defaultWindow_();
-    return QApplication::exec();
+    // Outside the event loop nothing catches for the framework: the start and the end do it
+    // here, as notify does within.
+    QPointer<QWidget> window;
+    try {
+        Event_Open();
+        if (defaultWindow_)
+            window = &defaultWindow_();
+    } catch (...) {
+        ReportUncaughtException(std::current_exception());
+        return 1;
+    }
+    int status = QApplication::exec();
+    try {
+        Event_Close();
+    } catch (...) {
+        ReportUncaughtException(std::current_exception());
+        status = 1;
+    }
+    delete window.data();
+    return status;
 }
 
 void App::Event_Open()

@@ -24,7 +24,8 @@ public:
     void SetDefaultWindow(std::function<QWidget&()> open);
 
     // The rest of the start sequence: Event_Open, the default window, then the event loop
-    // until the application quits; Event_Close runs on the way out. Returns the exit status.
+    // until the application quits; Event_Close runs on the way out. Returns the exit status:
+    // 1 when an exception reached the framework.
     int Run();
 
     // Framework events.

@@ -5,6 +5,7 @@
 #include "app/lifecycle.h"
 #include "app/links.h"
 #include "app/menu_bar.h"
+#include "app/message_box.h"
 #include "app/notice_hooks.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
@@ -20,6 +21,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace olv {
 namespace {
@@ -209,6 +212,23 @@ TEST(App, OpenReportsAFailingPreferenceUnderItsLabel)
     test::SaveScreenshot(*reports[0], "win_ReportError-App.Open");
     reports[0]->close();
     InstallExceptionHandler(nullptr);
+}
+
+// Before the event loop runs, App stands in for it: the class is named and the run ends with
+// status 1 instead of the process aborting.
+TEST(App, AnExceptionThatNoHandlerTakesAtStartEndsTheRun)
+{
+    App app;
+    QStringList messages;
+    SetMessageHookForTests([&](const QString& text) { messages << text; });
+    SetQuitHookForTests([](int) {});
+    app.SetDefaultWindow([]() -> QWidget& { throw std::length_error("no window"); });
+    EXPECT_EQ(app.Run(), 1);
+    SetMessageHookForTests(nullptr);
+    SetQuitHookForTests(nullptr);
+    SetQuitting(false);
+    EXPECT_EQ(messages,
+        QStringList{"An exception of class std::length_error was not handled. The application must shut down."});
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -200,6 +201,15 @@ TEST_F(OpenTest, AFailureOfTheOpenHandlerItselfSkipsTheProbes)
     EXPECT_EQ(ReportedMessages(), QStringList{"NilObjectException in Window_Main.Open"});
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processorunknown");
+}
+
+TEST_F(OpenTest, AnExceptionTheCentralHandlerDeclinesGoesOnToTheFramework)
+{
+    olv::Hooks().showReadWebsite = [](QWidget&) { throw std::logic_error("not ours"); };
+    Window_Main window(machine.Probing());
+    EXPECT_THROW(window.Event_Open(), std::logic_error);
+    EXPECT_TRUE(ReportedMessages().isEmpty());
+    EXPECT_TRUE(log.empty());
 }
 
 class CloseTest : public ::testing::Test {
