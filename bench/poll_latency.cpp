@@ -44,8 +44,7 @@ Spread SpreadOf(std::vector<double> micros)
     return s;
 }
 
-template <class Body>
-std::vector<double> TimeTicks(int ticks, Body&& body)
+template <class Body> std::vector<double> TimeTicks(int ticks, Body&& body)
 {
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(ticks));
@@ -69,7 +68,7 @@ Spread TimerLatenessMicros(int millis, olv::AuthorizationShell* polled)
 {
     int argc = 1;
     char name[] = "bench_poll_latency";
-    char* argv[] = {name, nullptr};
+    char* argv[] = { name, nullptr };
     QCoreApplication app(argc, argv);
     QTimer poller;
     poller.setInterval(10);
@@ -103,7 +102,7 @@ int main(int argc, char** argv)
 
     auto authority = std::make_shared<olv::platform::FakeAuthority>();
     olv::AuthorizationShell shell(std::make_unique<olv::platform::FakePrivilegeBroker>(authority));
-    if (!shell.AuthorizeAndExecute("/bin/sleep", {std::to_string(toolSeconds)})) {
+    if (!shell.AuthorizeAndExecute("/bin/sleep", { std::to_string(toolSeconds) })) {
         std::fprintf(stderr, "could not start the tool\n");
         return 1;
     }
@@ -131,8 +130,8 @@ int main(int argc, char** argv)
     std::printf("Poll while the privileged tool writes nothing (%d ticks, one per ms):\n", ticks);
     PrintRow("AuthorizationShell::Poll", poll);
     PrintRow("bare non-blocking read(2)", bare);
-    std::printf("  longest Poll: %.2f us = %.4f of the 10 ms timer period, %.1fx the longest bare read\n", poll.max,
-                poll.max / periodMicros, poll.max / bare.max);
+    std::printf("  longest Poll: %.2f us = %.4f of the 10 ms timer period, %.1fx the longest bare read\n",
+        poll.max, poll.max / periodMicros, poll.max / bare.max);
     std::printf("  median Poll: %.1fx the median bare read\n", poll.median / bare.median);
     std::printf("  target: longest Poll well under 1 ms: %s\n", poll.max < 1000.0 ? "met" : "MISSED");
 
@@ -140,10 +139,12 @@ int main(int argc, char** argv)
     const int loopMillis = std::min(3000, ticks);
     const Spread idle = TimerLatenessMicros(loopMillis, nullptr);
     const Spread polling = TimerLatenessMicros(loopMillis, &shell);
-    std::printf("Event loop: lateness of a 1 ms timer over %d ms (machine load shows in both rows):\n", loopMillis);
+    std::printf(
+        "Event loop: lateness of a 1 ms timer over %d ms (machine load shows in both rows):\n", loopMillis);
     PrintRow("without the poller", idle);
     PrintRow("with the 10 ms poller", polling);
-    std::printf("  p99 lateness with/without the poller: %.2fx\n", idle.p99 > 0 ? polling.p99 / idle.p99 : 0.0);
+    std::printf(
+        "  p99 lateness with/without the poller: %.2fx\n", idle.p99 > 0 ? polling.p99 / idle.p99 : 0.0);
 #endif
     return 0;
 }

@@ -68,8 +68,8 @@ std::string DecodePercent(const std::string& text)
 
 } // namespace
 
-int DefaultsWrite(const Machine& machine, const std::vector<std::string>& args, std::ostream& /*out*/,
-                  std::ostream& err)
+int DefaultsWrite(
+    const Machine& machine, const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err)
 {
     if (args.size() != 3 && args.size() != 4)
         return DefaultsUsage(err);

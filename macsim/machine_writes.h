@@ -12,8 +12,8 @@ namespace macsim {
 
 // defaults write DOMAIN KEY VALUE | defaults write DOMAIN KEY -string|-int|-float|-bool VALUE
 // (the arguments after "write"). An existing value of another type is replaced.
-int DefaultsWrite(const Machine& machine, const std::vector<std::string>& args, std::ostream& out,
-                  std::ostream& err);
+int DefaultsWrite(
+    const Machine& machine, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Whether `nvram` was asked to change variables: NAME=VALUE or -d NAME.
 bool NvramChanges(const std::vector<std::string>& args);

@@ -20,9 +20,12 @@ struct Placement {
     const char* folder;
     const char* tool;
 };
-constexpr Placement kPlacements[] = {{"/usr/bin", "defaults"}, {"/usr/sbin", "nvram"}};
+constexpr Placement kPlacements[] = { { "/usr/bin", "defaults" }, { "/usr/sbin", "nvram" } };
 
-std::string Failed(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Failed(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
 
 bool WriteTo(const char* file, const std::string& text)
 {
@@ -40,14 +43,16 @@ std::string BecomeRootOfOwnNamespace()
     const gid_t gid = getegid();
     if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return Failed("cannot create a user and mount namespace");
-    if (!WriteTo("/proc/self/setgroups", "deny") || !WriteTo("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+    if (!WriteTo("/proc/self/setgroups", "deny")
+        || !WriteTo("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
         || !WriteTo("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
         return Failed("cannot map the user to root in its namespace");
     return {};
 }
 
 // Overlays `folder` with a layer that adds `tool` as a link to `program`.
-std::string PlaceTool(const fs::path& scratch, int number, const Placement& placement, const fs::path& program)
+std::string PlaceTool(
+    const fs::path& scratch, int number, const Placement& placement, const fs::path& program)
 {
     std::error_code ec;
     const fs::path folder = fs::canonical(placement.folder, ec);
@@ -62,7 +67,7 @@ std::string PlaceTool(const fs::path& scratch, int number, const Placement& plac
     if (ec)
         return "cannot link " + std::string(placement.tool) + ": " + ec.message();
     const std::string options = "lowerdir=" + folder.string() + ",upperdir=" + (layer / "upper").string()
-                                + ",workdir=" + (layer / "work").string();
+        + ",workdir=" + (layer / "work").string();
     if (mount("overlay", folder.c_str(), "overlay", 0, options.c_str()) != 0)
         return Failed("cannot overlay " + folder.string());
     return {};

@@ -44,7 +44,10 @@ private:
     bool wasPending_ = false;
 };
 
-bool MeansNoDataYet(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+bool MeansNoDataYet(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
 
 } // namespace
 
@@ -62,7 +65,8 @@ AuthorizationShell::~AuthorizationShell()
     CloseStream();
 }
 
-bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool, const std::vector<std::string>& arguments)
+bool AuthorizationShell::AuthorizeAndExecute(
+    const std::string& tool, const std::vector<std::string>& arguments)
 {
     // NUL-terminated copies that live until the call has returned; the last slot stays null.
     std::vector<std::string> copies = arguments;
@@ -136,7 +140,10 @@ void AuthorizationShell::Poll()
         DataAvailable();
 }
 
-std::string AuthorizationShell::ReadAll() { return std::exchange(buffer, std::string()); }
+std::string AuthorizationShell::ReadAll()
+{
+    return std::exchange(buffer, std::string());
+}
 
 void AuthorizationShell::Write(std::string_view text)
 {

@@ -13,11 +13,12 @@ std::string ModeScriptText(int index)
     constexpr char kDomain[] = "/Library/Preferences/SystemConfiguration/com.apple.Boot";
     switch (index) {
     case 0:
-        return std::string("#!/bin/sh\n") + "/usr/bin/defaults write " + kDomain + " \"Kernel Flags\" \"\"\n" +
-               "/usr/sbin/nvram boot-args=\"arch=i386\"\n" + "exit 0\n";
+        return std::string("#!/bin/sh\n") + "/usr/bin/defaults write " + kDomain + " \"Kernel Flags\" \"\"\n"
+            + "/usr/sbin/nvram boot-args=\"arch=i386\"\n" + "exit 0\n";
     case 1:
-        return std::string("#!/bin/sh\n") + "/usr/bin/defaults write " + kDomain +
-               " \"Kernel Flags\" \"arch=x86_64\"\n" + "/usr/sbin/nvram boot-args=\"arch=x86_64\"\n" + "exit 0\n";
+        return std::string("#!/bin/sh\n") + "/usr/bin/defaults write " + kDomain
+            + " \"Kernel Flags\" \"arch=x86_64\"\n" + "/usr/sbin/nvram boot-args=\"arch=x86_64\"\n"
+            + "exit 0\n";
     default:
         throw OutOfBoundsException("RB_Choose(" + std::to_string(index) + ")");
     }

@@ -1,7 +1,7 @@
 #include "mode_switch.h"
 
-#include "mode_script.h"
 #include "base/error_handling.h"
+#include "mode_script.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
 // The main window's texts are plain constants, free of Qt: its message is one of them.
@@ -19,7 +19,10 @@ constexpr char kShell[] = "/bin/sh";
 // Removes the script unless the run that reads it has started.
 class ScriptGuard {
 public:
-    explicit ScriptGuard(std::filesystem::path path) : path_(std::move(path)) {}
+    explicit ScriptGuard(std::filesystem::path path)
+        : path_(std::move(path))
+    {
+    }
     ~ScriptGuard()
     {
         if (!kept_)
@@ -37,9 +40,12 @@ private:
 } // namespace
 
 ModeSwitch::ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh,
-                       CommandRunnerFactory runners, HomeFolderCall homeFolder)
-    : view_(view), record_(record), authSh_(authSh), runners_(std::move(runners)),
-      homeFolder_(homeFolder ? std::move(homeFolder) : HomeFolderCall(platform::HomeFolder))
+    CommandRunnerFactory runners, HomeFolderCall homeFolder)
+    : view_(view)
+    , record_(record)
+    , authSh_(authSh)
+    , runners_(std::move(runners))
+    , homeFolder_(homeFolder ? std::move(homeFolder) : HomeFolderCall(platform::HomeFolder))
 {
 }
 
@@ -70,7 +76,7 @@ void ModeSwitch::Request(int index)
     runners_()->Run("chmod 0755 " + platform::ShellQuote(script.string()));
 
     // The path reaches /bin/sh whole, without a shell in between: no quoting here.
-    const std::vector<std::string> arguments{script.string()};
+    const std::vector<std::string> arguments { script.string() };
     view_.StartPolling();
     if (!authSh_.AuthorizeAndExecute(kShell, arguments)) {
         view_.ResetRadioButton(index);

@@ -18,7 +18,7 @@ public:
     using HomeFolderCall = std::function<std::filesystem::path()>;
 
     ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh,
-               CommandRunnerFactory runners = ShellRunnerFactory(), HomeFolderCall homeFolder = {});
+        CommandRunnerFactory runners = ShellRunnerFactory(), HomeFolderCall homeFolder = {});
     ModeSwitch(const ModeSwitch&) = delete;
     ModeSwitch& operator=(const ModeSwitch&) = delete;
 
@@ -29,7 +29,7 @@ public:
     // authSh's Completed event: the timer stops and the run's script is removed.
     void authSh_Completed();
     // authSh's DataAvailable event: the script's output is never shown; it stays buffered.
-    void authSh_DataAvailable() {}
+    void authSh_DataAvailable() { }
     // tmPoller's Action event.
     void tmPoller_Action() { authSh_.Poll(); }
 

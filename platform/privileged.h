@@ -10,7 +10,7 @@ namespace olv::platform {
 
 // The statuses a broker returns; 0 is success.
 inline constexpr int32_t kAuthorizationSuccess = 0;
-inline constexpr int32_t kAuthorizationDenied = -60005;   // not authorized
+inline constexpr int32_t kAuthorizationDenied = -60005; // not authorized
 inline constexpr int32_t kAuthorizationCanceled = -60006; // the user dismissed the dialog
 inline constexpr int32_t kAuthorizationInternal = -60008; // the service itself failed
 inline constexpr int32_t kAuthorizationToolExecuteFailure = -60031; // authorized, tool not started
@@ -32,7 +32,7 @@ public:
     virtual void FreeAuthorization() = 0;
 
     // Collects the exit of tools that have ended, without waiting for any.
-    virtual void CollectEndedTools() {}
+    virtual void CollectEndedTools() { }
 };
 
 // The broker of this system.

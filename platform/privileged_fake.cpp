@@ -15,13 +15,19 @@ int32_t FakePrivilegeBroker::CreateAuthorization()
     return authority_->createStatus;
 }
 
-void FakePrivilegeBroker::FreeAuthorization() { ++authority_->authorizationsFreed; }
+void FakePrivilegeBroker::FreeAuthorization()
+{
+    ++authority_->authorizationsFreed;
+}
 
-void FakePrivilegeBroker::CollectEndedTools() { reaper_.CollectEnded(); }
+void FakePrivilegeBroker::CollectEndedTools()
+{
+    reaper_.CollectEnded();
+}
 
 int32_t FakePrivilegeBroker::ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe)
 {
-    FakeAuthority::Run run{tool, {}};
+    FakeAuthority::Run run { tool, {} };
     for (char* const* argument = arguments; argument && *argument; ++argument)
         run.arguments.emplace_back(*argument);
     authority_->runs.push_back(run);

@@ -16,7 +16,7 @@ struct FakeAuthority {
     enum class Answer { Allow, Cancel, Deny, FailToStart };
 
     // Settings.
-    Answer answer = Answer::Allow;    // for every run until changed
+    Answer answer = Answer::Allow; // for every run until changed
     int32_t createStatus = kAuthorizationSuccess;
     std::vector<std::string> runInstead; // when set, Allow starts this command and the run's arguments
 

@@ -19,9 +19,9 @@ constexpr std::string_view kNotStartedMarker = "olvander: tool not started\n";
 
 // Run by /bin/sh as root. The tool arrives as $0 and its arguments as $@: they are expanded as
 // words and never parsed, whatever characters they hold.
-constexpr char kElevatedLauncher[] =
-    "if [ -f \"$0\" ] && [ -x \"$0\" ]; then printf 'olvander: tool started\\n'; exec \"$0\" \"$@\"; fi; "
-    "printf 'olvander: tool not started\\n'; exit 127";
+constexpr char kElevatedLauncher[]
+    = "if [ -f \"$0\" ] && [ -x \"$0\" ]; then printf 'olvander: tool started\\n'; exec \"$0\" \"$@\"; fi; "
+      "printf 'olvander: tool not started\\n'; exit 127";
 
 // pkexec's own exit statuses before the tool runs.
 constexpr int kPkexecDismissed = 126;
@@ -72,13 +72,13 @@ class PkexecBroker final : public PrivilegeBroker {
 public:
     // polkit keeps an authorization for a while by itself; there is nothing to hold here.
     int32_t CreateAuthorization() override { return kAuthorizationSuccess; }
-    void FreeAuthorization() override {}
+    void FreeAuthorization() override { }
     void CollectEndedTools() override { reaper_.CollectEnded(); }
 
     int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe) override
     {
         reaper_.CollectEnded();
-        std::vector<const char*> argv = {"pkexec", "/bin/sh", "-c", kElevatedLauncher, tool};
+        std::vector<const char*> argv = { "pkexec", "/bin/sh", "-c", kElevatedLauncher, tool };
         for (char* const* argument = arguments; argument && *argument; ++argument)
             argv.push_back(*argument);
         argv.push_back(nullptr);

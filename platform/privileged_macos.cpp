@@ -22,7 +22,8 @@ public:
     {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdeprecated-declarations"
-        return AuthorizationExecuteWithPrivileges(authRef_, tool, kAuthorizationFlagDefaults, arguments, pipe);
+        return AuthorizationExecuteWithPrivileges(
+            authRef_, tool, kAuthorizationFlagDefaults, arguments, pipe);
 #pragma clang diagnostic pop
     }
 

@@ -3,15 +3,15 @@
 #pragma once
 
 #include <cstdio>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace olv::platform {
 
 struct ToolProcess {
     pid_t pid = -1;
     int stream = -1; // our end of the socket pair; -1 when the start failed
-    int error = 0;   // errno of the failed start
+    int error = 0; // errno of the failed start
 };
 
 // Starts `path` with `argv` (null-terminated), looked up on PATH when `searchPath` is set.

@@ -82,12 +82,12 @@ void ToolReaper::Adopt(pid_t pid)
 void ToolReaper::CollectEnded()
 {
     running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                  [](pid_t pid) {
-                                      int status = 0;
-                                      pid_t rc = waitpid(pid, &status, WNOHANG);
-                                      return rc == pid || (rc < 0 && errno == ECHILD);
-                                  }),
-                   running_.end());
+                       [](pid_t pid) {
+                           int status = 0;
+                           pid_t rc = waitpid(pid, &status, WNOHANG);
+                           return rc == pid || (rc < 0 && errno == ECHILD);
+                       }),
+        running_.end());
 }
 
 int ToolReaper::WaitFor(pid_t pid)

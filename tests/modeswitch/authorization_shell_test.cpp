@@ -18,7 +18,8 @@ using test::WaitForExit;
 // An AuthorizationShell on the fake broker, with its events counted in the order raised.
 class AuthorizationShellTest : public ::testing::Test {
 protected:
-    AuthorizationShellTest() : shell(std::make_unique<platform::FakePrivilegeBroker>(authority))
+    AuthorizationShellTest()
+        : shell(std::make_unique<platform::FakePrivilegeBroker>(authority))
     {
         shell.Completed = [this] {
             events += 'C';
@@ -73,7 +74,7 @@ TEST_F(AuthorizationShellTest, AToolThatWritesNothingCompletesOnceWithoutData)
 
 TEST_F(AuthorizationShellTest, OutputWrittenBeforeExitIsReadInOnePollThatCompletesThenReportsData)
 {
-    ASSERT_TRUE(Start("/bin/sh", {"-c", "head -c 2500 /dev/zero | tr '\\0' x"}));
+    ASSERT_TRUE(Start("/bin/sh", { "-c", "head -c 2500 /dev/zero | tr '\\0' x" }));
     WaitForExit(LastPid());
 
     shell.Poll();
@@ -85,7 +86,7 @@ TEST_F(AuthorizationShellTest, OutputWrittenBeforeExitIsReadInOnePollThatComplet
 
 TEST_F(AuthorizationShellTest, DataAvailableRepeatsOnEveryPollUntilReadAllAlsoAfterCompletion)
 {
-    ASSERT_TRUE(Start("/bin/echo", {"hello"}));
+    ASSERT_TRUE(Start("/bin/echo", { "hello" }));
     WaitForExit(LastPid());
     shell.Poll();
     shell.Poll();
@@ -120,16 +121,19 @@ struct Refusal {
     int32_t createStatus;
     int32_t expectedErrorNumber;
 };
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
 
-class AuthorizationShellRefusal : public AuthorizationShellTest, public ::testing::WithParamInterface<Refusal> {
-};
+class AuthorizationShellRefusal : public AuthorizationShellTest,
+                                  public ::testing::WithParamInterface<Refusal> { };
 
 TEST_P(AuthorizationShellRefusal, ReturnsFalseWithTheStatusAndStaysIdle)
 {
     authority->answer = GetParam().answer;
     authority->createStatus = GetParam().createStatus;
-    EXPECT_FALSE(Start("/bin/echo", {"never"}));
+    EXPECT_FALSE(Start("/bin/echo", { "never" }));
     EXPECT_EQ(shell.ErrorNumber(), GetParam().expectedErrorNumber);
     EXPECT_FALSE(shell.Live());
     shell.Poll();
@@ -137,14 +141,13 @@ TEST_P(AuthorizationShellRefusal, ReturnsFalseWithTheStatusAndStaysIdle)
     EXPECT_EQ(shell.ReadAll(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AuthorizationShellRefusal,
-    ::testing::Values(Refusal{"Cancel", FakeAuthority::Answer::Cancel, 0, 0},
-                      Refusal{"Deny", FakeAuthority::Answer::Deny, 0, platform::kAuthorizationDenied},
-                      Refusal{"FailToStart", FakeAuthority::Answer::FailToStart, 0,
-                              platform::kAuthorizationToolExecuteFailure},
-                      Refusal{"CreateFails", FakeAuthority::Answer::Allow, platform::kAuthorizationInternal,
-                              platform::kAuthorizationInternal}),
+INSTANTIATE_TEST_SUITE_P(Answers, AuthorizationShellRefusal,
+    ::testing::Values(Refusal { "Cancel", FakeAuthority::Answer::Cancel, 0, 0 },
+        Refusal { "Deny", FakeAuthority::Answer::Deny, 0, platform::kAuthorizationDenied },
+        Refusal { "FailToStart", FakeAuthority::Answer::FailToStart, 0,
+            platform::kAuthorizationToolExecuteFailure },
+        Refusal { "CreateFails", FakeAuthority::Answer::Allow, platform::kAuthorizationInternal,
+            platform::kAuthorizationInternal }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AuthorizationShellTest, AFailedAuthorizationIsAskedForAgainAndAGrantedOneIsKept)
@@ -175,7 +178,7 @@ TEST_F(AuthorizationShellTest, ASecondRunWhileLiveClosesTheOldStreamAndKeepsTheA
 {
     ASSERT_TRUE(Start("/bin/cat"));
     const pid_t first = LastPid();
-    ASSERT_TRUE(Start("/bin/echo", {"second"}));
+    ASSERT_TRUE(Start("/bin/echo", { "second" }));
     EXPECT_TRUE(shell.Live());
     EXPECT_EQ(authority->authorizationsCreated, 1);
     // cat ends only when its input closes: the old stream is gone.
@@ -188,7 +191,7 @@ TEST_F(AuthorizationShellTest, ASecondRunWhileLiveClosesTheOldStreamAndKeepsTheA
 
 TEST_F(AuthorizationShellTest, AnEmptyArgumentListPassesTheToolAlone)
 {
-    authority->runInstead = {"/bin/sh", "-c", "printf '%s' \"$#\"", "sh"};
+    authority->runInstead = { "/bin/sh", "-c", "printf '%s' \"$#\"", "sh" };
     ASSERT_TRUE(Start("/bin/tool-of-the-request"));
     ASSERT_EQ(authority->runs.size(), 1u);
     EXPECT_EQ(authority->runs[0].tool, "/bin/tool-of-the-request");
@@ -199,8 +202,8 @@ TEST_F(AuthorizationShellTest, AnEmptyArgumentListPassesTheToolAlone)
 
 TEST_F(AuthorizationShellTest, ArgumentsArriveWholeAndUnparsed)
 {
-    const std::vector<std::string> arguments = {"with blank", "it's", "$(echo run)", "a;b", "", "-n"};
-    authority->runInstead = {"/bin/sh", "-c", "for a; do printf '[%s]' \"$a\"; done", "sh"};
+    const std::vector<std::string> arguments = { "with blank", "it's", "$(echo run)", "a;b", "", "-n" };
+    authority->runInstead = { "/bin/sh", "-c", "for a; do printf '[%s]' \"$a\"; done", "sh" };
     ASSERT_TRUE(Start("/bin/sh", arguments));
     EXPECT_EQ(authority->runs[0].arguments, arguments);
     ASSERT_TRUE(RunToCompletion());
@@ -232,7 +235,7 @@ TEST_F(AuthorizationShellTest, WritingToAToolThatHasEndedDoesNotEndTheProgram)
 
 TEST_F(AuthorizationShellTest, NoDataYetKeepsTheRunLive)
 {
-    ASSERT_TRUE(Start("/bin/sleep", {"60"}));
+    ASSERT_TRUE(Start("/bin/sleep", { "60" }));
     for (int i = 0; i < 5; ++i)
         shell.Poll();
     EXPECT_TRUE(shell.Live());
@@ -245,7 +248,7 @@ TEST_F(AuthorizationShellTest, NoDataYetKeepsTheRunLive)
 TEST_F(AuthorizationShellTest, AFailingReadEndsTheRunWithTheErrorAndWithoutCompleted)
 {
     // A socket closed with unread input in it resets the connection: the next read fails.
-    ASSERT_TRUE(Start("/bin/sleep", {"60"}));
+    ASSERT_TRUE(Start("/bin/sleep", { "60" }));
     shell.WriteLine("never read");
     kill(LastPid(), SIGTERM);
     WaitForExit(LastPid());
@@ -255,7 +258,7 @@ TEST_F(AuthorizationShellTest, AFailingReadEndsTheRunWithTheErrorAndWithoutCompl
     EXPECT_EQ(events, "");
 
     // The next run starts afresh.
-    ASSERT_TRUE(Start("/bin/echo", {"again"}));
+    ASSERT_TRUE(Start("/bin/echo", { "again" }));
     EXPECT_EQ(shell.ErrorNumber(), 0);
     ASSERT_TRUE(RunToCompletion());
     EXPECT_EQ(shell.ReadAll(), "again\n");
@@ -267,7 +270,7 @@ TEST_F(AuthorizationShellTest, ACompletedHandlerMayStartTheNextRun)
     shell.Completed = [&] {
         events += 'C';
         if (!startedNext)
-            startedNext = shell.AuthorizeAndExecute("/bin/echo", {"next"});
+            startedNext = shell.AuthorizeAndExecute("/bin/echo", { "next" });
     };
     ASSERT_TRUE(Start("/bin/true"));
     ASSERT_TRUE(RunToCompletion());

@@ -1,7 +1,7 @@
-#include "modeswitch/mode_script.h"
-#include "modeswitch/mode_switch.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
+#include "modeswitch/mode_script.h"
+#include "modeswitch/mode_switch.h"
 #include "platform/privileged_fake.h"
 #include "platform/shell.h"
 #include "test_support.h"
@@ -20,20 +20,25 @@ using test::PollUntil;
 using test::ReadFile;
 using test::TempFolder;
 
-const std::string kScript32 =
-    "#!/bin/sh\n"
-    "/usr/bin/defaults write /Library/Preferences/SystemConfiguration/com.apple.Boot \"Kernel Flags\" \"\"\n"
-    "/usr/sbin/nvram boot-args=\"arch=i386\"\n"
-    "exit 0\n";
-const std::string kScript64 =
-    "#!/bin/sh\n"
-    "/usr/bin/defaults write /Library/Preferences/SystemConfiguration/com.apple.Boot \"Kernel Flags\" \"arch=x86_64\"\n"
-    "/usr/sbin/nvram boot-args=\"arch=x86_64\"\n"
-    "exit 0\n";
+const std::string kScript32
+    = "#!/bin/sh\n"
+      "/usr/bin/defaults write /Library/Preferences/SystemConfiguration/com.apple.Boot \"Kernel Flags\" "
+      "\"\"\n"
+      "/usr/sbin/nvram boot-args=\"arch=i386\"\n"
+      "exit 0\n";
+const std::string kScript64
+    = "#!/bin/sh\n"
+      "/usr/bin/defaults write /Library/Preferences/SystemConfiguration/com.apple.Boot \"Kernel Flags\" "
+      "\"arch=x86_64\"\n"
+      "/usr/sbin/nvram boot-args=\"arch=x86_64\"\n"
+      "exit 0\n";
 
 class RecordingView final : public ModeSwitchView {
 public:
-    explicit RecordingView(FakeAuthority& authority) : authority_(authority) {}
+    explicit RecordingView(FakeAuthority& authority)
+        : authority_(authority)
+    {
+    }
 
     void StartPolling() override
     {
@@ -62,7 +67,10 @@ private:
 // The real shell, with every command line kept.
 class RecordingRunner final : public CommandRunner {
 public:
-    explicit RecordingRunner(std::vector<std::string>& lines) : lines_(lines) {}
+    explicit RecordingRunner(std::vector<std::string>& lines)
+        : lines_(lines)
+    {
+    }
     std::string Run(const std::string& commandLine) override
     {
         lines_.push_back(commandLine);
@@ -76,9 +84,10 @@ private:
 class ModeSwitchTest : public ::testing::Test {
 protected:
     explicit ModeSwitchTest(const std::string& homeLeaf = "home")
-        : home(homeLeaf),
-          modeSwitch(view, record, authSh, [this] { return std::make_unique<RecordingRunner>(commandLines); },
-                     [this] { return home.Path(); })
+        : home(homeLeaf)
+        , modeSwitch(
+              view, record, authSh, [this] { return std::make_unique<RecordingRunner>(commandLines); },
+              [this] { return home.Path(); })
     {
         // As the probes leave a usable window on a machine configured for 32-bit.
         record.SetRadioButtons = false;
@@ -88,7 +97,7 @@ protected:
         authSh.DataAvailable = [this] { modeSwitch.authSh_DataAvailable(); };
         view.onReset = [this](int index) { modeSwitch.RB_Choose_Action(index); };
         // The privileged side prints the file it was given.
-        authority->runInstead = {"/bin/cat"};
+        authority->runInstead = { "/bin/cat" };
     }
 
     fs::path Script() const { return home.Path() / ".tempscript.sh"; }
@@ -99,9 +108,9 @@ protected:
 
     TempFolder home;
     std::shared_ptr<FakeAuthority> authority = std::make_shared<FakeAuthority>();
-    AuthorizationShell authSh{std::make_unique<platform::FakePrivilegeBroker>(authority)};
+    AuthorizationShell authSh { std::make_unique<platform::FakePrivilegeBroker>(authority) };
     MainWindowRecord record;
-    RecordingView view{*authority};
+    RecordingView view { *authority };
     std::vector<std::string> commandLines;
     ModeSwitch modeSwitch;
 };
@@ -116,7 +125,10 @@ TEST(ModeScript, HoldsTheFourLinesOfEachModeEachEndedByALineFeed)
 
 class ModeSwitchRoundTrip : public ModeSwitchTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    ModeSwitchRoundTrip() : ModeSwitchTest(GetParam()) {}
+    ModeSwitchRoundTrip()
+        : ModeSwitchTest(GetParam())
+    {
+    }
 };
 
 TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
@@ -126,11 +138,12 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
     ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Script())));
     EXPECT_EQ(ReadFile(Script()), kScript64);
     EXPECT_EQ(fs::status(Script()).permissions() & fs::perms::mask, static_cast<fs::perms>(0755));
-    EXPECT_EQ(commandLines, std::vector<std::string>{"chmod 0755 " + platform::ShellQuote(Script().string())});
+    EXPECT_EQ(
+        commandLines, std::vector<std::string> { "chmod 0755 " + platform::ShellQuote(Script().string()) });
     ASSERT_EQ(authority->runs.size(), 1u);
     EXPECT_EQ(authority->runs[0].tool, "/bin/sh");
-    EXPECT_EQ(authority->runs[0].arguments, std::vector<std::string>{Script().string()});
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"StartPolling", "RestartRequiredWarning"}));
+    EXPECT_EQ(authority->runs[0].arguments, std::vector<std::string> { Script().string() });
+    EXPECT_EQ(view.calls, (std::vector<std::string> { "StartPolling", "RestartRequiredWarning" }));
     EXPECT_EQ(view.runsWhenPollingStarted, 0u) << "the timer is switched on before the privileged call";
     EXPECT_EQ(record.ActiveRadioButton, 1);
     EXPECT_FALSE(record.ShowWarningRestartRequired);
@@ -143,7 +156,8 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
     view.calls.clear();
     modeSwitch.RB_Choose_Action(0);
     ASSERT_EQ(authority->runs.size(), 2u);
-    EXPECT_EQ(view.calls, std::vector<std::string>{"StartPolling"}) << "the restart notice shows once per run";
+    EXPECT_EQ(view.calls, std::vector<std::string> { "StartPolling" })
+        << "the restart notice shows once per run";
     EXPECT_EQ(record.ActiveRadioButton, 0);
     ASSERT_TRUE(RunToCompletion());
     EXPECT_EQ(authSh.ReadAll(), kScript32);
@@ -152,18 +166,20 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeFolders, ModeSwitchRoundTrip,
-                         ::testing::Values("plain", "with blank", "it's", "$(touch pwned-by-home-folder)",
-                                           "a;touch pwned-by-home-folder;\"q\"", "-n"));
+    ::testing::Values("plain", "with blank", "it's", "$(touch pwned-by-home-folder)",
+        "a;touch pwned-by-home-folder;\"q\"", "-n"));
 
 struct Refusal {
     const char* name;
     FakeAuthority::Answer answer;
     int32_t createStatus;
 };
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
 
-class ModeSwitchRefusal : public ModeSwitchTest, public ::testing::WithParamInterface<Refusal> {
-};
+class ModeSwitchRefusal : public ModeSwitchTest, public ::testing::WithParamInterface<Refusal> { };
 
 TEST_P(ModeSwitchRefusal, PutsTheSelectionBackRemovesTheScriptAndShowsNothing)
 {
@@ -171,7 +187,7 @@ TEST_P(ModeSwitchRefusal, PutsTheSelectionBackRemovesTheScriptAndShowsNothing)
     authority->createStatus = GetParam().createStatus;
     modeSwitch.RB_Choose_Action(1);
 
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"StartPolling", "Reset(1)"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string> { "StartPolling", "Reset(1)" }));
     EXPECT_LE(authority->runs.size(), 1u) << "the reset's own event asks for nothing";
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_TRUE(record.ShowWarningRestartRequired);
@@ -179,12 +195,11 @@ TEST_P(ModeSwitchRefusal, PutsTheSelectionBackRemovesTheScriptAndShowsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ModeSwitchRefusal,
-                         ::testing::Values(Refusal{"Cancel", FakeAuthority::Answer::Cancel, 0},
-                                           Refusal{"Deny", FakeAuthority::Answer::Deny, 0},
-                                           Refusal{"FailToStart", FakeAuthority::Answer::FailToStart, 0},
-                                           Refusal{"AuthorizationFails", FakeAuthority::Answer::Allow,
-                                                   platform::kAuthorizationInternal}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Refusal { "Cancel", FakeAuthority::Answer::Cancel, 0 },
+        Refusal { "Deny", FakeAuthority::Answer::Deny, 0 },
+        Refusal { "FailToStart", FakeAuthority::Answer::FailToStart, 0 },
+        Refusal { "AuthorizationFails", FakeAuthority::Answer::Allow, platform::kAuthorizationInternal }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModeSwitchTest, TheProbesOwnSelectionAndTheConfiguredButtonAskForNothing)
 {
@@ -224,9 +239,9 @@ TEST_F(ModeSwitchTest, AnEntryThatCannotBeReplacedEndsInTheMessageAndTheReset)
     test::WriteFile(Script() / "inside", "untouched");
 
     modeSwitch.RB_Choose_Action(1);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"Message:Sorry but an error occurred. Error code is " +
-                                                        std::to_string(EEXIST),
-                                                    "Reset(1)"}));
+    EXPECT_EQ(view.calls,
+        (std::vector<std::string> {
+            "Message:Sorry but an error occurred. Error code is " + std::to_string(EEXIST), "Reset(1)" }));
     EXPECT_TRUE(authority->runs.empty());
     EXPECT_TRUE(commandLines.empty());
     EXPECT_EQ(record.ActiveRadioButton, 0);
@@ -249,7 +264,8 @@ TEST_F(ModeSwitchTest, AHomeFolderThatIsNotWritableEndsInTheMessageAndTheReset)
         std::string seen;
         for (const std::string& call : view.calls)
             seen += call + "|";
-        seen += "active=" + std::to_string(record.ActiveRadioButton) + "|runs=" + std::to_string(authority->runs.size());
+        seen += "active=" + std::to_string(record.ActiveRadioButton)
+            + "|runs=" + std::to_string(authority->runs.size());
         ssize_t written = write(report[1], seen.data(), seen.size());
         _exit(written == static_cast<ssize_t>(seen.size()) ? 0 : 3);
     }
@@ -262,8 +278,9 @@ TEST_F(ModeSwitchTest, AHomeFolderThatIsNotWritableEndsInTheMessageAndTheReset)
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(seen, "Message:Sorry but an error occurred. Error code is " + std::to_string(EACCES) +
-                        "|Reset(1)|active=0|runs=0");
+    EXPECT_EQ(seen,
+        "Message:Sorry but an error occurred. Error code is " + std::to_string(EACCES)
+            + "|Reset(1)|active=0|runs=0");
 }
 
 TEST_F(ModeSwitchTest, AnExceptionIsReportedUnderTheLabelAndLeavesNoScript)
@@ -273,12 +290,14 @@ TEST_F(ModeSwitchTest, AnExceptionIsReportedUnderTheLabelAndLeavesNoScript)
         labels.push_back(label);
         return true;
     });
-    ModeSwitch failing(view, record, authSh, [] () -> std::unique_ptr<CommandRunner> { throw ShellNotAvailableException("/bin/sh"); },
-                       [this] { return home.Path(); });
+    ModeSwitch failing(
+        view, record, authSh,
+        []() -> std::unique_ptr<CommandRunner> { throw ShellNotAvailableException("/bin/sh"); },
+        [this] { return home.Path(); });
     failing.RB_Choose_Action(1);
     InstallExceptionHandler(nullptr);
 
-    EXPECT_EQ(labels, std::vector<std::string>{"RB_Choose.Action"});
+    EXPECT_EQ(labels, std::vector<std::string> { "RB_Choose.Action" });
     EXPECT_TRUE(authority->runs.empty());
     EXPECT_TRUE(view.calls.empty());
     EXPECT_EQ(record.ActiveRadioButton, 0);

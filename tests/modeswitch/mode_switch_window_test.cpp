@@ -4,8 +4,8 @@
 #include "app/notice_hooks.h"
 #include "modeswitch/mode_script.h"
 #include "platform/privileged_fake.h"
-#include "plist/plist.h"
 #include "platform/shell.h"
+#include "plist/plist.h"
 #include "probe/record.h"
 #include "screenshot.h"
 #include "test_support.h"
@@ -33,7 +33,8 @@ constexpr char kReadBoot[] = "defaults read /Library/Preferences/SystemConfigura
 
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
+    ScopedVariable(const char* name, const std::string& value)
+        : name_(name)
     {
         if (const char* old = std::getenv(name))
             old_ = old;
@@ -95,13 +96,14 @@ protected:
     }
     fs::path Script() const { return home_.Path() / ".tempscript.sh"; }
 
-    olv::test::TempFolder home_{"home folder with 'quotes' and $(blanks)"};
+    olv::test::TempFolder home_ { "home folder with 'quotes' and $(blanks)" };
     olv::test::TempFolder state_;
     fs::path machine_ = state_.Path() / "machine";
-    ScopedVariable homeVariable_{"HOME", home_.Path().string()};
-    ScopedVariable path_{"PATH", std::string(std::getenv("OLV_BINARY_DIR")) + "/macsim/bin:" + std::getenv("PATH")};
-    ScopedVariable root_{"MACSIM_ROOT", machine_.string()};
-    ScopedVariable profile_{"MACSIM_PROFILE", "MacBookPro5,1"};
+    ScopedVariable homeVariable_ { "HOME", home_.Path().string() };
+    ScopedVariable path_ { "PATH",
+        std::string(std::getenv("OLV_BINARY_DIR")) + "/macsim/bin:" + std::getenv("PATH") };
+    ScopedVariable root_ { "MACSIM_ROOT", machine_.string() };
+    ScopedVariable profile_ { "MACSIM_PROFILE", "MacBookPro5,1" };
     QStringList messages;
 };
 
@@ -150,7 +152,7 @@ TEST_F(ModeSwitchWindowTest, SwitchingTo64BitAndBackAsAcrossRestarts)
 
 TEST_F(ModeSwitchWindowTest, CancelAndDenyLeaveTheConfigurationUnchanged)
 {
-    for (const char* answer : {"cancel", "deny"}) {
+    for (const char* answer : { "cancel", "deny" }) {
         SCOPED_TRACE(answer);
         std::unique_ptr<Window_Main> window = Start();
         Authorization(answer);
@@ -164,7 +166,8 @@ TEST_F(ModeSwitchWindowTest, CancelAndDenyLeaveTheConfigurationUnchanged)
         EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
         EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
         EXPECT_EQ(RunShell(kReadBoot) + RunShell("nvram -p"), before);
-        EXPECT_EQ(window->authSh.ErrorNumber(), std::string(answer) == "cancel" ? 0 : olv::platform::kAuthorizationDenied);
+        EXPECT_EQ(window->authSh.ErrorNumber(),
+            std::string(answer) == "cancel" ? 0 : olv::platform::kAuthorizationDenied);
         EXPECT_TRUE(messages.isEmpty());
         window.reset();
         window = Start();
@@ -176,7 +179,8 @@ TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothi
 {
     auto authority = std::make_shared<olv::platform::FakeAuthority>();
     Window_Main::Probing probing;
-    probing.privileges = [authority] { return std::make_unique<olv::platform::FakePrivilegeBroker>(authority); };
+    probing.privileges
+        = [authority] { return std::make_unique<olv::platform::FakePrivilegeBroker>(authority); };
     auto window = std::make_unique<Window_Main>(std::move(probing));
     window->show();
     window->Event_Open();
@@ -192,11 +196,11 @@ TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothi
 
     // Started: the script's output is collected and left unread; the run's end stops the timer.
     authority->answer = olv::platform::FakeAuthority::Answer::Allow;
-    authority->runInstead = {"/bin/sh", "-c", "echo collected; cat \"$1\"", "sh"};
+    authority->runInstead = { "/bin/sh", "-c", "echo collected; cat \"$1\"", "sh" };
     QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
     ASSERT_EQ(authority->runs.size(), 2u);
     EXPECT_EQ(authority->runs[1].tool, "/bin/sh");
-    EXPECT_EQ(authority->runs[1].arguments, std::vector<std::string>{Script().string()});
+    EXPECT_EQ(authority->runs[1].arguments, std::vector<std::string> { Script().string() });
     ASSERT_TRUE(WaitUntilPollingStops(*window));
     EXPECT_EQ(window->authSh.ReadAll(), "collected\n" + olv::ModeScriptText(1));
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));

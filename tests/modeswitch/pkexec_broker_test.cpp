@@ -23,7 +23,8 @@ exit 1
 
 class PkexecBrokerTest : public ::testing::Test {
 protected:
-    PkexecBrokerTest() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "")
+    PkexecBrokerTest()
+        : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "")
     {
         const fs::path pkexec = folder_.Path() / "pkexec";
         test::WriteFile(pkexec, kStandInPkexec);
@@ -48,8 +49,8 @@ protected:
 TEST_F(PkexecBrokerTest, AnAllowedToolGetsItsArgumentsWholeAndOnlyItsOutputIsRead)
 {
     Answer("allow");
-    const std::vector<std::string> arguments = {"-c", "printf '[%s]' \"$@\"", "sh", "with blank", "$(echo run)",
-                                                "it's;\"q\"", ""};
+    const std::vector<std::string> arguments
+        = { "-c", "printf '[%s]' \"$@\"", "sh", "with blank", "$(echo run)", "it's;\"q\"", "" };
     ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", arguments));
     EXPECT_TRUE(shell.Live());
     ASSERT_TRUE(test::PollUntil(shell, [this] { return completed; }));
@@ -59,7 +60,7 @@ TEST_F(PkexecBrokerTest, AnAllowedToolGetsItsArgumentsWholeAndOnlyItsOutputIsRea
 TEST_F(PkexecBrokerTest, TheToolsInputIsTheStream)
 {
     Answer("allow");
-    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "read line; echo \"got $line\""}));
+    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", { "-c", "read line; echo \"got $line\"" }));
     shell.WriteLine("it");
     ASSERT_TRUE(test::PollUntil(shell, [this] { return completed; }));
     EXPECT_EQ(shell.ReadAll(), "got it\n");
@@ -71,33 +72,34 @@ struct Refusal {
     const char* tool;
     int32_t errorNumber;
 };
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
 
-class PkexecRefusal : public PkexecBrokerTest, public ::testing::WithParamInterface<Refusal> {
-};
+class PkexecRefusal : public PkexecBrokerTest, public ::testing::WithParamInterface<Refusal> { };
 
 TEST_P(PkexecRefusal, ReturnsFalseWithTheStatus)
 {
     Answer(GetParam().answer);
-    EXPECT_FALSE(shell.AuthorizeAndExecute(GetParam().tool, {"-c", "echo ran"}));
+    EXPECT_FALSE(shell.AuthorizeAndExecute(GetParam().tool, { "-c", "echo ran" }));
     EXPECT_EQ(shell.ErrorNumber(), GetParam().errorNumber);
     EXPECT_FALSE(shell.Live());
     shell.Poll();
     EXPECT_EQ(shell.ReadAll(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, PkexecRefusal,
-    ::testing::Values(Refusal{"Dismissed", "cancel", "/bin/sh", 0},
-                      Refusal{"NotAuthorized", "deny", "/bin/sh", platform::kAuthorizationDenied},
-                      Refusal{"PkexecDies", "crash", "/bin/sh", platform::kAuthorizationInternal},
-                      Refusal{"ToolMissing", "allow", "/nonexistent/tool", platform::kAuthorizationToolExecuteFailure}),
+INSTANTIATE_TEST_SUITE_P(Answers, PkexecRefusal,
+    ::testing::Values(Refusal { "Dismissed", "cancel", "/bin/sh", 0 },
+        Refusal { "NotAuthorized", "deny", "/bin/sh", platform::kAuthorizationDenied },
+        Refusal { "PkexecDies", "crash", "/bin/sh", platform::kAuthorizationInternal },
+        Refusal { "ToolMissing", "allow", "/nonexistent/tool", platform::kAuthorizationToolExecuteFailure }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PkexecBrokerTest, NoPkexecIsAnInternalFailure)
 {
     setenv("PATH", (folder_.Path() / "empty").c_str(), 1);
-    EXPECT_FALSE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "echo ran"}));
+    EXPECT_FALSE(shell.AuthorizeAndExecute("/bin/sh", { "-c", "echo ran" }));
     EXPECT_EQ(shell.ErrorNumber(), platform::kAuthorizationInternal);
 }
 

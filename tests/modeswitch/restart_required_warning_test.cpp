@@ -19,7 +19,10 @@ QString TranslationFolder()
 }
 
 // Closed notices delete themselves once the event loop gets to it.
-void SettleDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void SettleDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST(Window_RestartRequiredWarning, LayoutAndTexts)
 {
@@ -50,7 +53,8 @@ TEST(Window_RestartRequiredWarning, LayoutAndTexts)
     EXPECT_TRUE(shortText->alignment() & Qt::AlignHCenter);
     EXPECT_TRUE(shortText->wordWrap());
     EXPECT_EQ(longText->geometry(), QRect(0, 42, 190, 50));
-    EXPECT_EQ(longText->text(), "Obviously a restart is required\nfor your Mac to start up \nin another mode.");
+    EXPECT_EQ(
+        longText->text(), "Obviously a restart is required\nfor your Mac to start up \nin another mode.");
     EXPECT_FALSE(longText->font().bold());
     EXPECT_EQ(longText->font().pixelSize(), 11);
     EXPECT_TRUE(longText->alignment() & Qt::AlignHCenter);
@@ -97,9 +101,11 @@ TEST(Window_RestartRequiredWarning, GermanTexts)
     ASSERT_NE(notice, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
     EXPECT_EQ(notice->ST_WarningShort->text(), "Neustart erforderlich");
-    EXPECT_EQ(notice->ST_WarningLong->text(), "Ein Neustart ist erforderlich,\ndamit Ihr Mac im anderen \nModus startet.");
+    EXPECT_EQ(notice->ST_WarningLong->text(),
+        "Ein Neustart ist erforderlich,\ndamit Ihr Mac im anderen \nModus startet.");
     for (const QString& line : notice->ST_WarningLong->text().split('\n'))
-        EXPECT_LE(QFontMetrics(notice->ST_WarningLong->font()).horizontalAdvance(line), 190) << line.toStdString();
+        EXPECT_LE(QFontMetrics(notice->ST_WarningLong->font()).horizontalAdvance(line), 190)
+            << line.toStdString();
     olv::test::SaveScreenshot(*notice, "Window_RestartRequiredWarning_de");
     notice->close();
     SettleDeletions();

@@ -20,9 +20,12 @@ constexpr char kReadBoot[] = "defaults read /Library/Preferences/SystemConfigura
 
 class SimulatedSwitchTest : public ::testing::Test {
 protected:
-    SimulatedSwitchTest() : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "")
+    SimulatedSwitchTest()
+        : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "")
     {
-        const std::string tools = std::string(std::getenv("OLV_BINARY_DIR") ? std::getenv("OLV_BINARY_DIR") : ".") + "/macsim/bin";
+        const std::string tools
+            = std::string(std::getenv("OLV_BINARY_DIR") ? std::getenv("OLV_BINARY_DIR") : ".")
+            + "/macsim/bin";
         setenv("PATH", (tools + ":" + oldPath_).c_str(), 1);
         setenv("MACSIM_ROOT", (state_.Path() / "machine").c_str(), 1);
         setenv("MACSIM_PROFILE", "MacBookPro5,1", 1);
@@ -66,7 +69,8 @@ TEST_F(SimulatedSwitchTest, AnAllowedScriptSwitchesTo64AndBack)
     EXPECT_EQ(BootArgs(), "<none>");
 
     EXPECT_EQ(RunShell("pkexec /bin/sh " + ShellQuote(Script(1)) + "; echo \"status $?\""), "status 0\n");
-    EXPECT_EQ(RunShell(kReadBoot), "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n");
+    EXPECT_EQ(
+        RunShell(kReadBoot), "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n");
     EXPECT_EQ(BootArgs(), "arch=x86_64");
 
     EXPECT_EQ(RunShell("pkexec /bin/sh " + ShellQuote(Script(0)) + "; echo \"status $?\""), "status 0\n");
@@ -76,7 +80,8 @@ TEST_F(SimulatedSwitchTest, AnAllowedScriptSwitchesTo64AndBack)
 
 TEST_F(SimulatedSwitchTest, TheSimulatedToolsStandAtTheirMacPathsOnlyForTheAllowedProgram)
 {
-    EXPECT_EQ(RunShell("pkexec /bin/sh -c 'id -u; ls -l /usr/bin/defaults /usr/sbin/nvram | wc -l'"), "0\n2\n");
+    EXPECT_EQ(
+        RunShell("pkexec /bin/sh -c 'id -u; ls -l /usr/bin/defaults /usr/sbin/nvram | wc -l'"), "0\n2\n");
     EXPECT_EQ(RunShell("ls /usr/bin/defaults /usr/sbin/nvram 2>/dev/null | wc -l"), "0\n");
 }
 
@@ -87,9 +92,11 @@ TEST_F(SimulatedSwitchTest, RefusalsLeaveTheConfigurationAsItWas)
         const char* answer;
         const char* output;
     } rows[] = {
-        {"cancel", "Error executing command as another user: Request dismissed\nstatus 126\n"},
-        {"deny", "Error executing command as another user: Not authorized\n\nThis incident has been reported.\nstatus 127\n"},
-        {"fail", "Cannot run program /bin/sh: No such file or directory\nstatus 127\n"},
+        { "cancel", "Error executing command as another user: Request dismissed\nstatus 126\n" },
+        { "deny",
+            "Error executing command as another user: Not authorized\n\nThis incident has been "
+            "reported.\nstatus 127\n" },
+        { "fail", "Cannot run program /bin/sh: No such file or directory\nstatus 127\n" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
@@ -106,10 +113,10 @@ TEST_F(SimulatedSwitchTest, ThePkexecBrokerTellsTheAnswersApart)
         bool started;
         int32_t errorNumber;
     } rows[] = {
-        {"allow", true, 0},
-        {"cancel", false, 0},
-        {"deny", false, platform::kAuthorizationDenied},
-        {"fail", false, platform::kAuthorizationDenied},
+        { "allow", true, 0 },
+        { "cancel", false, 0 },
+        { "deny", false, platform::kAuthorizationDenied },
+        { "fail", false, platform::kAuthorizationDenied },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
@@ -117,8 +124,9 @@ TEST_F(SimulatedSwitchTest, ThePkexecBrokerTellsTheAnswersApart)
         AuthorizationShell shell; // the system's broker: the simulated pkexec
         bool completed = false;
         shell.Completed = [&] { completed = true; };
-        EXPECT_EQ(shell.AuthorizeAndExecute("/bin/sh", {"-c", "printf ran; /usr/sbin/nvram -p | grep -c boot-args"}),
-                  row.started);
+        EXPECT_EQ(shell.AuthorizeAndExecute(
+                      "/bin/sh", { "-c", "printf ran; /usr/sbin/nvram -p | grep -c boot-args" }),
+            row.started);
         EXPECT_EQ(shell.ErrorNumber(), row.errorNumber);
         if (row.started) {
             ASSERT_TRUE(test::PollUntil(shell, [&] { return completed; }));
@@ -134,8 +142,10 @@ TEST_F(SimulatedSwitchTest, DefaultsWriteKeepsOtherKeysAndReplacesAValueOfAnothe
     EXPECT_EQ(RunShell("defaults write " + domain + " Timeout 'now a string'; echo $?"), "0\n");
     EXPECT_EQ(RunShell("defaults write " + domain + " 'Kernel Flags' 'arch=x86_64'; echo $?"), "0\n");
     EXPECT_EQ(RunShell(std::string(kReadBoot)),
-              "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"arch=x86_64\";\n    Timeout = \"now a string\";\n}\n");
-    EXPECT_EQ(RunShell("defaults write " + domain + " Timeout -int many; echo $?").substr(0, 12), "Command line");
+        "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"arch=x86_64\";\n    Timeout = \"now a "
+        "string\";\n}\n");
+    EXPECT_EQ(
+        RunShell("defaults write " + domain + " Timeout -int many; echo $?").substr(0, 12), "Command line");
 }
 
 TEST_F(SimulatedSwitchTest, NvramReplacesTheWholeVariableAndDecodesEscapes)
@@ -146,7 +156,7 @@ TEST_F(SimulatedSwitchTest, NvramReplacesTheWholeVariableAndDecodesEscapes)
     EXPECT_EQ(BootArgs(), "arch=x86_64");
     EXPECT_NE(RunShell("nvram -p").find("other\tA%25\n"), std::string::npos);
     EXPECT_EQ(RunShell("nvram -d other; nvram other; echo $?"),
-              "nvram: Error getting variable - 'other': (iokit/common) data was not found\n1\n");
+        "nvram: Error getting variable - 'other': (iokit/common) data was not found\n1\n");
 }
 
 } // namespace

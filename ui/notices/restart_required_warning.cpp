@@ -31,7 +31,8 @@ QLabel* NewText(QWidget* parent, const char* name, const olv::LocalText& text, i
 } // namespace
 
 Window_RestartRequiredWarning::Window_RestartRequiredWarning()
-    : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QDialog(
+        nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("Window_RestartRequiredWarning"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,7 +68,10 @@ Window_RestartRequiredWarning& Window_RestartRequiredWarning::Instance()
     return *notice;
 }
 
-Window_RestartRequiredWarning* Window_RestartRequiredWarning::OpenInstance() { return OpenNotice().data(); }
+Window_RestartRequiredWarning* Window_RestartRequiredWarning::OpenInstance()
+{
+    return OpenNotice().data();
+}
 
 void Window_RestartRequiredWarning::ShowPlainly()
 {
@@ -86,4 +90,7 @@ void Window_RestartRequiredWarning::ShowPlainly()
     notice.activateWindow();
 }
 
-void Window_RestartRequiredWarning::PB_Ok_Action() { close(); }
+void Window_RestartRequiredWarning::PB_Ok_Action()
+{
+    close();
+}

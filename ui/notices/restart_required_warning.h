@@ -10,13 +10,14 @@ class QLabel;
 class QPushButton;
 
 namespace olv::restart_required_texts {
-inline constexpr LocalText kST_RestartRequired{"Window_RestartRequiredWarning", "kST_RestartRequired",
-                                               "Restart required"};
-inline constexpr LocalText kST_RestartRequiredLong{"Window_RestartRequiredWarning", "kST_RestartRequiredLong",
-                                                   "Obviously a restart is required\rfor your Mac to start up \rin "
-                                                   "another mode."};
-inline constexpr LocalText kTitle{"Window_RestartRequiredWarning", "kTitle", "Untitled"};
-inline constexpr LocalText kPB_Ok{"Window_RestartRequiredWarning", "kPB_Ok", "OK"};
+inline constexpr LocalText kST_RestartRequired { "Window_RestartRequiredWarning", "kST_RestartRequired",
+    "Restart required" };
+inline constexpr LocalText kST_RestartRequiredLong { "Window_RestartRequiredWarning",
+    "kST_RestartRequiredLong",
+    "Obviously a restart is required\rfor your Mac to start up \rin "
+    "another mode." };
+inline constexpr LocalText kTitle { "Window_RestartRequiredWarning", "kTitle", "Untitled" };
+inline constexpr LocalText kPB_Ok { "Window_RestartRequiredWarning", "kPB_Ok", "OK" };
 } // namespace olv::restart_required_texts
 
 class Window_RestartRequiredWarning : public QDialog {
