@@ -18,6 +18,30 @@ using platform::ShellQuote;
 
 constexpr char kReadBoot[] = "defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot";
 
+// A Mac configured for 32-bit, whose boot preferences hold one more key than the script writes.
+constexpr char kProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>Description</key>
+	<string>the switch's test machine</string>
+	<key>Model</key>
+	<string>MacBookPro5,1</string>
+	<key>FirmwareABI</key>
+	<string>EFI64</string>
+	<key>ProductVersion</key>
+	<string>10.6.8</string>
+	<key>BootPreferences</key>
+	<dict>
+		<key>Kernel</key>
+		<string>mach_kernel</string>
+		<key>Kernel Flags</key>
+		<string></string>
+	</dict>
+</dict>
+</plist>
+)";
+
 class SimulatedSwitchTest : public ::testing::Test {
 protected:
     SimulatedSwitchTest()
@@ -28,7 +52,8 @@ protected:
             + "/macsim/bin";
         setenv("PATH", (tools + ":" + oldPath_).c_str(), 1);
         setenv("MACSIM_ROOT", (state_.Path() / "machine").c_str(), 1);
-        setenv("MACSIM_PROFILE", "MacBookPro5,1", 1);
+        test::WriteFile(state_.Path() / "profile.plist", kProfile);
+        setenv("MACSIM_PROFILE", (state_.Path() / "profile.plist").c_str(), 1);
         RunShell("sysctl hw.model"); // sets the machine up from its profile
     }
     ~SimulatedSwitchTest() override
