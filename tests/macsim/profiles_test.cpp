@@ -47,11 +47,13 @@ TEST(MacsimProfiles, EveryModelWithItsHardware)
         EXPECT_EQ(p.cpu64BitCapable, h.cpu64) << h.model;
         EXPECT_EQ(p.firmwareAbi, h.efi) << h.model;
         // A 32-bit processor or firmware never runs the 64-bit kernel.
-        if (!h.cpu64 || std::string(h.efi) == "EFI32")
+        if (!h.cpu64 || std::string(h.efi) == "EFI32") {
             EXPECT_FALSE(p.kernel64) << h.model;
+        }
         // Core Duo Macs end at 10.6.8.
-        if (!h.cpu64)
+        if (!h.cpu64) {
             EXPECT_EQ(p.productVersion, "10.6.8") << h.model;
+        }
     }
 }
 

@@ -76,6 +76,9 @@ TEST(Gestalt, FailsWithoutTheTool)
 
 TEST(Gestalt, FailsWithoutAShellInsteadOfThrowing)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers check memory through a pipe, which this case takes away";
+#endif
     std::string script = "echo 10.6.8\n";
     FakeSwVers tool(&script);
     ASSERT_EQ(Gestalt("sysv"), 0x1068);

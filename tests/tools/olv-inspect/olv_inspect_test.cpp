@@ -64,6 +64,9 @@ TEST(OlvInspect, JsonHasTheSameNamesAndTypedValues)
 
 TEST(OlvInspect, AFailingProbeIsReportedAndTheRunGoesOn)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers check memory through a pipe, which this case takes away";
+#endif
     SimulatedMac mac("MacBookPro5,1");
     // One free descriptor, enough to start but too few for the shell's pipe: every probe that
     // runs a command fails; the version probe finds Gestalt silent, which is no error.
