@@ -1,5 +1,6 @@
 // A window's state stored through the Qt adapters into a preference file, and restored from it
-// into a second, fresh window: frame, title, list boxes, pop-up menu and the simple controls.
+// into a second, fresh window: frame, title, list boxes, pop-up menu and the simple controls,
+// with lists of strings (base 0 and base 1) in the same file.
 #include "plist/plist.h"
 #include "screenshot.h"
 #include "ui/controls/qt_list_box_control.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace olv::ui {
 namespace {
@@ -161,6 +163,8 @@ TEST(ControlState, AWindowRestoredFromItsPreferenceFileLooksAsItWasStored)
     {
         plist document((std::filesystem::path(file)));
         Store(document.root(), *stored);
+        document.root().SetList("recent", {"a.plist", "b.plist"}, 0, 1);
+        document.root().SetList("counted", {"", "one", "two"}, 1, 2);
         document.Save(true);
         ASSERT_FALSE(document.error()) << document.errorMessage();
     }
@@ -174,6 +178,11 @@ TEST(ControlState, AWindowRestoredFromItsPreferenceFileLooksAsItWasStored)
     plist document((std::filesystem::path(file)));
     ASSERT_FALSE(document.error()) << document.errorMessage();
     Restore(document.root(), *restored);
+    std::vector<std::string> recent, counted;
+    document.root().GetList("recent", recent, 0);
+    document.root().GetList("counted", counted, 1);
+    EXPECT_EQ(recent, (std::vector<std::string>{"a.plist", "b.plist"}));
+    EXPECT_EQ(counted, (std::vector<std::string>{"", "one", "two"}));
     test::SaveScreenshot(*restored, "controls_restored");
 
     EXPECT_EQ(restored->windowTitle(), "Olvander controls");
