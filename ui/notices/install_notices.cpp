@@ -5,6 +5,7 @@
 #include "restart_required_warning.h"
 #include "window_about.h"
 #include "window_ask_to_provide_feedback.h"
+#include "window_no_leo_warning.h"
 #include "window_read_website.h"
 
 namespace olv {
@@ -13,6 +14,7 @@ void InstallNotices(NoticeHooks& hooks)
 {
     // Each notice adds its line here, e.g. hooks.showAbout = [] { ... };
     hooks.showRestartRequired = [] { Window_RestartRequiredWarning::ShowPlainly(); };
+    hooks.showNoLeoWarning = [](QWidget& mainWindow) { Window_NoLeoWarning::Instance(mainWindow).ShowWithin(); };
     hooks.loadPreference = LoadPreferenceAtStart;
     hooks.savePreference = SavePreferenceAtQuit;
     hooks.showReadWebsite = [](QWidget& mainWindow) { Window_ReadWebsite::Instance(mainWindow).ShowWithin(); };
