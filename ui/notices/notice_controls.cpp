@@ -1,5 +1,6 @@
 #include "notice_controls.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -34,7 +35,8 @@ void FitOnOneLine(QLabel* label, int smallestPixelSize)
 void SetTextColor(QLabel* label, const QColor& color)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText,
+        color.isValid() ? color : QApplication::palette(label).color(QPalette::WindowText));
     label->setPalette(palette);
 }
 

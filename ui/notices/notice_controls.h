@@ -17,7 +17,9 @@ namespace olv {
 struct TextStyle {
     int pixelSize = 13;    // the Mac's points, which are pixels at normal density
     bool bold = false;
-    QColor color = QColor(0x00, 0x00, 0x00);
+    // None: the theme's text colour, which is black (&h000000) in the standard light theme and
+    // stays legible in a dark one.
+    QColor color;
     Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignTop;
 };
 
@@ -33,7 +35,7 @@ QLabel* NewStaticText(QWidget* parent, const char* name, const QString& text, co
 // to `smallestPixelSize`, rather than a second line that its height cannot show.
 void FitOnOneLine(QLabel* label, int smallestPixelSize);
 
-// Sets the text colour of a static text.
+// Sets the text colour of a static text; an invalid colour means the theme's text colour.
 void SetTextColor(QLabel* label, const QColor& color);
 
 // Controls anchored to the right edge of their window as well as the left: they keep their

@@ -22,7 +22,6 @@ namespace {
 
 QPointer<Window_About> g_instance;
 
-const QColor kBlack(0x00, 0x00, 0x00);
 // The colour of a link under the pointer.
 const QColor kLink(0x00, 0x40, 0x80);
 
@@ -257,7 +256,7 @@ void Window_About::ShowIcon(bool pressed)
 
 void Window_About::SetCopyrightLook(bool linkColor, bool bold)
 {
-    olv::SetTextColor(ST_Copyright, linkColor ? kLink : kBlack);
+    olv::SetTextColor(ST_Copyright, linkColor ? kLink : QColor());
     QFont font = ST_Copyright->font();
     font.setBold(bold);
     ST_Copyright->setFont(font);

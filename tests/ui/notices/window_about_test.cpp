@@ -217,6 +217,28 @@ TEST(Window_About, OnlyTheLeftButtonPresses)
     EXPECT_TRUE(recorder.Urls().empty());
 }
 
+// The texts that are black in the standard theme take the theme's text colour in a dark one.
+TEST(Window_About, StaysLegibleInADarkTheme)
+{
+    const QPalette standard = QApplication::palette();
+    QPalette dark = standard;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    QApplication::setPalette(dark);
+    {
+        Window_About window;
+        window.Show();
+        for (const QLabel* label : {window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright})
+            EXPECT_EQ(TextColor(label), QColor(0xe6, 0xe6, 0xe6)) << label->objectName().toStdString();
+        QTest::mousePress(window.ST_Copyright, Qt::LeftButton, {}, QPoint(110, 15));
+        EXPECT_EQ(TextColor(window.ST_Copyright), kLink);
+        QTest::mouseRelease(window.ST_Copyright, Qt::LeftButton, {}, QPoint(300, 15));
+        EXPECT_EQ(TextColor(window.ST_Copyright), QColor(0xe6, 0xe6, 0xe6));
+        olv::test::SaveScreenshot(window, "Window_About-dark");
+    }
+    QApplication::setPalette(standard);
+}
+
 TEST(Window_About, InGerman)
 {
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
