@@ -75,18 +75,26 @@ bool ReadWholeFile(const fs::path& file, std::string& out)
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
+    // Straight into the string: no second copy of a large file.
     out.clear();
-    if (info.st_size > 0)
-        out.reserve(static_cast<size_t>(info.st_size));
+    size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    size_t got = 0;
+    out.resize(expected);
     char block[1 << 16];
     for (;;) {
-        ssize_t n = ::read(fd.get(), block, sizeof block);
-        if (n > 0)
-            out.append(block, static_cast<size_t>(n));
-        else if (n == 0)
+        // Into the string while it has room; beyond (the file grew, or has no size) by blocks.
+        bool room = got < out.size();
+        ssize_t n = room ? ::read(fd.get(), out.data() + got, out.size() - got) : ::read(fd.get(), block, sizeof block);
+        if (n > 0) {
+            if (!room)
+                out.append(block, static_cast<size_t>(n));
+            got += static_cast<size_t>(n);
+        } else if (n == 0) {
+            out.resize(got);
             return true;
-        else if (errno != EINTR)
+        } else if (errno != EINTR) {
             return false;
+        }
     }
 }
 

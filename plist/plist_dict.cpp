@@ -19,6 +19,10 @@ constexpr std::array<std::string_view, 8> kKindNames
 Kind KindOf(std::string_view type)
 {
     for (size_t i = 0; i < kKindNames.size(); ++i) {
+        if (type == kKindNames[i])
+            return static_cast<Kind>(i);
+    }
+    for (size_t i = 0; i < kKindNames.size(); ++i) {
         if (plisttext::EqualsIgnoringCase(type, kKindNames[i]))
             return static_cast<Kind>(i);
     }
@@ -86,6 +90,17 @@ uint32_t plistDict::PositionOf(std::string_view key) const
     }
 }
 
+namespace {
+// The slot count for n entries: a power of two, at most two thirds full, so probe runs stay short.
+size_t SlotsFor(size_t n)
+{
+    size_t size = 16;
+    while (size * 2 < n * 3)
+        size *= 2;
+    return size;
+}
+} // namespace
+
 void plistDict::IndexInsert(uint32_t position)
 {
     size_t mask = slots_.size() - 1;
@@ -100,11 +115,7 @@ void plistDict::RebuildIndex()
     slots_.clear();
     if (entries_.size() <= kIndexThreshold)
         return;
-    // At most half full, so probe runs stay short.
-    size_t size = 16;
-    while (size < entries_.size() * 2)
-        size *= 2;
-    slots_.assign(size, 0);
+    slots_.assign(SlotsFor(entries_.size()), 0);
     for (uint32_t i = 0; i < entries_.size(); ++i)
         IndexInsert(i);
 }
@@ -112,22 +123,37 @@ void plistDict::RebuildIndex()
 plistDict::Entry& plistDict::AppendEntry(std::string key)
 {
     entries_.emplace_back();
-    Entry& entry = entries_.back();
-    entry.key_ = std::move(key);
-    if (!slots_.empty() && entries_.size() * 2 <= slots_.size())
-        IndexInsert(static_cast<uint32_t>(entries_.size() - 1));
-    else if (entries_.size() > kIndexThreshold)
+    entries_.back().key_ = std::move(key);
+    const size_t n = entries_.size();
+    if (!slots_.empty() && n * 3 <= slots_.size() * 2)
+        IndexInsert(static_cast<uint32_t>(n - 1));
+    else if (n > kIndexThreshold)
         RebuildIndex();
     return entries_.back();
 }
 
 plistDict::Entry& plistDict::EntryFor(std::string_view key, bool& created)
 {
-    uint32_t position = PositionOf(key);
-    created = position == kNoPosition;
-    if (!created)
-        return entries_[position];
-    return AppendEntry(std::string(key));
+    created = false;
+    if (slots_.empty() || (entries_.size() + 1) * 3 > slots_.size() * 2) {
+        uint32_t position = PositionOf(key);
+        if (position != kNoPosition)
+            return entries_[position];
+        created = true;
+        return AppendEntry(std::string(key));
+    }
+    // One hash and one probe run both look the key up and find the slot for a new entry.
+    size_t mask = slots_.size() - 1;
+    size_t slot = plisttext::HashIgnoringCase(key) & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        if (plisttext::EqualsIgnoringCase(entries_[slots_[slot] - 1].key_, key))
+            return entries_[slots_[slot] - 1];
+    }
+    created = true;
+    entries_.emplace_back();
+    entries_.back().key_.assign(key);
+    slots_[slot] = static_cast<uint32_t>(entries_.size());
+    return entries_.back();
 }
 
 void plistDict::EraseEntry(uint32_t position)

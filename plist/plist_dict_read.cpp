@@ -48,7 +48,7 @@ void SkipElement(PlistTokenizer& stream)
 {
     int open = 1;
     while (open > 0) {
-        Token token = stream.Next();
+        Token token = stream.NextTag();
         if (token.kind == TokenKind::End)
             return;
         if (token.kind == TokenKind::StartTag)
@@ -91,8 +91,11 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
 {
     std::string key; // the current key; in a dict it stays until the next key element
     std::string text;
+    // Siblings tend to be alike (a library's tracks): each child starts with room for as many
+    // entries as the one before it had, which saves growing and the room growing leaves unused.
+    size_t siblingCount = 0;
     for (;;) {
-        Token token = stream.Next();
+        Token token = stream.NextTag(); // text between elements is blanks, or stray
         if (token.kind == TokenKind::End)
             break;
         if (token.kind == TokenKind::EndTag) {
@@ -127,10 +130,12 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
             plistDict& child = SetContainer(entry, Is(token.name, "array"));
             if (empty)
                 continue;
+            child.entries_.reserve(siblingCount);
             if (depth + 1 < kMaxDepth)
                 child.LoadEntries(stream, depth + 1);
             else
                 SkipElement(stream);
+            siblingCount = child.entries_.size();
             continue;
         }
         if (Is(token.name, "true") || Is(token.name, "false")) {
@@ -167,6 +172,8 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
     }
     if (isArray_)
         indexOf_ = count();
+    if (entries_.capacity() - entries_.size() > entries_.size() / 4 + 1)
+        entries_.shrink_to_fit();
 }
 
 std::string plistDict::CodeToBrackets(std::string_view text)

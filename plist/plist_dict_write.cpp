@@ -9,32 +9,49 @@
 namespace olv {
 namespace {
 
-// Writes `text` with what XML cannot carry literally replaced by references.
-void WriteEscaped(TextOutputStream& stream, std::string_view text)
+// The bytes XML cannot carry literally: "&", "<", ">" and control characters but tab and LF.
+struct EscapeTable {
+    bool special[256] = {};
+    constexpr EscapeTable()
+    {
+        for (int c = 0; c < 32; ++c)
+            special[c] = c != '\t' && c != '\n';
+        special[static_cast<unsigned char>('&')] = special[static_cast<unsigned char>('<')]
+            = special[static_cast<unsigned char>('>')] = true;
+    }
+};
+constexpr EscapeTable kEscape;
+
+// Hands `text` to `write` piece by piece with those bytes replaced by references: a raw CR
+// would read back as LF, and other control characters are no XML text at all.
+template <class Write>
+void Escape(std::string_view text, Write&& write)
 {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        const char* reference = nullptr;
-        char numeric[8];
-        if (c == '&')
-            reference = "&amp;";
-        else if (c == '<')
-            reference = "&lt;";
-        else if (c == '>')
-            reference = "&gt;";
-        else if (c < 32 && c != '\t' && c != '\n') {
-            // A raw CR would read back as LF; other control characters are no XML text at all.
-            std::snprintf(numeric, sizeof numeric, "&#%u;", c);
-            reference = numeric;
-        } else {
+        if (!kEscape.special[c])
             continue;
+        write(text.substr(from, i - from));
+        if (c == '&') {
+            write("&amp;");
+        } else if (c == '<') {
+            write("&lt;");
+        } else if (c == '>') {
+            write("&gt;");
+        } else {
+            char numeric[8];
+            int n = std::snprintf(numeric, sizeof numeric, "&#%u;", c);
+            write(std::string_view(numeric, static_cast<size_t>(n)));
         }
-        stream.Write(text.substr(from, i - from));
-        stream.Write(reference);
         from = i + 1;
     }
-    stream.Write(text.substr(from));
+    write(text.substr(from));
+}
+
+void WriteEscaped(TextOutputStream& stream, std::string_view text)
+{
+    Escape(text, [&stream](std::string_view piece) { stream.Write(piece); });
 }
 
 // "YYYY-MM-DD HH:MM:SS", the form keyed dates are stored in, is no property-list date.
@@ -121,10 +138,8 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
 std::string plistDict::BracketsToCode(std::string_view text)
 {
     std::string out;
-    {
-        TextOutputStream stream(out);
-        WriteEscaped(stream, text);
-    }
+    out.reserve(text.size());
+    Escape(text, [&out](std::string_view piece) { out.append(piece.data(), piece.size()); });
     return out;
 }
 

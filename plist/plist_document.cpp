@@ -174,11 +174,10 @@ void plist::LoadFromText(std::string_view text)
     PlistTokenizer::Token token;
     bool sawPlist = false;
     for (;;) {
-        token = tokens.Next();
+        token = tokens.NextTag();
         if (token.kind == PlistTokenizer::Kind::End)
             break;
-        bool tag = token.kind == PlistTokenizer::Kind::StartTag || token.kind == PlistTokenizer::Kind::EmptyTag;
-        if (!tag)
+        if (token.kind == PlistTokenizer::Kind::EndTag)
             continue;
         if (!sawPlist && token.kind == PlistTokenizer::Kind::StartTag
             && plisttext::EqualsIgnoringCase(token.name, "plist")) {

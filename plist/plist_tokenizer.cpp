@@ -7,6 +7,17 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The bytes that end a tag's name.
+struct NameEndTable {
+    bool stops[256] = {};
+    constexpr NameEndTable()
+    {
+        for (unsigned char c : {' ', '\t', '\n', '\r', '>', '/'})
+            stops[c] = true;
+    }
+};
+constexpr NameEndTable kNameEnd;
+
 bool IsNameStart(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'
@@ -89,11 +100,20 @@ size_t DecodeReference(std::string_view text, std::string& out)
 
 void PlistTokenizer::AppendDecoded(std::string_view text, std::string& out, bool normalizeLineEnds)
 {
-    const char* specials = normalizeLineEnds ? "&\r" : "&";
+    const char cr = normalizeLineEnds ? '\r' : '&';
+    if (text.empty())
+        return;
+    // Most texts hold neither: one copy.
+    if (!std::memchr(text.data(), '&', text.size()) && !std::memchr(text.data(), cr, text.size())) {
+        out.append(text.data(), text.size());
+        return;
+    }
     size_t at = 0;
     while (at < text.size()) {
-        size_t special = text.find_first_of(specials, at);
-        if (special == std::string_view::npos) {
+        size_t special = at;
+        while (special < text.size() && text[special] != '&' && text[special] != cr)
+            ++special;
+        if (special == text.size()) {
             out.append(text.data() + at, text.size() - at);
             return;
         }
@@ -152,11 +172,31 @@ PlistTokenizer::Token PlistTokenizer::Next()
     return Token{Kind::End, {}, {}, text_.size()};
 }
 
+PlistTokenizer::Token PlistTokenizer::NextTag()
+{
+    for (;;) {
+        if (position_ < text_.size() && text_[position_] != '<') {
+            const void* found = std::memchr(text_.data() + position_, '<', text_.size() - position_);
+            position_ = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+        }
+        if (position_ >= text_.size())
+            return Token{Kind::End, {}, {}, text_.size()};
+        Token token = Markup();
+        if (token.kind == Kind::StartTag || token.kind == Kind::EmptyTag || token.kind == Kind::EndTag)
+            return token;
+        if (token.kind == Kind::End && position_ >= text_.size())
+            return token;
+    }
+}
+
 // At a "<": the tag or CDATA section there, or End with the position moved past something to
 // skip (or to the end of the text when it is not terminated).
 PlistTokenizer::Token PlistTokenizer::Markup()
 {
     const size_t start = position_;
+    const char second = start + 1 < text_.size() ? text_[start + 1] : '\0';
+    if (second != '!' && second != '?')
+        return Tag(start);
     auto skipPast = [&](std::string_view terminator, size_t from) {
         size_t end = text_.find(terminator, from);
         position_ = end == std::string_view::npos ? text_.size() : end + terminator.size();
@@ -199,8 +239,13 @@ PlistTokenizer::Token PlistTokenizer::Markup()
         position_ = at < text_.size() ? at + 1 : text_.size();
         return Token{Kind::End, {}, {}, start};
     }
+    return Tag(start);
+}
 
-    bool closing = StartsWith(text_, start, "</");
+// At a "<" that opens a start, empty or end tag.
+PlistTokenizer::Token PlistTokenizer::Tag(size_t start)
+{
+    bool closing = start + 1 < text_.size() && text_[start + 1] == '/';
     size_t nameStart = start + (closing ? 2 : 1);
     if (nameStart >= text_.size() || !IsNameStart(text_[nameStart])) {
         // A "<" that opens no tag is a character of the text around it.
@@ -209,9 +254,13 @@ PlistTokenizer::Token PlistTokenizer::Markup()
         return Token{Kind::Text, {}, text_.substr(start, position_ - start), start};
     }
     size_t at = nameStart;
-    while (at < text_.size() && !IsBlank(text_[at]) && text_[at] != '>' && text_[at] != '/')
+    while (at < text_.size() && !kNameEnd.stops[static_cast<unsigned char>(text_[at])])
         ++at;
     std::string_view name = text_.substr(nameStart, at - nameStart);
+    if (at < text_.size() && text_[at] == '>') { // the usual tag: no attributes, no blanks
+        position_ = at + 1;
+        return Token{closing ? Kind::EndTag : Kind::StartTag, name, {}, start};
+    }
     // The rest of the tag: attributes, whose quoted values may hold ">".
     char last = 0;
     while (at < text_.size() && text_[at] != '>') {

@@ -30,6 +30,8 @@ public:
     explicit PlistTokenizer(std::string_view text) : text_(text) {}
 
     Token Next();
+    // The next tag (or End), passing over texts and CDATA sections.
+    Token NextTag();
     bool AtEnd() const { return position_ >= text_.size(); }
     std::string_view buffer() const { return text_; }
 
@@ -42,6 +44,7 @@ public:
 
 private:
     Token Markup();
+    Token Tag(size_t start);
 
     std::string_view text_;
     size_t position_ = 0;

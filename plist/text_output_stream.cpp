@@ -5,42 +5,54 @@
 
 namespace olv {
 
-TextOutputStream::TextOutputStream(std::string& target) : buffer_(target) {}
+TextOutputStream::TextOutputStream(std::string& target)
+    : blockSize_(kStringBlockSize), block_(new char[kStringBlockSize]), target_(&target)
+{
+}
 
-TextOutputStream::TextOutputStream(int fd) : buffer_(own_), fd_(fd) { own_.reserve(kBlockSize + 4096); }
+TextOutputStream::TextOutputStream(int fd) : blockSize_(kFileBlockSize), block_(new char[kFileBlockSize]), fd_(fd) {}
 
 TextOutputStream::~TextOutputStream() { Flush(); }
 
-void TextOutputStream::Write(std::string_view text)
+void TextOutputStream::WriteLarge(std::string_view text)
 {
-    buffer_.append(text.data(), text.size());
-    if (fd_ >= 0 && buffer_.size() >= kBlockSize)
-        Flush();
-}
-
-void TextOutputStream::WriteLine(std::string_view line)
-{
-    buffer_.append(line.data(), line.size());
-    buffer_ += '\n';
-    if (fd_ >= 0 && buffer_.size() >= kBlockSize)
-        Flush();
+    Flush();
+    if (text.size() <= blockSize_) {
+        std::memcpy(block_.get(), text.data(), text.size());
+        used_ = text.size();
+        return;
+    }
+    // Larger than a block: straight through.
+    if (target_) {
+        target_->append(text.data(), text.size());
+        return;
+    }
+    size_t done = 0;
+    while (ok_ && done < text.size()) {
+        ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (!(n < 0 && errno == EINTR))
+            ok_ = false;
+    }
 }
 
 bool TextOutputStream::Flush()
 {
-    if (fd_ < 0)
+    if (target_) {
+        target_->append(block_.get(), used_);
+        used_ = 0;
         return ok_;
+    }
     size_t done = 0;
-    while (ok_ && done < buffer_.size()) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (ok_ && done < used_) {
+        ssize_t n = ::write(fd_, block_.get() + done, used_ - done);
         if (n > 0)
             done += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
+        else if (!(n < 0 && errno == EINTR))
             ok_ = false;
     }
-    buffer_.clear();
+    used_ = 0;
     return ok_;
 }
 
