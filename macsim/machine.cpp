@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace macsim {
 namespace fs = std::filesystem;
@@ -48,8 +48,8 @@ Breakage BreakageNamed(const std::string& name, const fs::path& file)
         return Breakage::Silent;
     if (name == "no-final-line-end")
         return Breakage::NoFinalLineEnd;
-    throw MachineError(file.string() + ": unknown breakage '" + name
-        + "' (missing, silent or no-final-line-end)");
+    throw MachineError(
+        file.string() + ": unknown breakage '" + name + "' (missing, silent or no-final-line-end)");
 }
 
 // Reads a property-list file with the project's library; MachineError when it cannot.
@@ -66,9 +66,9 @@ std::unique_ptr<plist> ReadDocument(const fs::path& file)
 // The name a Mac of this model's family calls itself.
 std::string FamilyName(const std::string& model)
 {
-    static const std::pair<const char*, const char*> kFamilies[] = {{"MacBookPro", "MacBook Pro"},
-        {"MacBookAir", "MacBook Air"}, {"MacBook", "MacBook"}, {"Macmini", "Mac mini"}, {"MacPro", "Mac Pro"},
-        {"iMac", "iMac"}, {"Xserve", "Xserve"}};
+    static const std::pair<const char*, const char*> kFamilies[] = { { "MacBookPro", "MacBook Pro" },
+        { "MacBookAir", "MacBook Air" }, { "MacBook", "MacBook" }, { "Macmini", "Mac mini" },
+        { "MacPro", "Mac Pro" }, { "iMac", "iMac" }, { "Xserve", "Xserve" } };
     for (const auto& [prefix, name] : kFamilies) {
         if (model.rfind(prefix, 0) == 0)
             return name;
@@ -81,14 +81,15 @@ std::vector<std::pair<std::string, std::string>> StandardNvram(const Profile& pr
 {
     using namespace std::string_literals;
     return {
-        {"efi-boot-device",
+        { "efi-boot-device",
             "<array><dict><key>IOMatch</key><dict><key>IOProviderClass</key><string>IOMedia</string>"
             "<key>IOPropertyMatch</key><dict><key>UUID</key><string>4A9DB2C3-5E1F-4B77-9D0E-0C1A2B3C4D5E"
-            "</string></dict></dict><key>BLLastBSDName</key><string>disk0s2</string></dict></array>\0"s},
-        {"efi-boot-device-data", "\x02\x01\x0c\x00\xd0\x41\x03\x0a\x00\x00\x00\x00\x01\x01\x06\x00\x02\x1f"s},
-        {"SystemAudioVolume", "\xff"},
-        {"fmm-computer-name", profile.computerName},
-        {"prev-lang:kbd", "en:0"},
+            "</string></dict></dict><key>BLLastBSDName</key><string>disk0s2</string></dict></array>\0"s },
+        { "efi-boot-device-data",
+            "\x02\x01\x0c\x00\xd0\x41\x03\x0a\x00\x00\x00\x00\x01\x01\x06\x00\x02\x1f"s },
+        { "SystemAudioVolume", "\xff" },
+        { "fmm-computer-name", profile.computerName },
+        { "prev-lang:kbd", "en:0" },
     };
 }
 
@@ -121,7 +122,8 @@ Profile ReadProfile(const fs::path& file)
     p.authorization = Text(root, "Authorization", p.authorization);
     if (p.productVersion.empty())
         throw MachineError(file.string() + ": ProductVersion is missing");
-    if (const plistDict::Entry* broken = root.Find("Broken"); broken && broken->kind() == plistDict::Kind::Dict) {
+    if (const plistDict::Entry* broken = root.Find("Broken");
+        broken && broken->kind() == plistDict::Kind::Dict) {
         const plistDict& tools = *broken->child();
         for (int32_t i = 0; i < tools.count(); ++i) {
             const plistDict::Entry& entry = tools.EntryAt(i);
@@ -160,7 +162,8 @@ fs::path FindProfile(std::string_view nameOrPath)
     }
     fs::path named = ProfileFolder() / (std::string(nameOrPath) + ".plist");
     if (nameOrPath.empty() || !fs::is_regular_file(named))
-        throw MachineError("no profile named '" + std::string(nameOrPath) + "' in " + ProfileFolder().string());
+        throw MachineError(
+            "no profile named '" + std::string(nameOrPath) + "' in " + ProfileFolder().string());
     return named;
 }
 
@@ -168,7 +171,8 @@ Machine Machine::FromEnvironment()
 {
     const char* root = std::getenv("MACSIM_ROOT");
     if (!root || !*root)
-        throw MachineError("MACSIM_ROOT is not set; it names the folder that holds the simulated Mac's state");
+        throw MachineError(
+            "MACSIM_ROOT is not set; it names the folder that holds the simulated Mac's state");
     if (!fs::exists(fs::path(root) / kProfileCopy)) {
         const char* profile = std::getenv("MACSIM_PROFILE");
         Initialise(root, FindProfile(profile && *profile ? profile : kDefaultProfile));
@@ -186,7 +190,7 @@ void Machine::Initialise(const fs::path& root, const fs::path& profileFile)
     fs::create_directories(root, ec);
     if (ec)
         throw MachineError("cannot create " + root.string() + ": " + ec.message());
-    Machine blank(root, Profile{});
+    Machine blank(root, Profile {});
 
     fs::path bootFile = blank.OnDisk(kBootPreferences);
     RemoveIfThere(bootFile);
@@ -201,12 +205,15 @@ void Machine::Initialise(const fs::path& root, const fs::path& profileFile)
     }
 
     std::vector<std::pair<std::string, std::string>> variables = StandardNvram(profile);
-    if (const plistDict::Entry* nvram = source->root().Find("NVRAM"); nvram && nvram->kind() == plistDict::Kind::Dict) {
+    if (const plistDict::Entry* nvram = source->root().Find("NVRAM");
+        nvram && nvram->kind() == plistDict::Kind::Dict) {
         const plistDict& dict = *nvram->child();
         for (int32_t i = 0; i < dict.count(); ++i) {
             const plistDict::Entry& entry = dict.EntryAt(i);
-            std::string value = entry.kind() == plistDict::Kind::Data ? DecodeBase64(entry.value()) : entry.value();
-            auto same = std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == entry.key(); });
+            std::string value
+                = entry.kind() == plistDict::Kind::Data ? DecodeBase64(entry.value()) : entry.value();
+            auto same = std::find_if(
+                variables.begin(), variables.end(), [&](const auto& v) { return v.first == entry.key(); });
             if (same != variables.end())
                 same->second = value;
             else
@@ -226,9 +233,17 @@ void Machine::Initialise(const fs::path& root, const fs::path& profileFile)
         throw MachineError("cannot write " + copy.string() + ": " + ec.message());
 }
 
-Machine::Machine(fs::path root) : root_(std::move(root)), profile_(ReadProfile(root_ / kProfileCopy)) {}
+Machine::Machine(fs::path root)
+    : root_(std::move(root))
+    , profile_(ReadProfile(root_ / kProfileCopy))
+{
+}
 
-Machine::Machine(fs::path root, Profile profile) : root_(std::move(root)), profile_(std::move(profile)) {}
+Machine::Machine(fs::path root, Profile profile)
+    : root_(std::move(root))
+    , profile_(std::move(profile))
+{
+}
 
 Breakage Machine::BreakageOf(std::string_view tool) const
 {
@@ -280,7 +295,8 @@ std::vector<std::pair<std::string, std::string>> Machine::NvramVariables() const
 void Machine::SetNvramVariable(std::string_view name, std::string_view value)
 {
     auto variables = NvramVariables();
-    auto it = std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });
+    auto it
+        = std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });
     if (it != variables.end())
         it->second = std::string(value);
     else
@@ -291,7 +307,8 @@ void Machine::SetNvramVariable(std::string_view name, std::string_view value)
 bool Machine::DeleteNvramVariable(std::string_view name)
 {
     auto variables = NvramVariables();
-    auto it = std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });
+    auto it
+        = std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });
     if (it == variables.end())
         return false;
     variables.erase(it);
@@ -409,8 +426,8 @@ std::string EncodeBase64(std::string_view bytes)
     std::string text;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8)
-            | static_cast<unsigned char>(bytes[i + 2]);
+        uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16)
+            | (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
         for (int shift = 18; shift >= 0; shift -= 6)
             text += kAlphabet[(n >> shift) & 63];
     }

@@ -29,21 +29,21 @@ public:
 // How a tool of a broken machine answers instead of doing its work.
 enum class Breakage {
     None,
-    Missing,        // the shell does not find it
-    Silent,         // prints nothing
+    Missing, // the shell does not find it
+    Silent, // prints nothing
     NoFinalLineEnd, // its output lacks the last line end
 };
 
 struct Profile {
     std::string description;
-    std::string model;          // hw.model
+    std::string model; // hw.model
     bool cpu64BitCapable = true;
-    std::string firmwareAbi;    // "EFI64", "EFI32", something else; empty: no firmware-abi at all
+    std::string firmwareAbi; // "EFI64", "EFI32", something else; empty: no firmware-abi at all
     std::string productName = "Mac OS X";
     std::string productVersion; // "10.6.8", "10.6" for 10.6.0
     std::string buildVersion;
     std::string language = "en"; // system_profiler's language
-    bool kernel64 = false;        // the 64-bit kernel runs
+    bool kernel64 = false; // the 64-bit kernel runs
     std::string computerName;
     std::string userName;
     std::string bootVolume;
@@ -93,7 +93,8 @@ public:
     // False when there was no such variable.
     bool DeleteNvramVariable(std::string_view name);
 
-    static constexpr const char* kBootPreferences = "/Library/Preferences/SystemConfiguration/com.apple.Boot.plist";
+    static constexpr const char* kBootPreferences
+        = "/Library/Preferences/SystemConfiguration/com.apple.Boot.plist";
 
 private:
     Machine(std::filesystem::path root, Profile profile);

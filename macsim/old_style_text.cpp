@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
 #include <cstdio>
+#include <vector>
 
 namespace macsim {
 namespace {
@@ -58,7 +58,8 @@ std::string OldStyleString(std::string_view text)
 {
     bool bare = !text.empty();
     for (char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$' && c != '.' && c != '/' && c != ':')
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$' && c != '.' && c != '/'
+            && c != ':')
             bare = false;
     }
     if (bare)
@@ -94,7 +95,8 @@ std::string OldStyleText(const plistDict& node, int indent)
     for (int32_t i = 0; i < node.count(); ++i)
         entries.push_back(&node.EntryAt(i));
     if (!node.isArray())
-        std::stable_sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->key() < b->key(); });
+        std::stable_sort(
+            entries.begin(), entries.end(), [](auto* a, auto* b) { return a->key() < b->key(); });
     std::string text = node.isArray() ? "(\n" : "{\n";
     for (int32_t i = 0; i < node.count(); ++i) {
         const plistDict::Entry& entry = *entries[static_cast<size_t>(i)];

@@ -8,9 +8,9 @@ namespace macsim {
 
 struct SoftwareFacts {
     std::string language; // a code of SoftwareReportLanguages(), e.g. "en", "pt-PT"
-    std::string productName;    // "Mac OS X" or "Mac OS X Server"
+    std::string productName; // "Mac OS X" or "Mac OS X Server"
     std::string productVersion; // "10.6.8"
-    std::string buildVersion;   // "10K549"
+    std::string buildVersion; // "10K549"
     std::string bootVolume;
     std::string computerName;
     std::string userName;

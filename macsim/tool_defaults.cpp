@@ -28,7 +28,8 @@ void LogPrefix(std::ostream& err)
 int DoesNotExist(std::ostream& err, const std::string& domain, const std::string& key)
 {
     LogPrefix(err);
-    err << "The domain/default pair of (" << domain << ", " << (key.empty() ? "(null)" : key) << ") does not exist\n";
+    err << "The domain/default pair of (" << domain << ", " << (key.empty() ? "(null)" : key)
+        << ") does not exist\n";
     return 1;
 }
 
@@ -71,8 +72,8 @@ struct Verb {
 
 // The verbs this Mac's defaults knows; the ones that change the machine add themselves here.
 const Verb kVerbs[] = {
-    {"read", Read},
-    {"write", DefaultsWrite},
+    { "read", Read },
+    { "write", DefaultsWrite },
 };
 
 } // namespace
@@ -83,11 +84,13 @@ int Tool_defaults(const Call& call)
         if (!call.args.empty()) {
             for (const Verb& verb : kVerbs) {
                 if (call.args[0] == verb.name)
-                    return verb.run(machine, {call.args.begin() + 1, call.args.end()}, out, err);
+                    return verb.run(machine, { call.args.begin() + 1, call.args.end() }, out, err);
             }
         }
-        err << "Command line interface to a user's defaults.\nSyntax:\n\n'defaults' [-currentHost | -host <hostname>] "
-               "followed by one of the following:\n\n  read                                 shows all defaults\n";
+        err << "Command line interface to a user's defaults.\nSyntax:\n\n'defaults' [-currentHost | -host "
+               "<hostname>] "
+               "followed by one of the following:\n\n  read                                 shows all "
+               "defaults\n";
         return 255;
     });
 }

@@ -25,7 +25,8 @@ int Tool_ioreg(const Call& call)
             return 1;
         }
         const Profile& p = machine.profile();
-        out << DeviceTreeListing({p.model, p.firmwareAbi, DarwinRelease(p.productVersion), p.kernel64, p.serialNumber});
+        out << DeviceTreeListing(
+            { p.model, p.firmwareAbi, DarwinRelease(p.productVersion), p.kernel64, p.serialNumber });
         return 0;
     });
 }

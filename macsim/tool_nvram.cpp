@@ -44,7 +44,8 @@ int Tool_nvram(const Call& call)
                     return 0;
                 }
             }
-            err << "nvram: Error getting variable - '" << call.args[0] << "': (iokit/common) data was not found\n";
+            err << "nvram: Error getting variable - '" << call.args[0]
+                << "': (iokit/common) data was not found\n";
             return 1;
         }
         err << "usage: nvram [-p] [name ...]\n";

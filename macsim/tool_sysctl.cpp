@@ -13,18 +13,20 @@ std::vector<std::pair<std::string, std::string>> Variables(const Profile& p)
 {
     std::string release = DarwinRelease(p.productVersion);
     return {
-        {"kern.ostype", "Darwin"},
-        {"kern.osrelease", release},
-        {"kern.version", "Darwin Kernel Version " + release + ": Tue Jun  7 16:33:36 PDT 2011; root:xnu-1504.15.3~1/RELEASE_"
-                + (p.kernel64 ? "X86_64" : "I386")},
-        {"kern.hostname", p.computerName},
-        {"hw.machine", p.kernel64 ? "x86_64" : "i386"},
-        {"hw.model", p.model},
-        {"hw.ncpu", "2"},
-        {"hw.byteorder", "1234"},
-        {"hw.memsize", "4294967296"},
-        {"hw.cpu64bit_capable", p.cpu64BitCapable ? "1" : "0"},
-        {"hw.optional.x86_64", p.cpu64BitCapable ? "1" : "0"},
+        { "kern.ostype", "Darwin" },
+        { "kern.osrelease", release },
+        { "kern.version",
+            "Darwin Kernel Version " + release
+                + ": Tue Jun  7 16:33:36 PDT 2011; root:xnu-1504.15.3~1/RELEASE_"
+                + (p.kernel64 ? "X86_64" : "I386") },
+        { "kern.hostname", p.computerName },
+        { "hw.machine", p.kernel64 ? "x86_64" : "i386" },
+        { "hw.model", p.model },
+        { "hw.ncpu", "2" },
+        { "hw.byteorder", "1234" },
+        { "hw.memsize", "4294967296" },
+        { "hw.cpu64bit_capable", p.cpu64BitCapable ? "1" : "0" },
+        { "hw.optional.x86_64", p.cpu64BitCapable ? "1" : "0" },
     };
 }
 

@@ -14,8 +14,8 @@ int Tool_system_profiler(const Call& call)
             return 1;
         }
         const Profile& p = machine.profile();
-        out << SoftwareReport({p.language, p.productName, p.productVersion, p.buildVersion, p.bootVolume,
-            p.computerName, p.userName, p.kernel64});
+        out << SoftwareReport({ p.language, p.productName, p.productVersion, p.buildVersion, p.bootVolume,
+            p.computerName, p.userName, p.kernel64 });
         return 0;
     });
 }

@@ -11,7 +11,7 @@ namespace olv {
 struct ModelTable {
     const char* verdict; // stored in ModelSupported
     const char* picture; // file name shown in Canvas_Checkmark
-    LocalText helpTag;   // help tag of GB_Supported
+    LocalText helpTag; // help tag of GB_Supported
     std::vector<const char*> models;
 };
 

@@ -54,7 +54,8 @@ std::string ModelIdentifierIn(std::string_view output)
         return {};
     start += separator.size();
     size_t end = FindIgnoringCase(output, separator, start);
-    std::string_view model = output.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view model
+        = output.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!model.empty() && model.back() == '\n') {
         model.remove_suffix(1);
         if (!model.empty() && model.back() == '\r')
@@ -87,7 +88,8 @@ void Determine_Processor(ProbeContext& context)
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
         std::string output = runner->Run("sysctl hw.cpu64bit_capable");
         context.view.SetPicture(StatusCanvas::Processor,
-            ContainsIgnoringCase(output, "hw.cpu64bit_capable: 1") ? "Processor 64 bit.png" : "Processor 32 bit.png");
+            ContainsIgnoringCase(output, "hw.cpu64bit_capable: 1") ? "Processor 64 bit.png"
+                                                                   : "Processor 32 bit.png");
     });
 }
 
@@ -119,7 +121,8 @@ void Determine_KernelBootMode(ProbeContext& context)
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
         GlobalProperties::KernelBootMode = 32;
         // Either source asking for x86_64 suffices; nothing is read as asking for 32-bit.
-        if (ContainsIgnoringCase(runner->Run("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
+        if (ContainsIgnoringCase(
+                runner->Run("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
                 "arch=x86_64"))
             GlobalProperties::KernelBootMode = 64;
         if (ContainsIgnoringCase(runner->Run("nvram -p"), "arch=x86_64"))
@@ -159,8 +162,8 @@ void Determine_SupportedStatus(ProbeContext& context)
         context.record.ModelSupported = table.verdict;
         context.view.SetPicture(StatusCanvas::Checkmark, table.picture);
         context.view.SetSupportedHelpTag(Localized(table.helpTag));
-        context.view.SetConfigurationCaption(
-            Localized(main_window_texts::kGB_MachineConfiguration) + " (" + GlobalProperties::MacModel + "):");
+        context.view.SetConfigurationCaption(Localized(main_window_texts::kGB_MachineConfiguration) + " ("
+            + GlobalProperties::MacModel + "):");
     });
 }
 

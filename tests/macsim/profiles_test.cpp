@@ -19,23 +19,53 @@ struct Hardware {
 
 // From the hardware notes: hw.cpu64bit_capable and firmware-abi of each model.
 const Hardware kModels[] = {
-    {"iMac4,1", false, "EFI32"}, {"iMac4,2", false, "EFI32"}, {"iMac5,1", true, "EFI32"},
-    {"iMac5,2", true, "EFI32"}, {"iMac6,1", true, "EFI32"}, {"iMac7,1", true, "EFI64"},
-    {"iMac8,1", true, "EFI64"}, {"iMac9,1", true, "EFI64"}, {"iMac10,1", true, "EFI64"},
-    {"iMac11,1", true, "EFI64"}, {"MacBook1,1", false, "EFI32"}, {"MacBook2,1", true, "EFI32"},
-    {"MacBook3,1", true, "EFI64"}, {"MacBook4,1", true, "EFI64"}, {"MacBook5,1", true, "EFI64"},
-    {"MacBook5,2", true, "EFI64"}, {"MacBook6,1", true, "EFI64"}, {"MacBookAir1,1", true, "EFI64"},
-    {"MacBookAir2,1", true, "EFI64"}, {"MacBookPro1,1", false, "EFI32"}, {"MacBookPro1,2", false, "EFI32"},
-    {"MacBookPro2,1", true, "EFI32"}, {"MacBookPro2,2", true, "EFI32"}, {"MacBookPro3,1", true, "EFI64"},
-    {"MacBookPro4,1", true, "EFI64"}, {"MacBookPro5,1", true, "EFI64"}, {"MacBookPro5,2", true, "EFI64"},
-    {"MacBookPro5,3", true, "EFI64"}, {"MacBookPro5,4", true, "EFI64"}, {"MacBookPro5,5", true, "EFI64"},
-    {"MacBookPro6,1", true, "EFI64"}, {"Macmini1,1", false, "EFI32"}, {"Macmini2,1", true, "EFI32"},
-    {"Macmini3,1", true, "EFI64"}, {"MacPro1,1", true, "EFI32"}, {"MacPro2,1", true, "EFI32"},
-    {"MacPro3,1", true, "EFI64"}, {"MacPro4,1", true, "EFI64"}, {"MacPro5,1", true, "EFI64"},
-    {"Xserve2,1", true, "EFI64"}, {"Xserve3,1", true, "EFI64"},
+    { "iMac4,1", false, "EFI32" },
+    { "iMac4,2", false, "EFI32" },
+    { "iMac5,1", true, "EFI32" },
+    { "iMac5,2", true, "EFI32" },
+    { "iMac6,1", true, "EFI32" },
+    { "iMac7,1", true, "EFI64" },
+    { "iMac8,1", true, "EFI64" },
+    { "iMac9,1", true, "EFI64" },
+    { "iMac10,1", true, "EFI64" },
+    { "iMac11,1", true, "EFI64" },
+    { "MacBook1,1", false, "EFI32" },
+    { "MacBook2,1", true, "EFI32" },
+    { "MacBook3,1", true, "EFI64" },
+    { "MacBook4,1", true, "EFI64" },
+    { "MacBook5,1", true, "EFI64" },
+    { "MacBook5,2", true, "EFI64" },
+    { "MacBook6,1", true, "EFI64" },
+    { "MacBookAir1,1", true, "EFI64" },
+    { "MacBookAir2,1", true, "EFI64" },
+    { "MacBookPro1,1", false, "EFI32" },
+    { "MacBookPro1,2", false, "EFI32" },
+    { "MacBookPro2,1", true, "EFI32" },
+    { "MacBookPro2,2", true, "EFI32" },
+    { "MacBookPro3,1", true, "EFI64" },
+    { "MacBookPro4,1", true, "EFI64" },
+    { "MacBookPro5,1", true, "EFI64" },
+    { "MacBookPro5,2", true, "EFI64" },
+    { "MacBookPro5,3", true, "EFI64" },
+    { "MacBookPro5,4", true, "EFI64" },
+    { "MacBookPro5,5", true, "EFI64" },
+    { "MacBookPro6,1", true, "EFI64" },
+    { "Macmini1,1", false, "EFI32" },
+    { "Macmini2,1", true, "EFI32" },
+    { "Macmini3,1", true, "EFI64" },
+    { "MacPro1,1", true, "EFI32" },
+    { "MacPro2,1", true, "EFI32" },
+    { "MacPro3,1", true, "EFI64" },
+    { "MacPro4,1", true, "EFI64" },
+    { "MacPro5,1", true, "EFI64" },
+    { "Xserve2,1", true, "EFI64" },
+    { "Xserve3,1", true, "EFI64" },
     // Not in the program's tables.
-    {"Xserve1,1", true, "EFI32"}, {"MacBookPro6,2", true, "EFI64"}, {"MacBookPro7,1", true, "EFI64"},
-    {"MacBookPro8,1", true, "EFI64"}, {"Macmini4,1", true, "EFI64"},
+    { "Xserve1,1", true, "EFI32" },
+    { "MacBookPro6,2", true, "EFI64" },
+    { "MacBookPro7,1", true, "EFI64" },
+    { "MacBookPro8,1", true, "EFI64" },
+    { "Macmini4,1", true, "EFI64" },
 };
 
 TEST(MacsimProfiles, EveryModelWithItsHardware)
@@ -68,8 +98,10 @@ TEST(MacsimProfiles, EveryProfileReadsAndTheSetCoversWhatTestsNeed)
         versions.insert(p.productVersion);
         languages.insert(p.language);
     }
-    EXPECT_EQ(versions, (std::set<std::string>{"10.5.8", "10.6", "10.6.8", "10.7.5"}));
-    EXPECT_EQ(languages, (std::set<std::string>{"en", "de", "fr", "es", "it", "pt", "pt-PT", "nl", "sv", "da", "pl", "fi"}));
+    EXPECT_EQ(versions, (std::set<std::string> { "10.5.8", "10.6", "10.6.8", "10.7.5" }));
+    EXPECT_EQ(languages,
+        (std::set<std::string> {
+            "en", "de", "fr", "es", "it", "pt", "pt-PT", "nl", "sv", "da", "pl", "fi" }));
 }
 
 } // namespace

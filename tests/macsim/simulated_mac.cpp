@@ -20,8 +20,14 @@ void Restore(const char* name, bool had, const std::string& value)
 }
 } // namespace
 
-std::string MacsimBinFolder() { return OLV_MACSIM_BIN; }
-std::string ProfileFolder() { return OLV_MACSIM_PROFILES; }
+std::string MacsimBinFolder()
+{
+    return OLV_MACSIM_BIN;
+}
+std::string ProfileFolder()
+{
+    return OLV_MACSIM_PROFILES;
+}
 
 SimulatedMac::SimulatedMac(const std::string& profile)
 {
@@ -45,7 +51,8 @@ SimulatedMac::SimulatedMac(const std::string& profile)
     setenv("MACSIM_ROOT", root_.c_str(), 1);
     setenv("MACSIM_PROFILE", profile.c_str(), 1);
     // Set the machine up now, so that a broken profile fails here and not in the test.
-    std::string answer = Shell("macsim sw_vers >/dev/null 2>&1; test -f \"$MACSIM_ROOT/profile.plist\" && echo ready");
+    std::string answer
+        = Shell("macsim sw_vers >/dev/null 2>&1; test -f \"$MACSIM_ROOT/profile.plist\" && echo ready");
     if (answer != "ready\n")
         throw std::runtime_error("the simulated Mac '" + profile + "' could not be set up");
 }
@@ -59,6 +66,9 @@ SimulatedMac::~SimulatedMac()
     fs::remove_all(root_, ignored);
 }
 
-std::string SimulatedMac::Shell(const std::string& commandLine) { return platform::RunShell(commandLine); }
+std::string SimulatedMac::Shell(const std::string& commandLine)
+{
+    return platform::RunShell(commandLine);
+}
 
 } // namespace olv::test

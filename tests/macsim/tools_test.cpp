@@ -11,7 +11,10 @@
 namespace olv::test {
 namespace {
 
-std::string Sh(const std::string& commandLine) { return SimulatedMac::Shell(commandLine); }
+std::string Sh(const std::string& commandLine)
+{
+    return SimulatedMac::Shell(commandLine);
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -28,7 +31,8 @@ TEST(MacsimTools, AnswerInTheRealToolsFormats)
     EXPECT_EQ(Sh("sysctl hw.cpu64bit_capable"), "hw.cpu64bit_capable: 1\n");
     EXPECT_EQ(Sh("sysctl -n hw.model hw.machine"), "MacBookPro5,1\ni386\n");
     EXPECT_EQ(Sh("sysctl hw.nothing; echo $?"), "second level name nothing in hw.nothing is invalid\n1\n");
-    EXPECT_EQ(Sh("ioreg -l -p IODeviceTree | grep firmware-abi"), "    | |   \"firmware-abi\" = <\"EFI64\">\n");
+    EXPECT_EQ(
+        Sh("ioreg -l -p IODeviceTree | grep firmware-abi"), "    | |   \"firmware-abi\" = <\"EFI64\">\n");
     EXPECT_GT(std::stoi(Sh("ioreg -l -p IODeviceTree | wc -l")), 50); // a whole listing, not one line
     EXPECT_EQ(Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
         "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"\";\n}\n");
@@ -61,16 +65,17 @@ TEST(MacsimTools, SystemVersionsAndTheirReports)
         const char* productVersion;
         bool has64BitLine;
     } cases[] = {
-        {"MacBookPro5,1-10.5.8", "10.5.8\n", false},
-        {"MacBookPro5,1-10.6.0", "10.6\n", true},
-        {"MacBookPro5,1", "10.6.8\n", true},
-        {"MacBookPro5,1-10.7.5", "10.7.5\n", true},
+        { "MacBookPro5,1-10.5.8", "10.5.8\n", false },
+        { "MacBookPro5,1-10.6.0", "10.6\n", true },
+        { "MacBookPro5,1", "10.6.8\n", true },
+        { "MacBookPro5,1-10.7.5", "10.7.5\n", true },
     };
     for (const Case& c : cases) {
         SimulatedMac mac(c.profile);
         EXPECT_EQ(Sh("sw_vers -productVersion"), c.productVersion) << c.profile;
         std::string report = Sh("system_profiler SPSoftwareDataType");
-        EXPECT_EQ(report.find("64-bit Kernel and Extensions: ") != std::string::npos, c.has64BitLine) << report;
+        EXPECT_EQ(report.find("64-bit Kernel and Extensions: ") != std::string::npos, c.has64BitLine)
+            << report;
     }
     SimulatedMac server("Xserve3,1");
     EXPECT_EQ(Sh("sw_vers -productName"), "Mac OS X Server\n");
@@ -82,13 +87,15 @@ TEST(MacsimTools, BrokenMachinesFailAsTheProfileSays)
 {
     {
         SimulatedMac mac("broken-tools-missing");
-        for (const char* tool : {"sysctl", "ioreg", "defaults", "nvram", "system_profiler", "sw_vers"})
-            EXPECT_EQ(Sh(std::string(tool) + " -p 2>&1; echo $?"), std::string("sh: ") + tool + ": command not found\n127\n");
+        for (const char* tool : { "sysctl", "ioreg", "defaults", "nvram", "system_profiler", "sw_vers" })
+            EXPECT_EQ(Sh(std::string(tool) + " -p 2>&1; echo $?"),
+                std::string("sh: ") + tool + ": command not found\n127\n");
     }
     {
         SimulatedMac mac("broken-empty-output");
-        EXPECT_EQ(Sh("sysctl hw.model; ioreg -l -p IODeviceTree; nvram -p; sw_vers; system_profiler SPSoftwareDataType"
-                      "; defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
+        EXPECT_EQ(Sh("sysctl hw.model; ioreg -l -p IODeviceTree; nvram -p; sw_vers; system_profiler "
+                     "SPSoftwareDataType"
+                     "; defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
             "");
     }
     {
@@ -98,7 +105,8 @@ TEST(MacsimTools, BrokenMachinesFailAsTheProfileSays)
     }
     {
         SimulatedMac mac("broken-firmware-unrecognised");
-        EXPECT_EQ(Sh("ioreg -l -p IODeviceTree | grep firmware-abi"), "    | |   \"firmware-abi\" = <\"EFI\">\n");
+        EXPECT_EQ(
+            Sh("ioreg -l -p IODeviceTree | grep firmware-abi"), "    | |   \"firmware-abi\" = <\"EFI\">\n");
     }
     {
         SimulatedMac mac("broken-no-firmware-abi");
@@ -135,13 +143,17 @@ TEST(MacsimTools, DefaultsReportsWhatDoesNotExistAndStaysInsideTheMachine)
 {
     SimulatedMac mac("MacBookPro5,1");
     std::string missing = Sh("defaults read /Library/Preferences/com.example.none; echo $?");
-    EXPECT_NE(missing.find("The domain/default pair of (/Library/Preferences/com.example.none, (null)) does not exist\n1\n"),
+    EXPECT_NE(
+        missing.find(
+            "The domain/default pair of (/Library/Preferences/com.example.none, (null)) does not exist\n1\n"),
         std::string::npos)
         << missing;
-    std::string missingKey = Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot Nothing");
-    EXPECT_NE(missingKey.find("(/Library/Preferences/SystemConfiguration/com.apple.Boot, Nothing) does not exist"),
+    std::string missingKey
+        = Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot Nothing");
+    EXPECT_NE(
+        missingKey.find("(/Library/Preferences/SystemConfiguration/com.apple.Boot, Nothing) does not exist"),
         std::string::npos);
-    for (const char* domain : {"/../../../etc/passwd", "../x", "a/../../b"}) {
+    for (const char* domain : { "/../../../etc/passwd", "../x", "a/../../b" }) {
         std::string answer = Sh(std::string("defaults read '") + domain + "'; echo $?");
         EXPECT_NE(answer.find("\n1\n"), std::string::npos) << domain << ": " << answer;
         EXPECT_EQ(answer.find("root:"), std::string::npos) << domain;
@@ -151,7 +163,8 @@ TEST(MacsimTools, DefaultsReportsWhatDoesNotExistAndStaysInsideTheMachine)
 TEST(MacsimTools, XdgOpenNotesEachUrl)
 {
     SimulatedMac mac("MacBookPro5,1");
-    EXPECT_EQ(Sh("xdg-open 'https://example.org/a?b=c&d' && xdg-open 'mailto:x@example.org?subject=A%20B'"), "");
+    EXPECT_EQ(
+        Sh("xdg-open 'https://example.org/a?b=c&d' && xdg-open 'mailto:x@example.org?subject=A%20B'"), "");
     EXPECT_EQ(Sh("xdg-open \"$(printf 'x\\ny')\""), "");
     EXPECT_EQ(ReadAll(mac.root() + "/opened-urls"),
         "https://example.org/a?b=c&d\nmailto:x@example.org?subject=A%20B\nx%0Ay\n");

@@ -47,14 +47,14 @@ TEST(Gestalt, AnswersFromSwVersProductVersion)
         std::string script;
         std::optional<int32_t> sysv, sys1, sys2, sys3;
     } cases[] = {
-        {"[ \"$1\" = -productVersion ] && echo 10.5.8\n", 0x1058, 10, 5, 8},
-        {"[ \"$1\" = -productVersion ] && echo 10.6\n", 0x1060, 10, 6, 0},
-        {"[ \"$1\" = -productVersion ] && echo 10.6.8\n", 0x1068, 10, 6, 8},
-        {"[ \"$1\" = -productVersion ] && echo 10.10.5\n", 0x1095, 10, 10, 5},
-        {"printf '10.7.5'\n", 0x1075, 10, 7, 5},
-        {"echo\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-        {"echo 'Mac OS X'\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-        {"echo 10\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        { "[ \"$1\" = -productVersion ] && echo 10.5.8\n", 0x1058, 10, 5, 8 },
+        { "[ \"$1\" = -productVersion ] && echo 10.6\n", 0x1060, 10, 6, 0 },
+        { "[ \"$1\" = -productVersion ] && echo 10.6.8\n", 0x1068, 10, 6, 8 },
+        { "[ \"$1\" = -productVersion ] && echo 10.10.5\n", 0x1095, 10, 10, 5 },
+        { "printf '10.7.5'\n", 0x1075, 10, 7, 5 },
+        { "echo\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+        { "echo 'Mac OS X'\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+        { "echo 10\n", std::nullopt, std::nullopt, std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         FakeSwVers tool(&c.script);
@@ -83,9 +83,9 @@ TEST(Gestalt, FailsWithoutAShellInsteadOfThrowing)
     FakeSwVers tool(&script);
     ASSERT_EQ(Gestalt("sysv"), 0x1068);
     // No descriptors left for the shell's pipe: the shell cannot start.
-    rlimit saved{};
+    rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    rlimit none{3, saved.rlim_max};
+    rlimit none { 3, saved.rlim_max };
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
     std::optional<int32_t> answer;
     bool threw = false;

@@ -6,7 +6,10 @@ namespace olv::test {
 namespace {
 class FakeRunner final : public CommandRunner {
 public:
-    explicit FakeRunner(FakeMachine& machine) : machine_(machine) {}
+    explicit FakeRunner(FakeMachine& machine)
+        : machine_(machine)
+    {
+    }
     std::string Run(const std::string& commandLine) override
     {
         machine_.commands.push_back(commandLine);

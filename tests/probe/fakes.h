@@ -23,7 +23,10 @@ struct FakeMachine {
 
 // Records what the probes do to the window.
 struct FakeView final : ProbeView {
-    explicit FakeView(const MainWindowRecord& record) : record(record) {}
+    explicit FakeView(const MainWindowRecord& record)
+        : record(record)
+    {
+    }
 
     const MainWindowRecord& record;
     std::map<StatusCanvas, std::string> pictures;
@@ -34,7 +37,10 @@ struct FakeView final : ProbeView {
     std::string caption;
     int noLeoWarnings = 0;
 
-    void SetPicture(StatusCanvas canvas, const std::string& fileName) override { pictures[canvas] = fileName; }
+    void SetPicture(StatusCanvas canvas, const std::string& fileName) override
+    {
+        pictures[canvas] = fileName;
+    }
     void SetModeSelectionEnabled(bool enabled) override { enabledCalls.push_back(enabled); }
     void SelectRadioButton(int index) override
     {
@@ -51,17 +57,17 @@ struct ProbeFixture {
     ProbeFixture() { GlobalProperties::ResetRecord(); }
 
     MainWindowRecord record;
-    FakeView view{record};
+    FakeView view { record };
     FakeMachine machine;
     std::optional<int32_t> sysv = 0x1068;
     std::vector<std::string> gestaltSelectors;
 
     ProbeContext Context()
     {
-        return ProbeContext{view, record, machine.Factory(), [this](std::string_view selector) {
-                                gestaltSelectors.emplace_back(selector);
-                                return sysv;
-                            }};
+        return ProbeContext { view, record, machine.Factory(), [this](std::string_view selector) {
+                                 gestaltSelectors.emplace_back(selector);
+                                 return sysv;
+                             } };
     }
 };
 

@@ -37,12 +37,12 @@ TEST(Determine_OS_Version, BelowTenSixDisablesTheSwitchAndShowsTheSheet)
         std::optional<int32_t> sysv;
         bool below;
     } cases[] = {
-        {0x1058, true},          // 10.5.8
-        {0x1049, true},          // 10.4.9
-        {0x1060, false},         // 10.6 exactly
-        {0x1068, false},         // 10.6.8
-        {0x1095, false},         // 10.10.5, minor capped at 9
-        {std::nullopt, false},   // no answer: the switch stays allowed
+        { 0x1058, true }, // 10.5.8
+        { 0x1049, true }, // 10.4.9
+        { 0x1060, false }, // 10.6 exactly
+        { 0x1068, false }, // 10.6.8
+        { 0x1095, false }, // 10.10.5, minor capped at 9
+        { std::nullopt, false }, // no answer: the switch stays allowed
     };
     for (const Case& c : cases) {
         ProbeFixture f;
@@ -50,8 +50,8 @@ TEST(Determine_OS_Version, BelowTenSixDisablesTheSwitchAndShowsTheSheet)
         ProbeContext context = f.Context();
         Determine_OS_Version(context);
         SCOPED_TRACE(c.sysv.value_or(-1));
-        EXPECT_EQ(f.gestaltSelectors, std::vector<std::string>{"sysv"});
-        EXPECT_EQ(f.view.enabledCalls, std::vector<bool>{!c.below});
+        EXPECT_EQ(f.gestaltSelectors, std::vector<std::string> { "sysv" });
+        EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { !c.below });
         EXPECT_EQ(f.record.ShowWarningRestartRequired, !c.below);
         EXPECT_EQ(f.view.noLeoWarnings, c.below ? 1 : 0);
         EXPECT_TRUE(f.machine.commands.empty());
@@ -65,20 +65,21 @@ TEST(Determine_Processor, OnlyTheCapabilityOneShowsTheSixtyFourBitChip)
         const char* output;
         const char* picture;
     } cases[] = {
-        {"hw.cpu64bit_capable: 1\n", "Processor 64 bit.png"},
-        {"HW.CPU64BIT_CAPABLE: 1", "Processor 64 bit.png"},
-        {"hw.cpu64bit_capable: 0\n", "Processor 32 bit.png"},
-        {"", "Processor 32 bit.png"},
-        {"sh: 1: sysctl: not found\n", "Processor 32 bit.png"},
-        {"second-level name cpu64bit_capable in hw.cpu64bit_capable is invalid\n", "Processor 32 bit.png"},
+        { "hw.cpu64bit_capable: 1\n", "Processor 64 bit.png" },
+        { "HW.CPU64BIT_CAPABLE: 1", "Processor 64 bit.png" },
+        { "hw.cpu64bit_capable: 0\n", "Processor 32 bit.png" },
+        { "", "Processor 32 bit.png" },
+        { "sh: 1: sysctl: not found\n", "Processor 32 bit.png" },
+        { "second-level name cpu64bit_capable in hw.cpu64bit_capable is invalid\n", "Processor 32 bit.png" },
     };
     for (const Case& c : cases) {
         ProbeFixture f;
         f.machine.outputs[kCpuCommand] = c.output;
         ProbeContext context = f.Context();
         Determine_Processor(context);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string>{kCpuCommand});
-        EXPECT_EQ(f.view.pictures, (std::map<StatusCanvas, std::string>{{StatusCanvas::Processor, c.picture}}))
+        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kCpuCommand });
+        EXPECT_EQ(
+            f.view.pictures, (std::map<StatusCanvas, std::string> { { StatusCanvas::Processor, c.picture } }))
             << c.output;
     }
 }
@@ -90,13 +91,13 @@ TEST(Determine_EFI, SixtyFourWinsAndNeitherDisablesTheSwitch)
         int32_t efi;
         const char* picture;
     } cases[] = {
-        {"    | |   \"firmware-abi\" = <\"EFI32\">\n", 32, "EFI 32bit.png"},
-        {"    | |   \"firmware-abi\" = <\"EFI64\">\n", 64, "EFI 64bit.png"},
-        {"<\"EFI32\"> <\"EFI64\">", 64, "EFI 64bit.png"},
-        {"<\"EFI64\"> <\"EFI32\">", 64, "EFI 64bit.png"},
-        {"\"firmware-abi\" = <\"efi64\">", 64, "EFI 64bit.png"},
-        {"    | |   \"firmware-abi\" = <\"EFI16\">\n", -1, "EFI unknown.png"},
-        {"", -1, "EFI unknown.png"},
+        { "    | |   \"firmware-abi\" = <\"EFI32\">\n", 32, "EFI 32bit.png" },
+        { "    | |   \"firmware-abi\" = <\"EFI64\">\n", 64, "EFI 64bit.png" },
+        { "<\"EFI32\"> <\"EFI64\">", 64, "EFI 64bit.png" },
+        { "<\"EFI64\"> <\"EFI32\">", 64, "EFI 64bit.png" },
+        { "\"firmware-abi\" = <\"efi64\">", 64, "EFI 64bit.png" },
+        { "    | |   \"firmware-abi\" = <\"EFI16\">\n", -1, "EFI unknown.png" },
+        { "", -1, "EFI unknown.png" },
     };
     for (const Case& c : cases) {
         ProbeFixture f;
@@ -105,11 +106,11 @@ TEST(Determine_EFI, SixtyFourWinsAndNeitherDisablesTheSwitch)
         ProbeContext context = f.Context();
         Determine_EFI(context);
         SCOPED_TRACE(c.output);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string>{kEfiCommand});
+        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kEfiCommand });
         EXPECT_EQ(f.record.EFI, c.efi);
         EXPECT_EQ(f.view.pictures[StatusCanvas::EFI], c.picture);
         bool recognised = c.efi != -1;
-        EXPECT_EQ(f.view.enabledCalls, recognised ? std::vector<bool>{} : std::vector<bool>{false});
+        EXPECT_EQ(f.view.enabledCalls, recognised ? std::vector<bool> {} : std::vector<bool> { false });
         EXPECT_EQ(f.record.ShowWarningRestartRequired, recognised);
     }
 }
@@ -121,16 +122,16 @@ TEST(Determine_KernelBootMode, EitherSourceAskingForX86_64Suffices)
         const char* nvram;
         int32_t mode;
     } cases[] = {
-        {"{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n", "", 64},
-        {"{\n    \"Kernel Flags\" = \"\";\n}\n", "boot-args\tarch=x86_64\n", 64}, // only the second command
-        {"{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n", "boot-args\tarch=i386\n", 64},
-        {"{\n    \"Kernel Flags\" = \"arch=i386\";\n}\n", "boot-args\t-v arch=X86_64\n", 64},
-        {"{\n    \"Kernel Flags\" = \"arch=i386\";\n}\n", "boot-args\tarch=i386\n", 32},
-        {"{\n    \"Kernel Flags\" = \"\";\n}\n", "efi-boot-device\t<array>...\n", 32},
-        {"The domain/default pair of (/Library/Preferences/SystemConfiguration/com.apple.Boot, ...) does "
-         "not exist\n",
-            "", 32},
-        {"", "", 32},
+        { "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n", "", 64 },
+        { "{\n    \"Kernel Flags\" = \"\";\n}\n", "boot-args\tarch=x86_64\n", 64 }, // only the second command
+        { "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n", "boot-args\tarch=i386\n", 64 },
+        { "{\n    \"Kernel Flags\" = \"arch=i386\";\n}\n", "boot-args\t-v arch=X86_64\n", 64 },
+        { "{\n    \"Kernel Flags\" = \"arch=i386\";\n}\n", "boot-args\tarch=i386\n", 32 },
+        { "{\n    \"Kernel Flags\" = \"\";\n}\n", "efi-boot-device\t<array>...\n", 32 },
+        { "The domain/default pair of (/Library/Preferences/SystemConfiguration/com.apple.Boot, ...) does "
+          "not exist\n",
+            "", 32 },
+        { "", "", 32 },
     };
     for (const Case& c : cases) {
         ProbeFixture f;
@@ -140,11 +141,11 @@ TEST(Determine_KernelBootMode, EitherSourceAskingForX86_64Suffices)
         ProbeContext context = f.Context();
         Determine_KernelBootMode(context);
         SCOPED_TRACE(std::string(c.bootPrefs) + " / " + c.nvram);
-        EXPECT_EQ(f.machine.commands, (std::vector<std::string>{kBootPrefsCommand, kNvramCommand}));
+        EXPECT_EQ(f.machine.commands, (std::vector<std::string> { kBootPrefsCommand, kNvramCommand }));
         EXPECT_EQ(f.machine.runnersMade, 1) << "both commands run on one runner";
         EXPECT_EQ(GlobalProperties::KernelBootMode, c.mode);
         int index = c.mode == 64 ? 1 : 0;
-        EXPECT_EQ(f.view.selectedButtons, std::vector<int>{index});
+        EXPECT_EQ(f.view.selectedButtons, std::vector<int> { index });
         EXPECT_EQ(f.record.ActiveRadioButton, index);
         EXPECT_EQ(f.view.pictures[StatusCanvas::KernelBootMode],
             c.mode == 64 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
@@ -159,7 +160,7 @@ TEST(Determine_KernelBootMode, SelectsWhileTheFirstRadioEventIsStillTheProgramsO
     Determine_KernelBootMode(context);
     // The mode switch swallows the event raised by this selection because SetRadioButtons is
     // still set when it arrives; the probe leaves the flag to the mode switch.
-    EXPECT_EQ(f.view.setRadioButtonsWhenSelected, std::vector<bool>{true});
+    EXPECT_EQ(f.view.setRadioButtonsWhenSelected, std::vector<bool> { true });
     EXPECT_TRUE(f.record.SetRadioButtons);
     EXPECT_EQ(f.record.ActiveRadioButton, 1);
 }
@@ -192,11 +193,11 @@ TEST(Determine_KernelMode, AnyOfTheElevenAnswerLinesMeansSixtyFour)
     };
     auto run = [](const std::string& line) {
         ProbeFixture f;
-        f.machine.outputs[kProfilerCommand] = "Software:\n\n    System Software Overview:\n\n      " + line
-            + "\n      Boot Mode: Normal\n";
+        f.machine.outputs[kProfilerCommand]
+            = "Software:\n\n    System Software Overview:\n\n      " + line + "\n      Boot Mode: Normal\n";
         ProbeContext context = f.Context();
         Determine_KernelMode(context);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string>{kProfilerCommand});
+        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kProfilerCommand });
         EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode],
             GlobalProperties::KernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png");
         return GlobalProperties::KernelMode;
@@ -229,24 +230,34 @@ struct ModelCase {
 TEST(Determine_SupportedStatus, CutsTheModelAndLooksItUp)
 {
     const ModelCase cases[] = {
-        {"hw.model: MacBookPro5,1\n", "MacBookPro5,1", "capable", "CheckMarkSupported.png", "The green check mark"},
+        { "hw.model: MacBookPro5,1\n", "MacBookPro5,1", "capable", "CheckMarkSupported.png",
+            "The green check mark" },
         // Without a final line end the identifier keeps its last character.
-        {"hw.model: MacBookPro5,1", "MacBookPro5,1", "capable", "CheckMarkSupported.png", "The green check mark"},
-        {"hw.model: MacBookPro5,1\r\n", "MacBookPro5,1", "capable", "CheckMarkSupported.png", "The green check mark"},
-        {"hw.model: iMac4,1", "iMac4,1", "not supported", "CheckMarkNotSupported.png", "The red cross"},
-        {"HW.MODEL: macbookpro5,1\n", "macbookpro5,1", "capable", "CheckMarkSupported.png", "The green check mark"},
-        {"hw.model: Xserve3,1\n", "Xserve3,1", "default", "CheckMarkSupported.png", "The green check mark"},
-        {"hw.model: iMac11,1\n", "iMac11,1", "capable", "CheckMarkNotSupportedButWorks.png", "A green check mark on top"},
-        {"hw.model: MacBook5,1\n", "MacBook5,1", "capable but not supported", "CapableButNotSupported.png",
-            "A green check mark with a forbidden sign"},
-        {"hw.model: MacBookPro1,1\n", "MacBookPro1,1", "not supported", "CheckMarkNotSupported.png", "The red cross"},
-        {"hw.model: MacBookPro9,1\n", "MacBookPro9,1", "unknown model", "Unknowm Model.png", "Your Mac model is not"},
-        {"hw.model: MacBookPro5,1 \n", "MacBookPro5,1 ", "unknown model", "Unknowm Model.png", "Your Mac model is not"},
-        {"hw.model: MacBookPro5,1\n\n", "MacBookPro5,1\n", "unknown model", "Unknowm Model.png", "Your Mac model is not"},
-        {"hw.model: iMac9,1\nhw.model: Xserve3,1\n", "iMac9,1", "capable", "CheckMarkSupported.png", "The green check mark"},
-        {"model: MacBookPro5,1\n", "", "unknown model", "Unknowm Model.png", "Your Mac model is not"},
-        {"hw.model: \n", "", "unknown model", "Unknowm Model.png", "Your Mac model is not"},
-        {"", "", "unknown model", "Unknowm Model.png", "Your Mac model is not"},
+        { "hw.model: MacBookPro5,1", "MacBookPro5,1", "capable", "CheckMarkSupported.png",
+            "The green check mark" },
+        { "hw.model: MacBookPro5,1\r\n", "MacBookPro5,1", "capable", "CheckMarkSupported.png",
+            "The green check mark" },
+        { "hw.model: iMac4,1", "iMac4,1", "not supported", "CheckMarkNotSupported.png", "The red cross" },
+        { "HW.MODEL: macbookpro5,1\n", "macbookpro5,1", "capable", "CheckMarkSupported.png",
+            "The green check mark" },
+        { "hw.model: Xserve3,1\n", "Xserve3,1", "default", "CheckMarkSupported.png", "The green check mark" },
+        { "hw.model: iMac11,1\n", "iMac11,1", "capable", "CheckMarkNotSupportedButWorks.png",
+            "A green check mark on top" },
+        { "hw.model: MacBook5,1\n", "MacBook5,1", "capable but not supported", "CapableButNotSupported.png",
+            "A green check mark with a forbidden sign" },
+        { "hw.model: MacBookPro1,1\n", "MacBookPro1,1", "not supported", "CheckMarkNotSupported.png",
+            "The red cross" },
+        { "hw.model: MacBookPro9,1\n", "MacBookPro9,1", "unknown model", "Unknowm Model.png",
+            "Your Mac model is not" },
+        { "hw.model: MacBookPro5,1 \n", "MacBookPro5,1 ", "unknown model", "Unknowm Model.png",
+            "Your Mac model is not" },
+        { "hw.model: MacBookPro5,1\n\n", "MacBookPro5,1\n", "unknown model", "Unknowm Model.png",
+            "Your Mac model is not" },
+        { "hw.model: iMac9,1\nhw.model: Xserve3,1\n", "iMac9,1", "capable", "CheckMarkSupported.png",
+            "The green check mark" },
+        { "model: MacBookPro5,1\n", "", "unknown model", "Unknowm Model.png", "Your Mac model is not" },
+        { "hw.model: \n", "", "unknown model", "Unknowm Model.png", "Your Mac model is not" },
+        { "", "", "unknown model", "Unknowm Model.png", "Your Mac model is not" },
     };
     for (const ModelCase& c : cases) {
         ProbeFixture f;
@@ -254,7 +265,7 @@ TEST(Determine_SupportedStatus, CutsTheModelAndLooksItUp)
         ProbeContext context = f.Context();
         Determine_SupportedStatus(context);
         SCOPED_TRACE(c.output);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string>{kModelCommand});
+        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kModelCommand });
         EXPECT_EQ(GlobalProperties::MacModel, c.model);
         EXPECT_EQ(f.record.ModelSupported, c.verdict);
         EXPECT_EQ(f.view.pictures[StatusCanvas::Checkmark], c.picture);
@@ -270,18 +281,19 @@ TEST(Determine_SupportedStatus, EveryListedModelInItsTable)
         const char* picture;
         std::vector<const char*> models;
     } tables[] = {
-        {"capable", "CheckMarkSupported.png",
-            {"MacPro3,1", "MacPro4,1", "MacPro5,1", "iMac8,1", "iMac9,1", "MacBookPro4,1", "MacBookPro5,1",
-                "MacBookPro5,2"}},
-        {"default", "CheckMarkSupported.png", {"Xserve2,1", "Xserve3,1"}},
-        {"capable", "CheckMarkNotSupportedButWorks.png",
-            {"MacBookPro5,3", "MacBookPro5,4", "MacBookPro5,5", "MacBookPro6,1", "iMac10,1", "iMac11,1"}},
-        {"capable but not supported", "CapableButNotSupported.png",
-            {"MacPro1,1", "MacPro2,1", "iMac5,1", "iMac5,2", "iMac6,1", "iMac7,1", "MacBook2,1", "MacBook3,1",
-                "MacBook4,1", "MacBook5,1", "MacBook5,2", "MacBook6,1", "MacBookAir1,1", "MacBookAir2,1",
-                "MacBookPro2,1", "MacBookPro2,2", "MacBookPro3,1", "Macmini2,1", "Macmini3,1"}},
-        {"not supported", "CheckMarkNotSupported.png",
-            {"Macmini1,1", "iMac4,1", "iMac4,2", "MacBook1,1", "MacBookPro1,1", "MacBookPro1,2"}},
+        { "capable", "CheckMarkSupported.png",
+            { "MacPro3,1", "MacPro4,1", "MacPro5,1", "iMac8,1", "iMac9,1", "MacBookPro4,1", "MacBookPro5,1",
+                "MacBookPro5,2" } },
+        { "default", "CheckMarkSupported.png", { "Xserve2,1", "Xserve3,1" } },
+        { "capable", "CheckMarkNotSupportedButWorks.png",
+            { "MacBookPro5,3", "MacBookPro5,4", "MacBookPro5,5", "MacBookPro6,1", "iMac10,1", "iMac11,1" } },
+        { "capable but not supported", "CapableButNotSupported.png",
+            { "MacPro1,1", "MacPro2,1", "iMac5,1", "iMac5,2", "iMac6,1", "iMac7,1", "MacBook2,1",
+                "MacBook3,1", "MacBook4,1", "MacBook5,1", "MacBook5,2", "MacBook6,1", "MacBookAir1,1",
+                "MacBookAir2,1", "MacBookPro2,1", "MacBookPro2,2", "MacBookPro3,1", "Macmini2,1",
+                "Macmini3,1" } },
+        { "not supported", "CheckMarkNotSupported.png",
+            { "Macmini1,1", "iMac4,1", "iMac4,2", "MacBook1,1", "MacBookPro1,1", "MacBookPro1,2" } },
     };
     for (const Table& table : tables) {
         for (const char* model : table.models) {
@@ -301,14 +313,15 @@ TEST(RunAllProbes, EveryCommandPrintingNothing)
     ProbeContext context = f.Context();
     RunAllProbes(context);
     EXPECT_EQ(f.machine.commands,
-        (std::vector<std::string>{kCpuCommand, kEfiCommand, kBootPrefsCommand, kNvramCommand, kProfilerCommand,
-            kModelCommand}));
+        (std::vector<std::string> {
+            kCpuCommand, kEfiCommand, kBootPrefsCommand, kNvramCommand, kProfilerCommand, kModelCommand }));
     EXPECT_EQ(GlobalProperties::KernelMode, 32);
     EXPECT_EQ(GlobalProperties::KernelBootMode, 32);
     EXPECT_EQ(f.record.ActiveRadioButton, 0);
     EXPECT_EQ(f.record.EFI, -1);
     EXPECT_FALSE(f.record.ShowWarningRestartRequired);
-    EXPECT_EQ(f.view.enabledCalls, (std::vector<bool>{true, false})); // the version allows, the firmware stops
+    EXPECT_EQ(
+        f.view.enabledCalls, (std::vector<bool> { true, false })); // the version allows, the firmware stops
     EXPECT_EQ(GlobalProperties::MacModel, "");
     EXPECT_EQ(f.record.ModelSupported, "unknown model");
     EXPECT_EQ(f.view.caption, "Your Current Configuration ():");
@@ -322,7 +335,7 @@ TEST(RunAllProbes, BelowTenSixA64BitFirmwareDoesNotEnableTheSwitch)
     ProbeContext context = f.Context();
     RunAllProbes(context);
     EXPECT_EQ(f.record.EFI, 64);
-    EXPECT_EQ(f.view.enabledCalls, std::vector<bool>{false});
+    EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { false });
     EXPECT_FALSE(f.record.ShowWarningRestartRequired);
     EXPECT_EQ(f.view.noLeoWarnings, 1);
 }
@@ -339,9 +352,9 @@ TEST(RunAllProbes, AnExceptionStopsOnlyItsProbeAndKeepsWhatItSet)
     ProbeContext context = f.Context();
     RunAllProbes(context);
 
-    EXPECT_EQ(reported.labels, std::vector<std::string>{"Window_Main.Determine_KernelBootMode"});
+    EXPECT_EQ(reported.labels, std::vector<std::string> { "Window_Main.Determine_KernelBootMode" });
     EXPECT_EQ(reported.messages,
-        std::vector<std::string>{"ShellNotRunningException in Window_Main.Determine_KernelBootMode"});
+        std::vector<std::string> { "ShellNotRunningException in Window_Main.Determine_KernelBootMode" });
     // The boot-mode probe got as far as its first command: no button, no picture.
     EXPECT_EQ(GlobalProperties::KernelBootMode, 64);
     EXPECT_TRUE(f.view.selectedButtons.empty());
@@ -359,9 +372,9 @@ TEST(RunAllProbes, NoShellReportsEachProbeUnderItsOwnLabel)
     context.runners = []() -> std::unique_ptr<CommandRunner> { throw ShellNotAvailableException("/bin/sh"); };
     RunAllProbes(context);
     EXPECT_EQ(reported.labels,
-        (std::vector<std::string>{"Window_Main.Determine_Processor", "Window_Main.Determine_EFI",
+        (std::vector<std::string> { "Window_Main.Determine_Processor", "Window_Main.Determine_EFI",
             "Window_Main.Determine_KernelBootMode", "Window_Main.Determine_KernelMode",
-            "Window_Main.Determine_SupportedStatus"}));
+            "Window_Main.Determine_SupportedStatus" }));
     EXPECT_TRUE(f.record.ShowWarningRestartRequired); // the version probe needs no shell
     EXPECT_TRUE(f.view.pictures.empty());
     EXPECT_EQ(f.record.ModelSupported, ""); // not set: no feedback request at close

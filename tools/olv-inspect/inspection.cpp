@@ -11,7 +11,10 @@ namespace {
 // The probes' window, as far as a report needs it.
 class ReportView final : public ProbeView {
 public:
-    explicit ReportView(Findings& findings) : findings_(findings) {}
+    explicit ReportView(Findings& findings)
+        : findings_(findings)
+    {
+    }
 
     void SetPicture(StatusCanvas canvas, const std::string& fileName) override
     {
@@ -19,10 +22,10 @@ public:
             findings_.processor = fileName == "Processor 64 bit.png" ? 64 : 32;
     }
     void SetModeSelectionEnabled(bool enabled) override { findings_.modeSelectionEnabled = enabled; }
-    void SelectRadioButton(int) override {}
-    void SetSupportedHelpTag(const std::string&) override {}
-    void SetConfigurationCaption(const std::string&) override {}
-    void ShowNoLeoWarning() override {}
+    void SelectRadioButton(int) override { }
+    void SetSupportedHelpTag(const std::string&) override { }
+    void SetConfigurationCaption(const std::string&) override { }
+    void ShowNoLeoWarning() override { }
 
 private:
     Findings& findings_;
@@ -87,7 +90,7 @@ Findings Inspect(CommandRunnerFactory runners, GestaltCall gestalt)
         return answer;
     };
 
-    ProbeContext context{view, record, std::move(runners), seen};
+    ProbeContext context { view, record, std::move(runners), seen };
     {
         CollectErrors collect(findings.errors);
         RunAllProbes(context);

@@ -12,8 +12,8 @@ namespace olv::inspect {
 
 struct Findings {
     std::optional<std::string> osVersion; // "10.6.8"; nothing when Gestalt did not answer
-    bool modeSelectionEnabled = true;     // the group is enabled until a probe disables it
-    std::optional<int32_t> processor;     // 32 or 64; nothing when its probe did not finish
+    bool modeSelectionEnabled = true; // the group is enabled until a probe disables it
+    std::optional<int32_t> processor; // 32 or 64; nothing when its probe did not finish
     int32_t efi = -1;
     int32_t kernelBootMode = 32;
     int32_t kernelMode = 32;

@@ -29,7 +29,8 @@ Qt::WindowFlags SheetFlags()
 #endif
 }
 
-QLabel* NewText(QWidget* parent, const char* name, const olv::LocalText& text, int top, int height, const QFont& font)
+QLabel* NewText(
+    QWidget* parent, const char* name, const olv::LocalText& text, int top, int height, const QFont& font)
 {
     auto* label = new QLabel(olv::DisplayText(text), parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -46,7 +47,8 @@ QLabel* NewText(QWidget* parent, const char* name, const olv::LocalText& text, i
 
 } // namespace
 
-Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow) : QDialog(&mainWindow, SheetFlags())
+Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow)
+    : QDialog(&mainWindow, SheetFlags())
 {
     setObjectName(QStringLiteral("Window_NoLeoWarning"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,7 +80,10 @@ Window_NoLeoWarning& Window_NoLeoWarning::Instance(QWidget& mainWindow)
     return *g_instance;
 }
 
-Window_NoLeoWarning* Window_NoLeoWarning::OpenInstance() { return g_instance.data(); }
+Window_NoLeoWarning* Window_NoLeoWarning::OpenInstance()
+{
+    return g_instance.data();
+}
 
 void Window_NoLeoWarning::ShowWithin()
 {
@@ -104,7 +109,7 @@ void Window_NoLeoWarning::Present()
     if (const QWidget* main = parentWidget()) {
         const QRect frame = main->geometry();
         const olv::Point place = olv::ToPixels(
-            olv::CentreOver({frame.x(), frame.y(), frame.width(), frame.height()}, width(), height()));
+            olv::CentreOver({ frame.x(), frame.y(), frame.width(), frame.height() }, width(), height()));
         move(place.x, place.y);
     }
     show();
@@ -121,13 +126,16 @@ void Window_NoLeoWarning::Event_Open()
     });
 }
 
-void Window_NoLeoWarning::PB_Ok_Action() { close(); }
+void Window_NoLeoWarning::PB_Ok_Action()
+{
+    close();
+}
 
 void Window_NoLeoWarning::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // The texts are anchored on both sides: they widen with the window.
-    for (QLabel* text : {ST_WarningShort, ST_WarningLong}) {
+    for (QLabel* text : { ST_WarningShort, ST_WarningLong }) {
         if (text)
             text->resize(event->size().width(), text->height());
     }

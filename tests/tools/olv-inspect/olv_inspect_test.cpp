@@ -12,7 +12,7 @@ namespace {
 
 ProcessResult Inspect(const std::vector<std::string>& args = {})
 {
-    std::vector<std::string> argv{OLV_INSPECT};
+    std::vector<std::string> argv { OLV_INSPECT };
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
 }
@@ -23,24 +23,24 @@ TEST(OlvInspect, PrintsTheRecordOfTheMachineOnPath)
         const char* profile;
         const char* text;
     } cases[] = {
-        {"MacBookPro5,1",
+        { "MacBookPro5,1",
             "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 32\n"
-            "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n"},
-        {"MacBookPro5,1-10.5.8",
+            "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n" },
+        { "MacBookPro5,1-10.5.8",
             "os_version: 10.5.8\nmode_selection_enabled: no\nprocessor: 64\nefi: 64\nkernel_boot_mode: 32\n"
-            "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n"},
-        {"MacBookPro5,1-10.6.0",
+            "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n" },
+        { "MacBookPro5,1-10.6.0",
             "os_version: 10.6.0\nmode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 32\n"
-            "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n"},
-        {"MacBookPro5,3",
+            "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n" },
+        { "MacBookPro5,3",
             "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\n"
-            "kernel_mode: 64\nmac_model: MacBookPro5,3\nmodel_supported: capable\n"},
-        {"iMac4,1",
+            "kernel_mode: 64\nmac_model: MacBookPro5,3\nmodel_supported: capable\n" },
+        { "iMac4,1",
             "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 32\nefi: 32\nkernel_boot_mode: 32\n"
-            "kernel_mode: 32\nmac_model: iMac4,1\nmodel_supported: not supported\n"},
-        {"broken-tools-missing",
+            "kernel_mode: 32\nmac_model: iMac4,1\nmodel_supported: not supported\n" },
+        { "broken-tools-missing",
             "os_version: unknown\nmode_selection_enabled: no\nprocessor: 32\nefi: -1\nkernel_boot_mode: 32\n"
-            "kernel_mode: 32\nmac_model: \nmodel_supported: unknown model\n"},
+            "kernel_mode: 32\nmac_model: \nmodel_supported: unknown model\n" },
     };
     for (const Case& c : cases) {
         SimulatedMac mac(c.profile);
@@ -54,7 +54,7 @@ TEST(OlvInspect, PrintsTheRecordOfTheMachineOnPath)
 TEST(OlvInspect, JsonHasTheSameNamesAndTypedValues)
 {
     SimulatedMac mac("Xserve3,1");
-    ProcessResult result = Inspect({"--json"});
+    ProcessResult result = Inspect({ "--json" });
     EXPECT_EQ(result.out,
         "{\"os_version\": \"10.6.8\", \"mode_selection_enabled\": true, \"processor\": 64, \"efi\": 64, "
         "\"kernel_boot_mode\": 32, \"kernel_mode\": 64, \"mac_model\": \"Xserve3,1\", "
@@ -71,7 +71,7 @@ TEST(OlvInspect, AFailingProbeIsReportedAndTheRunGoesOn)
     // One free descriptor, enough to start but too few for the shell's pipe: every probe that
     // runs a command fails; the version probe finds Gestalt silent, which is no error.
     ProcessResult result
-        = RunProcess({"/bin/sh", "-c", std::string("exec 3>&-; ulimit -n 4; exec '") + OLV_INSPECT + "'"});
+        = RunProcess({ "/bin/sh", "-c", std::string("exec 3>&-; ulimit -n 4; exec '") + OLV_INSPECT + "'" });
     EXPECT_EQ(result.err,
         "ShellNotAvailableException in Window_Main.Determine_Processor\n"
         "ShellNotAvailableException in Window_Main.Determine_EFI\n"
@@ -79,14 +79,15 @@ TEST(OlvInspect, AFailingProbeIsReportedAndTheRunGoesOn)
         "ShellNotAvailableException in Window_Main.Determine_KernelMode\n"
         "ShellNotAvailableException in Window_Main.Determine_SupportedStatus\n");
     EXPECT_EQ(result.out,
-        "os_version: unknown\nmode_selection_enabled: yes\nprocessor: unknown\nefi: -1\nkernel_boot_mode: 32\n"
+        "os_version: unknown\nmode_selection_enabled: yes\nprocessor: unknown\nefi: -1\nkernel_boot_mode: "
+        "32\n"
         "kernel_mode: 32\nmac_model: \nmodel_supported: \n");
     EXPECT_EQ(result.status, 1);
 }
 
 TEST(OlvInspect, RefusesUnknownArguments)
 {
-    ProcessResult result = Inspect({"--jsn"});
+    ProcessResult result = Inspect({ "--jsn" });
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("unknown argument '--jsn'"), std::string::npos);
@@ -101,15 +102,18 @@ TEST(OlvInspectReport, TextsStayOneLineAndValidJson)
     f.modelSupported = "unknown model";
     EXPECT_EQ(inspect::TextReport(f),
         "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: -1\nkernel_boot_mode: 32\n"
-        "kernel_mode: 32\nmac_model: A\\nkernel_mode: 64\\\\\\t\\x01\xff\"\nmodel_supported: unknown model\n");
+        "kernel_mode: 32\nmac_model: A\\nkernel_mode: 64\\\\\\t\\x01\xff\"\nmodel_supported: unknown "
+        "model\n");
     EXPECT_EQ(inspect::JsonReport(f),
         "{\"os_version\": \"10.6.8\", \"mode_selection_enabled\": true, \"processor\": 64, \"efi\": -1, "
-        "\"kernel_boot_mode\": 32, \"kernel_mode\": 32, \"mac_model\": \"A\\nkernel_mode: 64\\\\\\t\\u0001\\ufffd\\\"\", "
+        "\"kernel_boot_mode\": 32, \"kernel_mode\": 32, \"mac_model\": \"A\\nkernel_mode: "
+        "64\\\\\\t\\u0001\\ufffd\\\"\", "
         "\"model_supported\": \"unknown model\"}\n");
 
     inspect::Findings unknown;
     unknown.macModel = "i\u00e4";
-    EXPECT_NE(inspect::JsonReport(unknown).find("\"os_version\": null, \"mode_selection_enabled\": true, \"processor\": null"),
+    EXPECT_NE(inspect::JsonReport(unknown).find(
+                  "\"os_version\": null, \"mode_selection_enabled\": true, \"processor\": null"),
         std::string::npos);
     EXPECT_NE(inspect::JsonReport(unknown).find("\"mac_model\": \"i\u00e4\""), std::string::npos);
 }
@@ -121,14 +125,15 @@ TEST(OlvInspectReport, NamesTheVersionGestaltSaw)
     // "sysv" stops at 9; the three numbers tell 10.10.5 from 10.9.5.
     FakeMachine machine;
     std::vector<std::string> asked;
-    inspect::Findings f = inspect::Inspect(machine.Factory(), [&](std::string_view selector) -> std::optional<int32_t> {
-        asked.emplace_back(selector);
-        if (selector == "sysv")
-            return 0x1095;
-        return selector == "sys1" ? 10 : selector == "sys2" ? 10 : 5;
-    });
+    inspect::Findings f
+        = inspect::Inspect(machine.Factory(), [&](std::string_view selector) -> std::optional<int32_t> {
+              asked.emplace_back(selector);
+              if (selector == "sysv")
+                  return 0x1095;
+              return selector == "sys1" ? 10 : selector == "sys2" ? 10 : 5;
+          });
     EXPECT_EQ(f.osVersion, "10.10.5");
-    EXPECT_EQ(asked, (std::vector<std::string>{"sysv", "sys1", "sys2", "sys3"}));
+    EXPECT_EQ(asked, (std::vector<std::string> { "sysv", "sys1", "sys2", "sys3" }));
     EXPECT_TRUE(f.errors.empty());
 }
 

@@ -28,9 +28,15 @@
 
 namespace {
 
-QString TranslationFolder() { return qEnvironmentVariable("OLV_BINARY_DIR") + QStringLiteral("/Resources/translations"); }
+QString TranslationFolder()
+{
+    return qEnvironmentVariable("OLV_BINARY_DIR") + QStringLiteral("/Resources/translations");
+}
 
-void SettleDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void SettleDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Each test starts from a fresh run's record, with the notices plugged in.
 class Inspection : public ::testing::Test {
@@ -74,7 +80,7 @@ void OpenAndCheck(const Shown& e)
     SCOPED_TRACE(e.profile);
     olv::test::SimulatedMac mac(e.profile);
     GlobalProperties::ResetRecord();
-    Window_Main window{Window_Main::Probing{}};
+    Window_Main window { Window_Main::Probing {} };
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.Event_Open();
@@ -84,7 +90,10 @@ void OpenAndCheck(const Shown& e)
     EXPECT_EQ(record.ShowWarningRestartRequired, e.enabled);
     EXPECT_EQ(window.Canvas_Processor->PictureName(), PictureName(e.processor));
     EXPECT_EQ(window.Canvas_EFI->PictureName(), PictureName(e.efi));
-    EXPECT_EQ(record.EFI, std::string(e.efi) == "EFI 64bit.png" ? 64 : std::string(e.efi) == "EFI 32bit.png" ? 32 : -1);
+    EXPECT_EQ(record.EFI,
+        std::string(e.efi) == "EFI 64bit.png"       ? 64
+            : std::string(e.efi) == "EFI 32bit.png" ? 32
+                                                    : -1);
     EXPECT_EQ(GlobalProperties::KernelBootMode, e.bootMode);
     EXPECT_EQ(record.ActiveRadioButton, e.bootMode == 64 ? 1 : 0);
     EXPECT_TRUE(window.RB_Choose[e.bootMode == 64 ? 1 : 0]->isChecked());
@@ -119,21 +128,22 @@ constexpr const char* kOfficially = "The green check mark";
 TEST_F(Inspection, OneMachineOfEachVerdictAndABrokenOne)
 {
     const Shown cases[] = {
-        {"MacBookPro5,1", true, k64, "EFI 64bit.png", 32, 32, "MacBookPro5,1", "capable", "CheckMarkSupported.png",
-            kOfficially},
-        {"Xserve3,1", true, k64, "EFI 64bit.png", 32, 64, "Xserve3,1", "default", "CheckMarkSupported.png", kOfficially},
-        {"iMac11,1", true, k64, "EFI 64bit.png", 64, 64, "iMac11,1", "capable", "CheckMarkNotSupportedButWorks.png",
-            "A green check mark on top of a red cross"},
-        {"MacBook5,1", true, k64, "EFI 64bit.png", 32, 64, "MacBook5,1", "capable but not supported",
-            "CapableButNotSupported.png", "A green check mark with a forbidden sign"},
-        {"MacBookPro1,1", true, k32, "EFI 32bit.png", 32, 32, "MacBookPro1,1", "not supported",
-            "CheckMarkNotSupported.png", "The red cross"},
-        {"MacBookPro8,1", true, k64, "EFI 64bit.png", 32, 64, "MacBookPro8,1", "unknown model", "Unknowm Model.png",
-            "Your Mac model is not yet known"},
-        {"broken-tools-missing", false, k32, "EFI unknown.png", 32, 32, "", "unknown model", "Unknowm Model.png",
-            "Your Mac model is not yet known"},
-        {"broken-firmware-unrecognised", false, k64, "EFI unknown.png", 32, 32, "MacBookPro5,1", "capable",
-            "CheckMarkSupported.png", kOfficially},
+        { "MacBookPro5,1", true, k64, "EFI 64bit.png", 32, 32, "MacBookPro5,1", "capable",
+            "CheckMarkSupported.png", kOfficially },
+        { "Xserve3,1", true, k64, "EFI 64bit.png", 32, 64, "Xserve3,1", "default", "CheckMarkSupported.png",
+            kOfficially },
+        { "iMac11,1", true, k64, "EFI 64bit.png", 64, 64, "iMac11,1", "capable",
+            "CheckMarkNotSupportedButWorks.png", "A green check mark on top of a red cross" },
+        { "MacBook5,1", true, k64, "EFI 64bit.png", 32, 64, "MacBook5,1", "capable but not supported",
+            "CapableButNotSupported.png", "A green check mark with a forbidden sign" },
+        { "MacBookPro1,1", true, k32, "EFI 32bit.png", 32, 32, "MacBookPro1,1", "not supported",
+            "CheckMarkNotSupported.png", "The red cross" },
+        { "MacBookPro8,1", true, k64, "EFI 64bit.png", 32, 64, "MacBookPro8,1", "unknown model",
+            "Unknowm Model.png", "Your Mac model is not yet known" },
+        { "broken-tools-missing", false, k32, "EFI unknown.png", 32, 32, "", "unknown model",
+            "Unknowm Model.png", "Your Mac model is not yet known" },
+        { "broken-firmware-unrecognised", false, k64, "EFI unknown.png", 32, 32, "MacBookPro5,1", "capable",
+            "CheckMarkSupported.png", kOfficially },
     };
     for (const Shown& e : cases)
         OpenAndCheck(e);
@@ -167,7 +177,7 @@ void CheckSheetLayout(Window_NoLeoWarning& sheet, QWidget& window, int width, in
     EXPECT_EQ(sheet.PB_Ok->geometry(), QRect(buttonLeft, 125, 80, 20));
     EXPECT_TRUE(sheet.PB_Ok->isDefault());
     // Every line fits: the width is chosen for the localization's text.
-    for (QLabel* text : {sheet.ST_WarningShort, sheet.ST_WarningLong}) {
+    for (QLabel* text : { sheet.ST_WarningShort, sheet.ST_WarningLong }) {
         for (const QString& line : text->text().split('\n'))
             EXPECT_LE(QFontMetrics(text->font()).horizontalAdvance(line), width) << line.toStdString();
     }
@@ -176,7 +186,7 @@ void CheckSheetLayout(Window_NoLeoWarning& sheet, QWidget& window, int width, in
 TEST_F(Inspection, BelowTenSixTheSheetInEnglish)
 {
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window{Window_Main::Probing{}};
+    Window_Main window { Window_Main::Probing {} };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -185,7 +195,8 @@ TEST_F(Inspection, BelowTenSixTheSheetInEnglish)
     CheckSheetLayout(*sheet, window, 250, 85);
     EXPECT_EQ(sheet->ST_WarningShort->text(), "Unsupported OS");
     EXPECT_EQ(sheet->ST_WarningLong->text(),
-        "For changes to have any effect\nyou need to run\nMacOS X 10.6 or above.\n\nTherefore you can't make any changes.");
+        "For changes to have any effect\nyou need to run\nMacOS X 10.6 or above.\n\nTherefore you can't make "
+        "any changes.");
     EXPECT_EQ(sheet->PB_Ok->text(), "OK");
     olv::test::SaveScreenshot(*sheet, "Window_NoLeoWarning-English");
     olv::test::SaveScreenshot(window, "Window_Main-MacBookPro5,1-10.5.8");
@@ -203,13 +214,14 @@ TEST_F(Inspection, BelowTenSixTheSheetInGerman)
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
     ASSERT_FALSE(german.Files().isEmpty());
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window{Window_Main::Probing{}};
+    Window_Main window { Window_Main::Probing {} };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     CheckSheetLayout(*sheet, window, 300, 110);
     EXPECT_EQ(sheet->ST_WarningShort->text(), QString::fromUtf8("Nicht unterst\u00fctztes System"));
-    EXPECT_TRUE(sheet->ST_WarningLong->text().startsWith(QString::fromUtf8("Damit \u00c4nderungen wirksam werden,\n")));
+    EXPECT_TRUE(sheet->ST_WarningLong->text().startsWith(
+        QString::fromUtf8("Damit \u00c4nderungen wirksam werden,\n")));
     olv::test::SaveScreenshot(*sheet, "Window_NoLeoWarning-German");
     olv::test::SaveScreenshot(window, "Window_Main-MacBookPro5,1-10.5.8-German");
     // Enter presses OK.
@@ -236,7 +248,7 @@ TEST_F(Inspection, AnyOtherLocalizationKeepsTheLaidOutWidth)
     FrenchLanguage french;
     QCoreApplication::installTranslator(&french);
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window{Window_Main::Probing{}};
+    Window_Main window { Window_Main::Probing {} };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     QCoreApplication::removeTranslator(&french);
     ASSERT_NE(sheet, nullptr);
@@ -245,9 +257,9 @@ TEST_F(Inspection, AnyOtherLocalizationKeepsTheLaidOutWidth)
 
 TEST_F(Inspection, TenSixAndLaterShowNoSheet)
 {
-    for (const char* profile : {"MacBookPro5,1-10.6.0", "MacBookPro5,1-10.7.5"}) {
+    for (const char* profile : { "MacBookPro5,1-10.6.0", "MacBookPro5,1-10.7.5" }) {
         olv::test::SimulatedMac mac(profile);
-        Window_Main window{Window_Main::Probing{}};
+        Window_Main window { Window_Main::Probing {} };
         window.show();
         window.Event_Open();
         EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr) << profile;
@@ -259,7 +271,7 @@ TEST_F(Inspection, TheSheetWaitsForTheReadWebsiteWarning)
 {
     GlobalProperties::DontShowWarningToReadWebsite = false;
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window{Window_Main::Probing{}};
+    Window_Main window { Window_Main::Probing {} };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     Window_ReadWebsite* first = Window_ReadWebsite::OpenInstance();
     ASSERT_NE(first, nullptr);
