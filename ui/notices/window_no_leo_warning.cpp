@@ -38,10 +38,8 @@ QLabel* NewText(
     label->setGeometry(0, top, Window_NoLeoWarning::kWidth, height);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
+    // The theme's text colour: black in the standard theme, legible in a dark one.
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
     return label;
 }
 
