@@ -45,7 +45,7 @@ const PrefixRow kPrefixTable[] = {
     {Is<ThreadAlreadyRunningException>, "ThreadAlreadyRunningException in "},
     {Is<TypeMismatchException>, "TypeMismatchException in "},
     {Is<UnsupportedFormatException>, "UnsupportedFormatException in "},
-    {Is<RuntimeException>, "Unhandled RuntimeException error in "},
+    {[](const RuntimeException&) { return true; }, "Unhandled RuntimeException error in "},
 };
 
 bool ReportOnStandardError(const std::exception_ptr& error, const std::string& label)
