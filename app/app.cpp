@@ -23,12 +23,12 @@ App::App()
 
     MenuBar1& bar = MenuBar1::Instance();
     const std::pair<const char*, void (App::*)()> handlers[] = {
-        {"About", &App::_About_Action},
-        {"FileClose", &App::_FileClose_Action},
-        {"InfoWebsite", &App::_InfoWebsite_Action},
-        {"InfoContactDeveloper", &App::_InfoContactDeveloper_Action},
-        {"InfoGotoQuillon", &App::_InfoGotoQuillon_Action},
-        {"Menu_Minimize", &App::_Menu_Minimize_Action},
+        { "About", &App::_About_Action },
+        { "FileClose", &App::_FileClose_Action },
+        { "InfoWebsite", &App::_InfoWebsite_Action },
+        { "InfoContactDeveloper", &App::_InfoContactDeveloper_Action },
+        { "InfoGotoQuillon", &App::_InfoGotoQuillon_Action },
+        { "Menu_Minimize", &App::_Menu_Minimize_Action },
     };
     for (const auto& [name, handler] : handlers)
         bar.SetHandler(QLatin1String(name), [this, handler = handler] { (this->*handler)(); });
@@ -38,12 +38,15 @@ App::App()
 App::~App()
 {
     MenuBar1& bar = MenuBar1::Instance();
-    for (const char* name : {"About", "FileClose", "InfoWebsite", "InfoContactDeveloper", "InfoGotoQuillon",
-             "Menu_Minimize"})
+    for (const char* name :
+        { "About", "FileClose", "InfoWebsite", "InfoContactDeveloper", "InfoGotoQuillon", "Menu_Minimize" })
         bar.SetHandler(QLatin1String(name), nullptr);
 }
 
-void App::SetDefaultWindow(std::function<QWidget&()> open) { defaultWindow_ = std::move(open); }
+void App::SetDefaultWindow(std::function<QWidget&()> open)
+{
+    defaultWindow_ = std::move(open);
+}
 
 int App::Run()
 {
@@ -80,7 +83,8 @@ void App::Event_Open()
 void App::Event_EnableMenuItems()
 {
     MenuBar1& bar = MenuBar1::Instance();
-    for (const char* name : {"FileQuit", "FileClose", "InfoMenu", "InfoContactDeveloper", "InfoGotoQuillon"}) {
+    for (const char* name :
+        { "FileQuit", "FileClose", "InfoMenu", "InfoContactDeveloper", "InfoGotoQuillon" }) {
         if (QAction* item = bar.Item(QLatin1String(name)))
             item->setEnabled(true);
     }
@@ -104,11 +108,20 @@ void App::_FileClose_Action()
         front->close();
 }
 
-void App::_InfoWebsite_Action() { platform::OpenUrl(links::EnglishProgramPage()); }
+void App::_InfoWebsite_Action()
+{
+    platform::OpenUrl(links::EnglishProgramPage());
+}
 
-void App::_InfoContactDeveloper_Action() { ContactDeveloper(); }
+void App::_InfoContactDeveloper_Action()
+{
+    ContactDeveloper();
+}
 
-void App::_InfoGotoQuillon_Action() { platform::OpenUrl(links::DevelopmentToolPage()); }
+void App::_InfoGotoQuillon_Action()
+{
+    platform::OpenUrl(links::DevelopmentToolPage());
+}
 
 void App::_Menu_Minimize_Action()
 {
@@ -116,6 +129,9 @@ void App::_Menu_Minimize_Action()
         front->showMinimized();
 }
 
-void App::ContactDeveloper() { platform::OpenUrl(links::ContactDeveloperMail()); }
+void App::ContactDeveloper()
+{
+    platform::OpenUrl(links::ContactDeveloperMail());
+}
 
 } // namespace olv

@@ -11,7 +11,8 @@
 namespace olv {
 namespace {
 
-constexpr LocalText kHandleExceptionError{"Module_Errors", "kHandleExceptionError", "HandleException Error"};
+constexpr LocalText kHandleExceptionError { "Module_Errors", "kHandleExceptionError",
+    "HandleException Error" };
 
 ReportWindowFactory& Factory()
 {
@@ -21,9 +22,15 @@ ReportWindowFactory& Factory()
 
 } // namespace
 
-void InstallErrorReporting() { InstallExceptionHandler(Module_Errors::HandleException); }
+void InstallErrorReporting()
+{
+    InstallExceptionHandler(Module_Errors::HandleException);
+}
 
-void SetReportWindowFactoryForTests(ReportWindowFactory factory) { Factory() = std::move(factory); }
+void SetReportWindowFactoryForTests(ReportWindowFactory factory)
+{
+    Factory() = std::move(factory);
+}
 
 } // namespace olv
 

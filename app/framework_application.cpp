@@ -6,8 +6,8 @@
 #include "tr.h"
 
 #if defined(__GNUG__)
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 #endif
@@ -15,14 +15,17 @@
 namespace olv {
 namespace {
 
-constexpr LocalText kUncaughtException{"App", "kUncaughtException",
-    "An exception of class %1 was not handled. The application must shut down."};
+constexpr LocalText kUncaughtException { "App", "kUncaughtException",
+    "An exception of class %1 was not handled. The application must shut down." };
 
 bool g_reporting = false;
 
 } // namespace
 
-FrameworkApplication::FrameworkApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+FrameworkApplication::FrameworkApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
 
 bool FrameworkApplication::notify(QObject* receiver, QEvent* event)
 {

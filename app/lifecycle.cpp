@@ -23,8 +23,14 @@ void Quit(int status)
     QCoreApplication::exit(status);
 }
 
-bool IsQuitting() { return g_quitting; }
-void SetQuitting(bool quitting) { g_quitting = quitting; }
+bool IsQuitting()
+{
+    return g_quitting;
+}
+void SetQuitting(bool quitting)
+{
+    g_quitting = quitting;
+}
 
 void QuitFromUser()
 {
@@ -33,6 +39,9 @@ void QuitFromUser()
     Quit(0);
 }
 
-void SetQuitHookForTests(QuitHook hook) { Hook() = std::move(hook); }
+void SetQuitHookForTests(QuitHook hook)
+{
+    Hook() = std::move(hook);
+}
 
 } // namespace olv

@@ -70,9 +70,15 @@ std::string ProgramPage(std::string_view language)
     return EnglishProgramPage();
 }
 
-std::string EnglishProgramPage() { return AuthorSite() + "/English/Programs/OLV/OLV.html"; }
+std::string EnglishProgramPage()
+{
+    return AuthorSite() + "/English/Programs/OLV/OLV.html";
+}
 
-std::string OlxPage() { return AuthorSite() + "/English/Programs/OLX/OLX.html"; }
+std::string OlxPage()
+{
+    return AuthorSite() + "/English/Programs/OLX/OLX.html";
+}
 
 std::string ReliefProjectPage(std::string_view language)
 {

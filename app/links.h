@@ -8,10 +8,10 @@
 namespace olv::links {
 
 // The settings as built in.
-const std::string& AuthorSite();        // e.g. "https://www.example.org", no final slash
+const std::string& AuthorSite(); // e.g. "https://www.example.org", no final slash
 const std::string& DevelopmentToolPage();
 const std::string& ReliefProjectSite(); // no final slash
-const std::string& PayPalSite();        // PayPal's own host
+const std::string& PayPalSite(); // PayPal's own host
 const std::string& DonationButtonId();
 const std::string& FeedbackAddress();
 const std::string& ErrorReportAddress();

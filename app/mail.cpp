@@ -26,8 +26,8 @@ std::string ErrorReportMail(std::string_view message, std::string_view report)
     body += report;
     body += kLineEnd;
     body += kLineEnd;
-    return "mailto:" + EncodeURLComponent(links::ErrorReportAddress()) + "?subject="
-        + EncodeURLComponent("Error report for OLV") + "&body=" + EncodeURLComponent(body);
+    return "mailto:" + EncodeURLComponent(links::ErrorReportAddress())
+        + "?subject=" + EncodeURLComponent("Error report for OLV") + "&body=" + EncodeURLComponent(body);
 }
 
 } // namespace olv

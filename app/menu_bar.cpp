@@ -14,8 +14,8 @@ namespace olv {
 namespace {
 
 // Texts the bar shows that have no constant of GlobalProperties.
-constexpr LocalText kFileMenu{"MenuBar1", "FileMenu", "&File"};
-constexpr LocalText kFileQuit{"MenuBar1", "FileQuit", "&Quit"};
+constexpr LocalText kFileMenu { "MenuBar1", "FileMenu", "&File" };
+constexpr LocalText kFileQuit { "MenuBar1", "FileQuit", "&Quit" };
 
 MenuBar1* g_instance = nullptr;
 
@@ -104,22 +104,25 @@ QAction* MenuBar1::AddItem(QMenu& menu, const char* name, int key)
 void MenuBar1::Retranslate()
 {
     const std::pair<const char*, const LocalText*> texts[] = {
-        {"FileMenu", &kFileMenu},
-        {"FileQuit", &kFileQuit},
-        {"About", &GlobalProperties::kAbout},
-        {"FileClose", &GlobalProperties::kMenuFileClose},
-        {"InfoMenu", &GlobalProperties::kMenuHelp},
-        {"InfoWebsite", &GlobalProperties::kMenuInfoWebsite},
-        {"InfoContactDeveloper", &GlobalProperties::kMenuInfoContactDeveloper},
-        {"InfoGotoQuillon", &GlobalProperties::kMenuGotoQuillon},
-        {"WindowMenu", &GlobalProperties::kMenu_Window},
-        {"Menu_Minimize", &GlobalProperties::kMenu_Minimize},
+        { "FileMenu", &kFileMenu },
+        { "FileQuit", &kFileQuit },
+        { "About", &GlobalProperties::kAbout },
+        { "FileClose", &GlobalProperties::kMenuFileClose },
+        { "InfoMenu", &GlobalProperties::kMenuHelp },
+        { "InfoWebsite", &GlobalProperties::kMenuInfoWebsite },
+        { "InfoContactDeveloper", &GlobalProperties::kMenuInfoContactDeveloper },
+        { "InfoGotoQuillon", &GlobalProperties::kMenuGotoQuillon },
+        { "WindowMenu", &GlobalProperties::kMenu_Window },
+        { "Menu_Minimize", &GlobalProperties::kMenu_Minimize },
     };
     for (const auto& [name, text] : texts)
         Item(QLatin1String(name))->setText(Tr(*text));
 }
 
-QList<QMenu*> MenuBar1::Menus() const { return {fileMenu_.get(), infoMenu_.get(), windowMenu_.get()}; }
+QList<QMenu*> MenuBar1::Menus() const
+{
+    return { fileMenu_.get(), infoMenu_.get(), windowMenu_.get() };
+}
 
 QAction* MenuBar1::Item(const QString& name) const
 {

@@ -29,6 +29,9 @@ void ShowMessage(QWidget* parent, const QString& text)
     box.exec();
 }
 
-void SetMessageHookForTests(MessageHook hook) { Hook() = std::move(hook); }
+void SetMessageHookForTests(MessageHook hook)
+{
+    Hook() = std::move(hook);
+}
 
 } // namespace olv

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr olv::LocalText kWin_Title{"win_ReportError", "kWin_Title", "Report error"};
-constexpr olv::LocalText kST_Sorry{"win_ReportError", "kST_Sorry",
+constexpr olv::LocalText kWin_Title { "win_ReportError", "kWin_Title", "Report error" };
+constexpr olv::LocalText kST_Sorry { "win_ReportError", "kST_Sorry",
     "Sorry, but an error occured. It should not happen but unfortunately it has. Please report what "
-    "you were doing before the program fell over."};
-constexpr olv::LocalText kPB_email{"win_ReportError", "kPB_email", "email"};
+    "you were doing before the program fell over." };
+constexpr olv::LocalText kPB_email { "win_ReportError", "kPB_email", "email" };
 
 constexpr int kWidth = 523;
 constexpr int kHeight = 312;
@@ -24,8 +24,9 @@ constexpr int kHeight = 312;
 } // namespace
 
 win_ReportError::win_ReportError(const QString& message)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-              | Qt::WindowMinimizeButtonHint)
+    : QWidget(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::WindowMinimizeButtonHint)
     , errorMessage_(message)
 {
     setObjectName(QStringLiteral("win_ReportError"));
@@ -72,7 +73,10 @@ win_ReportError::win_ReportError(const QString& message)
     TA_Report->setFocus();
 }
 
-void win_ReportError::ST_ErrorMessage_Open() { ST_ErrorMessage->setText(errorMessage_); }
+void win_ReportError::ST_ErrorMessage_Open()
+{
+    ST_ErrorMessage->setText(errorMessage_);
+}
 
 void win_ReportError::PB_email_Action()
 {

@@ -10,20 +10,23 @@
 namespace olv {
 namespace {
 
-std::string TranslateWithQt(const LocalText& text) { return Tr(text).toStdString(); }
+std::string TranslateWithQt(const LocalText& text)
+{
+    return Tr(text).toStdString();
+}
 
 // "de_DE" looks for *_de_DE.qm first, then *_de.qm; per area the more specific one wins.
 QStringList FilesFor(const QLocale& locale, const QDir& folder)
 {
     const QString name = locale.name();
-    QStringList suffixes{name};
+    QStringList suffixes { name };
     if (int cut = name.indexOf(QLatin1Char('_')); cut > 0)
         suffixes << name.left(cut);
     QStringList chosen;
     QStringList areas;
     for (const QString& suffix : suffixes) {
         const QString ending = QLatin1Char('_') + suffix + QLatin1String(".qm");
-        const QStringList found = folder.entryList({QLatin1Char('*') + ending}, QDir::Files, QDir::Name);
+        const QStringList found = folder.entryList({ QLatin1Char('*') + ending }, QDir::Files, QDir::Name);
         for (const QString& file : found) {
             const QString area = file.left(file.size() - ending.size());
             if (areas.contains(area))
@@ -37,11 +40,15 @@ QStringList FilesFor(const QLocale& locale, const QDir& folder)
 
 } // namespace
 
-void RouteLocalizedThroughQt() { InstallTranslator(TranslateWithQt); }
+void RouteLocalizedThroughQt()
+{
+    InstallTranslator(TranslateWithQt);
+}
 
 QString Translations::DefaultFolder()
 {
-    return QDir(QString::fromStdString(platform::ResourcesFolder().string())).filePath(QStringLiteral("translations"));
+    return QDir(QString::fromStdString(platform::ResourcesFolder().string()))
+        .filePath(QStringLiteral("translations"));
 }
 
 Translations::Translations(const QLocale& locale, const QString& folder)

@@ -48,14 +48,17 @@ TEST(MenuBar1, MenusItemsTextsShortcutsAndRolesInOrder)
     EXPECT_EQ(menus[2]->title(), "Window");
 
     const ItemRow rows[] = {
-        {"FileMenu", "FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), QAction::QuitRole},
-        {"FileMenu", "About", "About Olvander", QKeySequence(), QAction::AboutRole},
-        {"FileMenu", "FileClose", "Close Window", QKeySequence(Qt::CTRL | Qt::Key_W), QAction::TextHeuristicRole},
-        {"InfoMenu", "InfoWebsite", "Online Info", QKeySequence(), QAction::TextHeuristicRole},
-        {"InfoMenu", "InfoContactDeveloper", "Contact Developer", QKeySequence(), QAction::TextHeuristicRole},
-        {"InfoMenu", "InfoGotoQuillon", "Mehr \u00fcber Quillon erfahren", QKeySequence(),
-            QAction::TextHeuristicRole},
-        {"WindowMenu", "Menu_Minimize", "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M), QAction::TextHeuristicRole},
+        { "FileMenu", "FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), QAction::QuitRole },
+        { "FileMenu", "About", "About Olvander", QKeySequence(), QAction::AboutRole },
+        { "FileMenu", "FileClose", "Close Window", QKeySequence(Qt::CTRL | Qt::Key_W),
+            QAction::TextHeuristicRole },
+        { "InfoMenu", "InfoWebsite", "Online Info", QKeySequence(), QAction::TextHeuristicRole },
+        { "InfoMenu", "InfoContactDeveloper", "Contact Developer", QKeySequence(),
+            QAction::TextHeuristicRole },
+        { "InfoMenu", "InfoGotoQuillon", "Mehr \u00fcber Quillon erfahren", QKeySequence(),
+            QAction::TextHeuristicRole },
+        { "WindowMenu", "Menu_Minimize", "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M),
+            QAction::TextHeuristicRole },
     };
     QStringList expectedOrder[3];
     for (const ItemRow& row : rows) {
@@ -84,7 +87,8 @@ TEST(App, EnablesItsItemsBeforeAMenuOpens)
 {
     App app;
     MenuBar1& bar = MenuBar1::Instance();
-    const char* enabledByApp[] = {"FileQuit", "FileClose", "InfoMenu", "InfoContactDeveloper", "InfoGotoQuillon"};
+    const char* enabledByApp[]
+        = { "FileQuit", "FileClose", "InfoMenu", "InfoContactDeveloper", "InfoGotoQuillon" };
     for (const char* name : enabledByApp)
         bar.Item(name)->setEnabled(false);
     emit bar.Menus()[1]->aboutToShow();
@@ -100,10 +104,10 @@ TEST(App, WebPagesAndMailsOfTheHelpMenu)
         const char* item;
         std::string url;
     } rows[] = {
-        {"InfoWebsite", links::AuthorSite() + "/English/Programs/OLV/OLV.html"},
+        { "InfoWebsite", links::AuthorSite() + "/English/Programs/OLV/OLV.html" },
         // One fixed text: the blank stays a blank and the address is not encoded.
-        {"InfoContactDeveloper", "mailto:" + links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin,"},
-        {"InfoGotoQuillon", links::DevelopmentToolPage()},
+        { "InfoContactDeveloper", "mailto:" + links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin," },
+        { "InfoGotoQuillon", links::DevelopmentToolPage() },
     };
     for (const Row& row : rows) {
         test::UrlRecorder recorder;
@@ -159,7 +163,7 @@ TEST(App, QuitClosesEveryWindowThenQuits)
     MenuBar1::Instance().Item("FileQuit")->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(IsQuitting());
-    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_EQ(quits, std::vector<int> { 0 });
     SetQuitting(false);
     SetQuitHookForTests(nullptr);
 }
@@ -178,7 +182,7 @@ TEST(App, OpenLoadsThePreferenceAndCloseSavesIt)
     app.Event_Close();
     Hooks().loadPreference = nullptr;
     Hooks().savePreference = nullptr;
-    EXPECT_EQ(steps, (std::vector<std::string>{"load", "save"}));
+    EXPECT_EQ(steps, (std::vector<std::string> { "load", "save" }));
     EXPECT_TRUE(GlobalProperties::DontShowWarningToReadWebsite);
     GlobalProperties::ResetRecord();
 }
@@ -228,7 +232,8 @@ TEST(App, AnExceptionThatNoHandlerTakesAtStartEndsTheRun)
     SetQuitHookForTests(nullptr);
     SetQuitting(false);
     EXPECT_EQ(messages,
-        QStringList{"An exception of class std::length_error was not handled. The application must shut down."});
+        QStringList {
+            "An exception of class std::length_error was not handled. The application must shut down." });
 }
 
 } // namespace

@@ -51,8 +51,7 @@ protected:
     }
 
     // What a report window for an exception raised in a handler labelled `label` says.
-    template <class E>
-    QString ReportedAs(const std::string& label)
+    template <class E> QString ReportedAs(const std::string& label)
     {
         for (QWidget* window : Reports())
             delete window;
@@ -79,14 +78,17 @@ TEST_F(ErrorReportTest, TheReportWindowNamesTheClassAndTheHandler)
         "Unhandled RbScriptAlreadyRunningException error inWindow_About.Open");
     EXPECT_EQ(ReportedAs<RbScriptException>("Window_About.Open"),
         "Unhandled RbScriptException error in Window_About.Open");
-    EXPECT_EQ(ReportedAs<IOException>("Window_Main.Open"), "Unhandled RuntimeException error in Window_Main.Open");
-    EXPECT_EQ(ReportedAs<NoOpenTransportException>("App.Open"), "Unhandled NoOpenTransportException error inApp.Open");
+    EXPECT_EQ(
+        ReportedAs<IOException>("Window_Main.Open"), "Unhandled RuntimeException error in Window_Main.Open");
+    EXPECT_EQ(ReportedAs<NoOpenTransportException>("App.Open"),
+        "Unhandled NoOpenTransportException error inApp.Open");
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ErrorReportTest, AForeignExceptionIsRaisedAgainWithoutAWindow)
 {
-    EXPECT_THROW(RunGuarded("Window_Main.Open", [] { throw std::out_of_range("not ours"); }), std::out_of_range);
+    EXPECT_THROW(
+        RunGuarded("Window_Main.Open", [] { throw std::out_of_range("not ours"); }), std::out_of_range);
     EXPECT_TRUE(Reports().isEmpty());
 }
 
@@ -103,8 +105,9 @@ TEST_F(ErrorReportTest, EachErrorOpensItsOwnWindowAndTheHandlerEndsQuietly)
     for (QWidget* window : Reports())
         texts << window->findChild<QLabel*>("ST_ErrorMessage")->text();
     texts.sort();
-    EXPECT_EQ(texts, (QStringList{"NilObjectException in Window_Main.Determine_EFI",
-                         "OutOfBoundsException in Window_Main.Determine_KernelMode"}));
+    EXPECT_EQ(texts,
+        (QStringList { "NilObjectException in Window_Main.Determine_EFI",
+            "OutOfBoundsException in Window_Main.Determine_KernelMode" }));
     for (QWidget* window : Reports())
         EXPECT_FALSE(window->isModal());
 }
@@ -113,7 +116,7 @@ TEST_F(ErrorReportTest, AWindowThatCannotBeBuiltEndsInAMessageBox)
 {
     SetReportWindowFactoryForTests([](const QString&) -> QWidget* { throw OutOfMemoryException(); });
     EXPECT_NO_THROW(RunGuarded("Window_Main.Open", [] { throw NilObjectException(); }));
-    EXPECT_EQ(messages, QStringList{"HandleException Error"});
+    EXPECT_EQ(messages, QStringList { "HandleException Error" });
     EXPECT_TRUE(Reports().isEmpty());
 }
 
@@ -132,10 +135,10 @@ TEST_F(ErrorReportTest, LayoutColoursAndSizeLimits)
         const char* name;
         QRect geometry;
     } rows[] = {
-        {"ST_Sorry", {20, 14, 483, 37}},
-        {"ST_ErrorMessage", {20, 55, 483, 37}},
-        {"TA_Report", {20, 104, 483, 145}},
-        {"PB_email", {434, 272, 69, 20}},
+        { "ST_Sorry", { 20, 14, 483, 37 } },
+        { "ST_ErrorMessage", { 20, 55, 483, 37 } },
+        { "TA_Report", { 20, 104, 483, 145 } },
+        { "PB_email", { 434, 272, 69, 20 } },
     };
     for (const Row& row : rows)
         EXPECT_EQ(window.findChild<QWidget*>(row.name)->geometry(), row.geometry) << row.name;
@@ -162,27 +165,34 @@ TEST_F(ErrorReportTest, LayoutColoursAndSizeLimits)
     test::SaveScreenshot(window, "win_ReportError-taller");
 }
 
-std::string Encoded(const std::string& text) { return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString(); }
+std::string Encoded(const std::string& text)
+{
+    return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+}
 
 TEST_F(ErrorReportTest, EmailComposesTheReportAndKeepsTheWindowOpen)
 {
     win_ReportError window("Unhandled NoOpenTransportException error inApp.Open");
     window.show();
-    const std::string head = "mailto:" + Encoded(links::ErrorReportAddress()) + "?subject=Error%20report%20for%20OLV&body=";
+    const std::string head
+        = "mailto:" + Encoded(links::ErrorReportAddress()) + "?subject=Error%20report%20for%20OLV&body=";
     {
         test::UrlRecorder recorder;
         QTest::mouseClick(window.findChild<QPushButton*>("PB_email"), Qt::LeftButton);
         // Left empty: the message, then four line ends.
-        EXPECT_EQ(recorder.Single(), head + "Unhandled%20NoOpenTransportException%20error%20inApp.Open%0A%0A%0A%0A");
+        EXPECT_EQ(recorder.Single(),
+            head + "Unhandled%20NoOpenTransportException%20error%20inApp.Open%0A%0A%0A%0A");
     }
     EXPECT_TRUE(window.isVisible());
     {
         test::UrlRecorder recorder;
-        window.findChild<QTextEdit*>("TA_Report")->setPlainText(QString::fromUtf8("Clicked \u00abDonate\u00bb & then?\n#2 100%+"));
+        window.findChild<QTextEdit*>("TA_Report")
+            ->setPlainText(QString::fromUtf8("Clicked \u00abDonate\u00bb & then?\n#2 100%+"));
         // Return outside the description presses the default button.
         window.findChild<QPushButton*>("PB_email")->setFocus();
         QTest::keyClick(&window, Qt::Key_Return);
-        EXPECT_EQ(recorder.Single(), head
+        EXPECT_EQ(recorder.Single(),
+            head
                 + "Unhandled%20NoOpenTransportException%20error%20inApp.Open%0A%0A"
                   "Clicked%20%C2%ABDonate%C2%BB%20%26%20then%3F%0A%232%20100%25%2B%0A%0A");
     }

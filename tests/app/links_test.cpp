@@ -13,13 +13,13 @@ TEST(EncodeURLComponent, EncodesEverythingThatWouldChangeTheLink)
         const char* text;
         const char* encoded;
     } rows[] = {
-        {"plain-text_1.0~", "plain-text_1.0~"},
-        {"a b", "a%20b"},
-        {"line\nend\r", "line%0Aend%0D"},
-        {"?&=#%+", "%3F%26%3D%23%25%2B"},
-        {"errors@example.org", "errors%40example.org"},
-        {"K\u00e4rna \u0105", "K%C3%A4rna%20%C4%85"},
-        {"", ""},
+        { "plain-text_1.0~", "plain-text_1.0~" },
+        { "a b", "a%20b" },
+        { "line\nend\r", "line%0Aend%0D" },
+        { "?&=#%+", "%3F%26%3D%23%25%2B" },
+        { "errors@example.org", "errors%40example.org" },
+        { "K\u00e4rna \u0105", "K%C3%A4rna%20%C4%85" },
+        { "", "" },
     };
     for (const auto& row : rows)
         EXPECT_EQ(EncodeURLComponent(row.text), row.encoded) << row.text;
@@ -27,8 +27,8 @@ TEST(EncodeURLComponent, EncodesEverythingThatWouldChangeTheLink)
 
 TEST(ErrorReportMail, MessageAndDescriptionEachFollowedByAnEmptyLine)
 {
-    const std::string head
-        = "mailto:" + EncodeURLComponent(links::ErrorReportAddress()) + "?subject=Error%20report%20for%20OLV&body=";
+    const std::string head = "mailto:" + EncodeURLComponent(links::ErrorReportAddress())
+        + "?subject=Error%20report%20for%20OLV&body=";
     EXPECT_EQ(ErrorReportMail("NilObjectException in Window_Main.Determine_EFI", ""),
         head + "NilObjectException%20in%20Window_Main.Determine_EFI%0A%0A%0A%0A");
     EXPECT_EQ(ErrorReportMail("M", "a&b=c"), head + "M%0A%0Aa%26b%3Dc%0A%0A");
@@ -43,14 +43,14 @@ TEST(Links, PagesFollowTheLanguageWhereTheyShould)
         std::string program;
         std::string relief;
     } rows[] = {
-        {"English", author + "/English/Programs/OLV/OLV.html",
-            relief + "/Indien/English/IndiasStreetKids/IndiasStreetKids.html"},
-        {"German", author + "/Deutsch/Programme/OLV/OLV.html",
-            relief + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html"},
-        {"GERMAN", author + "/Deutsch/Programme/OLV/OLV.html",
-            relief + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html"},
-        {"French", author + "/English/Programs/OLV/OLV.html", relief + "/Indien/Index.html"},
-        {"", author + "/English/Programs/OLV/OLV.html", relief + "/Indien/Index.html"},
+        { "English", author + "/English/Programs/OLV/OLV.html",
+            relief + "/Indien/English/IndiasStreetKids/IndiasStreetKids.html" },
+        { "German", author + "/Deutsch/Programme/OLV/OLV.html",
+            relief + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html" },
+        { "GERMAN", author + "/Deutsch/Programme/OLV/OLV.html",
+            relief + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html" },
+        { "French", author + "/English/Programs/OLV/OLV.html", relief + "/Indien/Index.html" },
+        { "", author + "/English/Programs/OLV/OLV.html", relief + "/Indien/Index.html" },
     };
     for (const auto& row : rows) {
         EXPECT_EQ(links::ProgramPage(row.language), row.program) << row.language;
@@ -62,8 +62,8 @@ TEST(Links, PagesFollowTheLanguageWhereTheyShould)
 
 TEST(Links, DonationGoesToPayPalsOwnHost)
 {
-    EXPECT_EQ(links::DonationPage(), "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id="
-            + links::DonationButtonId());
+    EXPECT_EQ(links::DonationPage(),
+        "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=" + links::DonationButtonId());
     EXPECT_FALSE(links::DonationButtonId().empty());
 }
 

@@ -2,8 +2,8 @@
 // Qt's lookup and the GUI-free olv::Localized.
 #include "app/global_texts.h"
 #include "app/menu_bar.h"
-#include "app/translations.h"
 #include "app/tr.h"
+#include "app/translations.h"
 #include "base/local_text.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ namespace {
 TEST(Translations, GermanNamesItselfAndTranslatesTheGlobalTexts)
 {
     Translations german(QLocale(QLocale::German, QLocale::Germany));
-    ASSERT_FALSE(german.Files().isEmpty()) << "no German translations in " << Translations::DefaultFolder().toStdString();
+    ASSERT_FALSE(german.Files().isEmpty())
+        << "no German translations in " << Translations::DefaultFolder().toStdString();
     EXPECT_EQ(Tr(GlobalProperties::kLanguage), "German");
     EXPECT_EQ(Localized(GlobalProperties::kLanguage), "German");
     EXPECT_TRUE(LanguageIs("german"));
@@ -27,10 +28,11 @@ TEST(Translations, GermanNamesItselfAndTranslatesTheGlobalTexts)
 
 TEST(Translations, EveryGlobalTextHasItsGermanTranslation)
 {
-    const LocalText texts[] = {GlobalProperties::kAbout, GlobalProperties::kMenuFileClose, GlobalProperties::kMenuHelp,
-        GlobalProperties::kMenuInfoWebsite, GlobalProperties::kMenuInfoContactDeveloper, GlobalProperties::kMenu_Window,
+    const LocalText texts[] = { GlobalProperties::kAbout, GlobalProperties::kMenuFileClose,
+        GlobalProperties::kMenuHelp, GlobalProperties::kMenuInfoWebsite,
+        GlobalProperties::kMenuInfoContactDeveloper, GlobalProperties::kMenu_Window,
         GlobalProperties::kMenu_Minimize, GlobalProperties::kLanguage, GlobalProperties::kAppName,
-        GlobalProperties::kContactDeveloperHelpText, GlobalProperties::kST_Copyright};
+        GlobalProperties::kContactDeveloperHelpText, GlobalProperties::kST_Copyright };
     Translations german(QLocale(QLocale::German, QLocale::Germany));
     for (const LocalText& text : texts)
         EXPECT_NE(Tr(text), QString::fromUtf8(text.english)) << text.name;
@@ -38,8 +40,8 @@ TEST(Translations, EveryGlobalTextHasItsGermanTranslation)
 
 TEST(Translations, OtherLocalesKeepTheEnglishDefaults)
 {
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French),
-             QLocale::c()}) {
+    for (const QLocale& locale :
+        { QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French), QLocale::c() }) {
         Translations none(locale);
         EXPECT_TRUE(none.Files().isEmpty()) << locale.name().toStdString();
         EXPECT_EQ(Tr(GlobalProperties::kLanguage), "English");

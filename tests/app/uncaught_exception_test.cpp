@@ -22,9 +22,9 @@ Outcome RunChild(const QString& kind)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(UNCAUGHT_EXCEPTION_CHILD), {kind});
+    child.start(QStringLiteral(UNCAUGHT_EXCEPTION_CHILD), { kind });
     EXPECT_TRUE(child.waitForFinished(60000));
-    return {QString::fromUtf8(child.readAllStandardOutput()), child.exitCode()};
+    return { QString::fromUtf8(child.readAllStandardOutput()), child.exitCode() };
 }
 
 TEST(UncaughtException, AMessageBoxNamesTheClassAndTheProgramEndsWithStatusOne)
@@ -33,15 +33,16 @@ TEST(UncaughtException, AMessageBoxNamesTheClassAndTheProgramEndsWithStatusOne)
         const char* kind;
         const char* className;
     } rows[] = {
-        {"nil", "NilObjectException"},
-        {"derived", "RegExSearchPatternException"},
-        {"foreign", "std::logic_error"},
+        { "nil", "NilObjectException" },
+        { "derived", "RegExSearchPatternException" },
+        { "foreign", "std::logic_error" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
         Outcome outcome = RunChild(row.kind);
         EXPECT_EQ(outcome.output,
-            QStringLiteral("An exception of class %1 was not handled. The application must shut down.\nexit 1\n")
+            QStringLiteral(
+                "An exception of class %1 was not handled. The application must shut down.\nexit 1\n")
                 .arg(row.className));
         EXPECT_EQ(outcome.status, 1);
     }

@@ -15,7 +15,7 @@ UrlRecorder::UrlRecorder()
         throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
     const std::string log = (folder_ / "opened").string();
-    for (const char* tool : {"xdg-open", "open"}) {
+    for (const char* tool : { "xdg-open", "open" }) {
         const std::filesystem::path script = folder_ / tool;
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\0' \"$1\" >> '" << log << "'\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);

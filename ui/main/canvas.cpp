@@ -4,7 +4,8 @@
 
 namespace olv {
 
-Canvas::Canvas(QWidget* parent) : QWidget(parent)
+Canvas::Canvas(QWidget* parent)
+    : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -26,8 +27,8 @@ void Canvas::paintEvent(QPaintEvent*)
     QSizeF shown = natural;
     if (shown.width() > width() || shown.height() > height())
         shown.scale(size(), Qt::KeepAspectRatio);
-    const QRectF target((width() - shown.width()) / 2.0, (height() - shown.height()) / 2.0, shown.width(),
-        shown.height());
+    const QRectF target(
+        (width() - shown.width()) / 2.0, (height() - shown.height()) / 2.0, shown.width(), shown.height());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, picture_, QRectF(picture_.rect()));

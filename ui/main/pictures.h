@@ -32,9 +32,9 @@ const QPixmap* Icon64();
 const QPixmap* Icon64pressed();
 
 struct Picture {
-    const char* name;       // the accessor's name, e.g. "EFI64bit"
-    const char* fileName;   // in the resources folder, e.g. "EFI 64bit.png"
-    LocalText description;  // what it tells, in words, for screen readers
+    const char* name; // the accessor's name, e.g. "EFI64bit"
+    const char* fileName; // in the resources folder, e.g. "EFI 64bit.png"
+    LocalText description; // what it tells, in words, for screen readers
     const QPixmap* (*accessor)();
 };
 

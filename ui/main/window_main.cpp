@@ -1,12 +1,12 @@
 #include "window_main.h"
 
+#include "app/global_texts.h"
 #include "app/lifecycle.h"
 #include "app/links.h"
 #include "app/menu_bar.h"
 #include "app/message_box.h"
 #include "app/notice_hooks.h"
 #include "app/tr.h"
-#include "app/global_texts.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "canvas.h"
@@ -48,8 +48,8 @@ void PlaceIn(QWidget* control, const QGroupBox* group, int left, int top, int wi
     control->setGeometry(left - group->x(), top - group->y(), width, height);
 }
 
-QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-    int height)
+QGroupBox* NewGroup(
+    QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
 {
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(QLatin1String(name));
@@ -57,8 +57,8 @@ QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& caption, i
     return group;
 }
 
-olv::Canvas* NewCanvas(QGroupBox* group, const char* name, const olv::LocalText& accessibleName, int left,
-    int top, int size)
+olv::Canvas* NewCanvas(
+    QGroupBox* group, const char* name, const olv::LocalText& accessibleName, int left, int top, int size)
 {
     auto* canvas = new olv::Canvas(group);
     canvas->setObjectName(QLatin1String(name));
@@ -80,10 +80,11 @@ QPushButton* NewButton(QGroupBox* group, const char* name, const olv::LocalText&
 } // namespace
 
 Window_Main::Window_Main(Probing probing)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , authSh(probing.privileges ? probing.privileges() : olv::platform::MakeSystemPrivilegeBroker())
-    , probeContext_{*this, record_, std::move(probing.runners), std::move(probing.gestalt)}
+    , probeContext_ { *this, record_, std::move(probing.runners), std::move(probing.gestalt) }
     , modeSwitch_(*this, record_, authSh)
 {
     setObjectName(QStringLiteral("Window_Main"));
@@ -96,10 +97,9 @@ Window_Main::Window_Main(Probing probing)
     content->setFixedSize(kWidth, kHeight);
     setCentralWidget(content);
 
-    GB_Select_Startup_Mode
-        = NewGroup(content, "GB_Select_Startup_Mode", Tr(kGB_Olvander), 20, 204, 220, 126);
+    GB_Select_Startup_Mode = NewGroup(content, "GB_Select_Startup_Mode", Tr(kGB_Olvander), 20, 204, 220, 126);
     GB_Select_Startup_Mode->setToolTip(Tr(kGB_Olvander_HT));
-    const olv::LocalText* captions[] = {&kRB_Choose32bit, &kRB_Choose64bit};
+    const olv::LocalText* captions[] = { &kRB_Choose32bit, &kRB_Choose64bit };
     for (int index = 0; index < 2; ++index) {
         auto* button = new QRadioButton(Tr(*captions[index]), GB_Select_Startup_Mode);
         button->setObjectName(QStringLiteral("RB_Choose"));
@@ -113,11 +113,12 @@ Window_Main::Window_Main(Probing probing)
         RB_Choose[index] = button;
     }
 
-    GB_Machine_Configuration = NewGroup(content, "GB_Machine_Configuration", Tr(kGB_MachineConfiguration), 20,
-        14, 593, 170);
+    GB_Machine_Configuration
+        = NewGroup(content, "GB_Machine_Configuration", Tr(kGB_MachineConfiguration), 20, 14, 593, 170);
     Canvas_EFI = NewCanvas(GB_Machine_Configuration, "Canvas_EFI", kAcc_EFI, 180, 44, 128);
     Canvas_EFI->setToolTip(Tr(kCan_EFI_HT));
-    Canvas_KernelMode = NewCanvas(GB_Machine_Configuration, "Canvas_KernelMode", kAcc_KernelMode, 470, 44, 128);
+    Canvas_KernelMode
+        = NewCanvas(GB_Machine_Configuration, "Canvas_KernelMode", kAcc_KernelMode, 470, 44, 128);
     Canvas_KernelMode->setToolTip(Tr(kCan_Kernel_HT));
     Canvas_Processor = NewCanvas(GB_Machine_Configuration, "Canvas_Processor", kAcc_Processor, 35, 44, 128);
     Canvas_Processor->setToolTip(Tr(kCan_Processor_HT));
@@ -184,7 +185,10 @@ Window_Main& Window_Main::Instance()
     return *g_instance;
 }
 
-Window_Main* Window_Main::OpenInstance() { return g_instance.data(); }
+Window_Main* Window_Main::OpenInstance()
+{
+    return g_instance.data();
+}
 
 void Window_Main::Event_Open()
 {
@@ -193,7 +197,8 @@ void Window_Main::Event_Open()
         if (!screen)
             throw olv::NilObjectException("no screen");
         const QSize available = screen->availableGeometry().size();
-        const olv::TopLeft place = olv::MainWindowPlacement(available.width(), available.height(), kWidth, kHeight);
+        const olv::TopLeft place
+            = olv::MainWindowPlacement(available.width(), available.height(), kWidth, kHeight);
         move(place.left, place.top);
 
         if (!GlobalProperties::DontShowWarningToReadWebsite && olv::Hooks().showReadWebsite)
@@ -208,12 +213,30 @@ void Window_Main::Event_Open()
     });
 }
 
-void Window_Main::Determine_OS_Version() { olv::Determine_OS_Version(probeContext_); }
-void Window_Main::Determine_Processor() { olv::Determine_Processor(probeContext_); }
-void Window_Main::Determine_EFI() { olv::Determine_EFI(probeContext_); }
-void Window_Main::Determine_KernelBootMode() { olv::Determine_KernelBootMode(probeContext_); }
-void Window_Main::Determine_KernelMode() { olv::Determine_KernelMode(probeContext_); }
-void Window_Main::Determine_SupportedStatus() { olv::Determine_SupportedStatus(probeContext_); }
+void Window_Main::Determine_OS_Version()
+{
+    olv::Determine_OS_Version(probeContext_);
+}
+void Window_Main::Determine_Processor()
+{
+    olv::Determine_Processor(probeContext_);
+}
+void Window_Main::Determine_EFI()
+{
+    olv::Determine_EFI(probeContext_);
+}
+void Window_Main::Determine_KernelBootMode()
+{
+    olv::Determine_KernelBootMode(probeContext_);
+}
+void Window_Main::Determine_KernelMode()
+{
+    olv::Determine_KernelMode(probeContext_);
+}
+void Window_Main::Determine_SupportedStatus()
+{
+    olv::Determine_SupportedStatus(probeContext_);
+}
 
 void Window_Main::RB_Choose_Action(int index)
 {
@@ -225,31 +248,52 @@ void Window_Main::RB_Choose_Action(int index)
     modeSwitch_.RB_Choose_Action(index);
 }
 
-void Window_Main::SetModeSwitch(ModeSwitch modeSwitch) { ModeSwitchHandler() = std::move(modeSwitch); }
+void Window_Main::SetModeSwitch(ModeSwitch modeSwitch)
+{
+    ModeSwitchHandler() = std::move(modeSwitch);
+}
 
 void Window_Main::ResetRadioButton(int index)
 {
     RB_Choose[index == 0 ? 1 : 0]->setChecked(true);
 }
 
-void Window_Main::PushButton1_Action() { olv::platform::OpenUrl(olv::links::DonationPage()); }
+void Window_Main::PushButton1_Action()
+{
+    olv::platform::OpenUrl(olv::links::DonationPage());
+}
 
 void Window_Main::PushButton2_Action()
 {
     olv::platform::OpenUrl(olv::links::ReliefProjectPage(Tr(GlobalProperties::kLanguage).toStdString()));
 }
 
-void Window_Main::tmPoller_Action() { modeSwitch_.tmPoller_Action(); }
+void Window_Main::tmPoller_Action()
+{
+    modeSwitch_.tmPoller_Action();
+}
 
 // Ends the polling and removes the run's script.
-void Window_Main::authSh_Completed() { modeSwitch_.authSh_Completed(); }
+void Window_Main::authSh_Completed()
+{
+    modeSwitch_.authSh_Completed();
+}
 
 // The script's output is never shown; it stays in authSh's buffer.
-void Window_Main::authSh_DataAvailable() { modeSwitch_.authSh_DataAvailable(); }
+void Window_Main::authSh_DataAvailable()
+{
+    modeSwitch_.authSh_DataAvailable();
+}
 
-void Window_Main::StartPolling() { tmPoller->start(); }
+void Window_Main::StartPolling()
+{
+    tmPoller->start();
+}
 
-void Window_Main::StopPolling() { tmPoller->stop(); }
+void Window_Main::StopPolling()
+{
+    tmPoller->stop();
+}
 
 void Window_Main::ShowRestartRequiredWarning()
 {
@@ -257,7 +301,10 @@ void Window_Main::ShowRestartRequiredWarning()
         olv::Hooks().showRestartRequired();
 }
 
-void Window_Main::ShowMessage(const std::string& text) { olv::ShowMessage(this, QString::fromStdString(text)); }
+void Window_Main::ShowMessage(const std::string& text)
+{
+    olv::ShowMessage(this, QString::fromStdString(text));
+}
 
 olv::Canvas* Window_Main::CanvasFor(olv::StatusCanvas canvas) const
 {
@@ -292,7 +339,10 @@ void Window_Main::SetPicture(olv::StatusCanvas canvas, const std::string& fileNa
         ShowPicture(target, fileName.c_str());
 }
 
-void Window_Main::SetModeSelectionEnabled(bool enabled) { GB_Select_Startup_Mode->setEnabled(enabled); }
+void Window_Main::SetModeSelectionEnabled(bool enabled)
+{
+    GB_Select_Startup_Mode->setEnabled(enabled);
+}
 
 void Window_Main::SelectRadioButton(int index)
 {
@@ -310,7 +360,8 @@ void Window_Main::SetConfigurationCaption(const std::string& text)
 {
     // The model identifier comes from a command's output: an ampersand in it is shown, not
     // taken as a mnemonic.
-    GB_Machine_Configuration->setTitle(QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    GB_Machine_Configuration->setTitle(
+        QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 void Window_Main::ShowNoLeoWarning()

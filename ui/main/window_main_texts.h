@@ -6,43 +6,44 @@
 
 namespace olv::main_window_texts {
 
-inline constexpr LocalText kWindow_Main_Title{"Window_Main", "kWindow_Main_Title", "Select Startup Mode"};
-inline constexpr LocalText kGB_Olvander{"Window_Main", "kGB_Olvander", "Select Kernel Startup Mode"};
-inline constexpr LocalText kGB_Olvander_HT{"Window_Main", "kGB_Olvander_HT",
+inline constexpr LocalText kWindow_Main_Title { "Window_Main", "kWindow_Main_Title", "Select Startup Mode" };
+inline constexpr LocalText kGB_Olvander { "Window_Main", "kGB_Olvander", "Select Kernel Startup Mode" };
+inline constexpr LocalText kGB_Olvander_HT { "Window_Main", "kGB_Olvander_HT",
     "Lets you select whether the Kernel should start up in 32-bit (more compatible) or 64-bit (more "
-    "powerful) Mode"};
-inline constexpr LocalText kRB_Choose32bit{"Window_Main", "kRB_Choose32bit", "start in 32bit mode"};
-inline constexpr LocalText kRB_Choose64bit{"Window_Main", "kRB_Choose64bit", "start in 64bit mode"};
-inline constexpr LocalText kCan_Processor_HT{"Window_Main", "kCan_Processor_HT",
-    "Shows whether your Mac has a 32-bit or a 64-bit processor. "};
-inline constexpr LocalText kCan_EFI_HT{"Window_Main", "kCan_EFI_HT",
-    "Shows whether your Mac has a 32-bit or a 64-bit EFI. "};
-inline constexpr LocalText kCan_KernelBootMode_HT{"Window_Main", "kCan_KernelBootMode_HT",
-    "Shows whether your Mac's kernel was set to boot in 32-bit or 64-bit mode at startup. "};
-inline constexpr LocalText kCan_Kernel_HT{"Window_Main", "kCan_Kernel_HT",
-    "Shows whether your Mac's kernel is running in 32-bit or 64-bit mode. "};
+    "powerful) Mode" };
+inline constexpr LocalText kRB_Choose32bit { "Window_Main", "kRB_Choose32bit", "start in 32bit mode" };
+inline constexpr LocalText kRB_Choose64bit { "Window_Main", "kRB_Choose64bit", "start in 64bit mode" };
+inline constexpr LocalText kCan_Processor_HT { "Window_Main", "kCan_Processor_HT",
+    "Shows whether your Mac has a 32-bit or a 64-bit processor. " };
+inline constexpr LocalText kCan_EFI_HT { "Window_Main", "kCan_EFI_HT",
+    "Shows whether your Mac has a 32-bit or a 64-bit EFI. " };
+inline constexpr LocalText kCan_KernelBootMode_HT { "Window_Main", "kCan_KernelBootMode_HT",
+    "Shows whether your Mac's kernel was set to boot in 32-bit or 64-bit mode at startup. " };
+inline constexpr LocalText kCan_Kernel_HT { "Window_Main", "kCan_Kernel_HT",
+    "Shows whether your Mac's kernel is running in 32-bit or 64-bit mode. " };
 // The doubled ampersand shows as one.
-inline constexpr LocalText kGB_Donations{"Window_Main", "kGB_Donations", "Support && Donations"};
+inline constexpr LocalText kGB_Donations { "Window_Main", "kGB_Donations", "Support && Donations" };
 // Three lines joined by carriage returns.
-inline constexpr LocalText kST_Info{"Window_Main", "kST_Info",
-    "100% of all proceeds\rwill support a home \rfor street kids in India"};
-inline constexpr LocalText kPB_MoreInfo{"Window_Main", "kPB_MoreInfo", "More Info"};
-inline constexpr LocalText kPB_MoreInfo_HT{"Window_Main", "kPB_MoreInfo_HT",
-    "Opens the website for the relief project \"Varoz'e Ruvoza Redu\" in your standard browser."};
-inline constexpr LocalText kPB_Donate{"Window_Main", "kPB_Donate", "Donate"};
-inline constexpr LocalText kPB_Donate_HT{"Window_Main", "kPB_Donate_HT",
-    "Opens the PayPal site in your standard browser."};
-inline constexpr LocalText kGB_MacSupported{"Window_Main", "kGB_MacSupported", "Supported?"};
+inline constexpr LocalText kST_Info { "Window_Main", "kST_Info",
+    "100% of all proceeds\rwill support a home \rfor street kids in India" };
+inline constexpr LocalText kPB_MoreInfo { "Window_Main", "kPB_MoreInfo", "More Info" };
+inline constexpr LocalText kPB_MoreInfo_HT { "Window_Main", "kPB_MoreInfo_HT",
+    "Opens the website for the relief project \"Varoz'e Ruvoza Redu\" in your standard browser." };
+inline constexpr LocalText kPB_Donate { "Window_Main", "kPB_Donate", "Donate" };
+inline constexpr LocalText kPB_Donate_HT { "Window_Main", "kPB_Donate_HT",
+    "Opens the PayPal site in your standard browser." };
+inline constexpr LocalText kGB_MacSupported { "Window_Main", "kGB_MacSupported", "Supported?" };
 // The mode switch's message when its script file cannot be created; the error number follows.
-inline constexpr LocalText k_ErrorOccured{"Window_Main", "k_ErrorOccured",
-    "Sorry but an error occurred. Error code is "};
+inline constexpr LocalText k_ErrorOccured { "Window_Main", "k_ErrorOccured",
+    "Sorry but an error occurred. Error code is " };
 
 // What screen readers call the canvases.
-inline constexpr LocalText kAcc_Processor{"Window_Main", "kAcc_Processor", "Processor"};
-inline constexpr LocalText kAcc_EFI{"Window_Main", "kAcc_EFI", "EFI firmware"};
-inline constexpr LocalText kAcc_KernelBootMode{"Window_Main", "kAcc_KernelBootMode", "Kernel startup mode"};
-inline constexpr LocalText kAcc_KernelMode{"Window_Main", "kAcc_KernelMode", "Running kernel"};
-inline constexpr LocalText kAcc_Checkmark{"Window_Main", "kAcc_Checkmark", "Apple's support"};
-inline constexpr LocalText kAcc_NotYetKnown{"Window_Main", "kAcc_NotYetKnown", "Not examined yet."};
+inline constexpr LocalText kAcc_Processor { "Window_Main", "kAcc_Processor", "Processor" };
+inline constexpr LocalText kAcc_EFI { "Window_Main", "kAcc_EFI", "EFI firmware" };
+inline constexpr LocalText kAcc_KernelBootMode { "Window_Main", "kAcc_KernelBootMode",
+    "Kernel startup mode" };
+inline constexpr LocalText kAcc_KernelMode { "Window_Main", "kAcc_KernelMode", "Running kernel" };
+inline constexpr LocalText kAcc_Checkmark { "Window_Main", "kAcc_Checkmark", "Apple's support" };
+inline constexpr LocalText kAcc_NotYetKnown { "Window_Main", "kAcc_NotYetKnown", "Not examined yet." };
 
 } // namespace olv::main_window_texts

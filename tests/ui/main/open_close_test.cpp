@@ -31,15 +31,16 @@ TEST(MainWindowPlacement, CentredAcrossAndAThirdDown)
         int availableWidth, availableHeight;
         olv::TopLeft expected;
     } rows[] = {
-        {1279, 800, {323, 150}},
-        {1280, 800, {323, 150}}, // half pixels go toward zero
-        {1920, 1057, {643, 235}},
-        {633, 350, {0, 0}},
-        {600, 300, {-16, -16}}, // smaller than the window: negative, not corrected
-        {0, 0, {-316, -116}},
+        { 1279, 800, { 323, 150 } },
+        { 1280, 800, { 323, 150 } }, // half pixels go toward zero
+        { 1920, 1057, { 643, 235 } },
+        { 633, 350, { 0, 0 } },
+        { 600, 300, { -16, -16 } }, // smaller than the window: negative, not corrected
+        { 0, 0, { -316, -116 } },
     };
     for (const auto& row : rows) {
-        const olv::TopLeft place = olv::MainWindowPlacement(row.availableWidth, row.availableHeight, 633, 350);
+        const olv::TopLeft place
+            = olv::MainWindowPlacement(row.availableWidth, row.availableHeight, 633, 350);
         EXPECT_EQ(place.left, row.expected.left) << row.availableWidth << "x" << row.availableHeight;
         EXPECT_EQ(place.top, row.expected.top) << row.availableWidth << "x" << row.availableHeight;
     }
@@ -52,18 +53,14 @@ TEST(AskForFeedback, UnknownModelsAndUnsupportedOnesRunningSixtyFourBit)
         int kernelMode;
         bool ask;
     } rows[] = {
-        {"unknown model", 32, true},
-        {"unknown model", 64, true},
-        {"Unknown Model", 32, true},
-        {"capable but not supported", 64, true},
-        {"capable but not supported", 32, false},
-        {"capable", 64, false},
-        {"default", 64, false},
-        {"not supported", 64, false},
-        {"", 64, false}, // the model probe failed before its verdict
+        { "unknown model", 32, true }, { "unknown model", 64, true }, { "Unknown Model", 32, true },
+        { "capable but not supported", 64, true }, { "capable but not supported", 32, false },
+        { "capable", 64, false }, { "default", 64, false }, { "not supported", 64, false },
+        { "", 64, false }, // the model probe failed before its verdict
     };
     for (const auto& row : rows)
-        EXPECT_EQ(olv::AskForFeedback(row.verdict, row.kernelMode), row.ask) << row.verdict << " " << row.kernelMode;
+        EXPECT_EQ(olv::AskForFeedback(row.verdict, row.kernelMode), row.ask)
+            << row.verdict << " " << row.kernelMode;
 }
 
 // A simulated machine for the probes: fixed outputs by command line, and a log of the run.
@@ -76,7 +73,10 @@ struct Machine {
     {
         struct Runner final : olv::CommandRunner {
             Machine* machine;
-            explicit Runner(Machine* m) : machine(m) {}
+            explicit Runner(Machine* m)
+                : machine(m)
+            {
+            }
             std::string Run(const std::string& line) override
             {
                 machine->log->push_back(line);
@@ -94,12 +94,13 @@ struct Machine {
 };
 
 const std::map<std::string, std::string> kMacBookPro51 = {
-    {"sysctl hw.cpu64bit_capable", "hw.cpu64bit_capable: 1\n"},
-    {"ioreg -l -p IODeviceTree | grep firmware-abi", "    | |   \"firmware-abi\" = <\"EFI64\">\n"},
-    {"defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot", "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n"},
-    {"nvram -p", ""},
-    {"system_profiler SPSoftwareDataType", "      64-bit Kernel and Extensions: Yes\n"},
-    {"sysctl hw.model", "hw.model: MacBookPro5,1\n"},
+    { "sysctl hw.cpu64bit_capable", "hw.cpu64bit_capable: 1\n" },
+    { "ioreg -l -p IODeviceTree | grep firmware-abi", "    | |   \"firmware-abi\" = <\"EFI64\">\n" },
+    { "defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot",
+        "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n" },
+    { "nvram -p", "" },
+    { "system_profiler SPSoftwareDataType", "      64-bit Kernel and Extensions: Yes\n" },
+    { "sysctl hw.model", "hw.model: MacBookPro5,1\n" },
 };
 
 const std::vector<std::string> kProbeCommands = {
@@ -143,7 +144,7 @@ protected:
     }
 
     std::vector<std::string> log;
-    Machine machine{kMacBookPro51, "", &log};
+    Machine machine { kMacBookPro51, "", &log };
 };
 
 TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
@@ -156,7 +157,7 @@ TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
     const olv::TopLeft place = olv::MainWindowPlacement(available.width(), available.height(), 633, 350);
     EXPECT_EQ(window.pos(), QPoint(place.left, place.top));
 
-    std::vector<std::string> expected{"read website warning over Window_Main"};
+    std::vector<std::string> expected { "read website warning over Window_Main" };
     expected.insert(expected.end(), kProbeCommands.begin(), kProbeCommands.end());
     EXPECT_EQ(log, expected);
 
@@ -188,7 +189,7 @@ TEST_F(OpenTest, AFailingProbeIsReportedAndTheNextOnesStillRun)
     machine.failing = "ioreg -l -p IODeviceTree | grep firmware-abi";
     Window_Main window(machine.Probing());
     window.Event_Open();
-    EXPECT_EQ(ReportedMessages(), QStringList{"NilObjectException in Window_Main.Determine_EFI"});
+    EXPECT_EQ(ReportedMessages(), QStringList { "NilObjectException in Window_Main.Determine_EFI" });
     EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()), kProbeCommands);
     EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "CheckMarkSupported");
 }
@@ -198,7 +199,7 @@ TEST_F(OpenTest, AFailureOfTheOpenHandlerItselfSkipsTheProbes)
     olv::Hooks().showReadWebsite = [](QWidget&) { throw olv::NilObjectException(); };
     Window_Main window(machine.Probing());
     window.Event_Open();
-    EXPECT_EQ(ReportedMessages(), QStringList{"NilObjectException in Window_Main.Open"});
+    EXPECT_EQ(ReportedMessages(), QStringList { "NilObjectException in Window_Main.Open" });
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processorunknown");
 }
@@ -237,11 +238,11 @@ TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
         int kernelMode;
         const char* outcome;
     } rows[] = {
-        {"unknown model", 32, "feedback"},
-        {"capable but not supported", 64, "feedback"},
-        {"capable but not supported", 32, "quit 0"},
-        {"capable", 64, "quit 0"},
-        {"not supported", 32, "quit 0"},
+        { "unknown model", 32, "feedback" },
+        { "capable but not supported", 64, "feedback" },
+        { "capable but not supported", 32, "quit 0" },
+        { "capable", 64, "quit 0" },
+        { "not supported", 32, "quit 0" },
     };
     for (const auto& row : rows) {
         outcome.clear();
@@ -250,7 +251,7 @@ TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
         window.Record().ModelSupported = row.verdict;
         window.show();
         window.close();
-        EXPECT_EQ(outcome, std::vector<std::string>{row.outcome}) << row.verdict << " " << row.kernelMode;
+        EXPECT_EQ(outcome, std::vector<std::string> { row.outcome }) << row.verdict << " " << row.kernelMode;
         EXPECT_FALSE(window.isVisible());
     }
 }
@@ -262,7 +263,7 @@ TEST_F(CloseTest, QuittingDoesNotAskOnTheWayOut)
     window.Record().ModelSupported = "unknown model";
     window.show();
     window.close();
-    EXPECT_EQ(outcome, std::vector<std::string>{"quit 0"});
+    EXPECT_EQ(outcome, std::vector<std::string> { "quit 0" });
 }
 
 TEST_F(CloseTest, WithoutAFeedbackWindowClosingQuits)
@@ -272,7 +273,7 @@ TEST_F(CloseTest, WithoutAFeedbackWindowClosingQuits)
     window.Record().ModelSupported = "unknown model";
     window.show();
     window.close();
-    EXPECT_EQ(outcome, std::vector<std::string>{"quit 0"});
+    EXPECT_EQ(outcome, std::vector<std::string> { "quit 0" });
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -85,8 +85,8 @@ TEST_F(PicturesTest, WithoutPictureFilesTheWindowStillOpensWithEverything)
     Window_Main window(probing);
     window.show();
     window.Event_Open();
-    for (olv::Canvas* canvas : {window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,
-             window.Canvas_KernelMode, window.Canvas_Checkmark})
+    for (olv::Canvas* canvas : { window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,
+             window.Canvas_KernelMode, window.Canvas_Checkmark })
         EXPECT_FALSE(canvas->HasPicture()) << canvas->objectName().toStdString();
     // The probes ran all the same.
     EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFIunknown");

@@ -45,8 +45,9 @@ QRect InContent(const QWidget* control)
 QList<QRadioButton*> RadioButtons(const Window_Main& window)
 {
     QList<QRadioButton*> buttons = window.findChildren<QRadioButton*>("RB_Choose");
-    std::sort(buttons.begin(), buttons.end(),
-        [](QRadioButton* a, QRadioButton* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
+    std::sort(buttons.begin(), buttons.end(), [](QRadioButton* a, QRadioButton* b) {
+        return a->property("Index").toInt() < b->property("Index").toInt();
+    });
     return buttons;
 }
 
@@ -79,7 +80,7 @@ TEST(Window_Main, SettingsOfTheWindow)
     QStringList menus;
     for (QAction* menu : bar->actions())
         menus << menu->objectName();
-    EXPECT_EQ(menus, (QStringList{"FileMenu", "InfoMenu", "WindowMenu"}));
+    EXPECT_EQ(menus, (QStringList { "FileMenu", "InfoMenu", "WindowMenu" }));
 #endif
     olv::test::SaveScreenshot(window, "Window_Main");
 }
@@ -97,29 +98,29 @@ TEST(Window_Main, EveryControlWithItsPlaceTextAndHelpTag)
     Window_Main window(Quiet());
     window.show();
     const ControlRow rows[] = {
-        {"GB_Select_Startup_Mode", "Content", {20, 204, 220, 126}, "Select Kernel Startup Mode",
+        { "GB_Select_Startup_Mode", "Content", { 20, 204, 220, 126 }, "Select Kernel Startup Mode",
             "Lets you select whether the Kernel should start up in 32-bit (more compatible) or 64-bit (more "
-            "powerful) Mode"},
-        {"GB_Machine_Configuration", "Content", {20, 14, 593, 170}, "Your Current Configuration", ""},
-        {"Canvas_EFI", "GB_Machine_Configuration", {180, 44, 128, 128}, nullptr,
-            "Shows whether your Mac has a 32-bit or a 64-bit EFI. "},
-        {"Canvas_KernelMode", "GB_Machine_Configuration", {470, 44, 128, 128}, nullptr,
-            "Shows whether your Mac's kernel is running in 32-bit or 64-bit mode. "},
-        {"Canvas_Processor", "GB_Machine_Configuration", {35, 44, 128, 128}, nullptr,
-            "Shows whether your Mac has a 32-bit or a 64-bit processor. "},
-        {"Canvas_KernelBootMode", "GB_Machine_Configuration", {325, 44, 128, 128}, nullptr,
-            "Shows whether your Mac's kernel was set to boot in 32-bit or 64-bit mode at startup. "},
-        {"GB_Donations", "Content", {393, 204, 220, 126}, "Support && Donations", ""},
-        {"StaticText1", "GB_Donations", {403, 227, 205, 64},
-            "100% of all proceeds\nwill support a home \nfor street kids in India", ""},
-        {"PushButton2", "GB_Donations", {413, 297, 80, 20}, "More Info",
-            "Opens the website for the relief project \"Varoz'e Ruvoza Redu\" in your standard browser."},
-        {"PushButton1", "GB_Donations", {513, 297, 80, 20}, "Donate",
-            "Opens the PayPal site in your standard browser."},
-        {"GB_Supported", "Content", {255, 204, 120, 126}, "Supported?",
+            "powerful) Mode" },
+        { "GB_Machine_Configuration", "Content", { 20, 14, 593, 170 }, "Your Current Configuration", "" },
+        { "Canvas_EFI", "GB_Machine_Configuration", { 180, 44, 128, 128 }, nullptr,
+            "Shows whether your Mac has a 32-bit or a 64-bit EFI. " },
+        { "Canvas_KernelMode", "GB_Machine_Configuration", { 470, 44, 128, 128 }, nullptr,
+            "Shows whether your Mac's kernel is running in 32-bit or 64-bit mode. " },
+        { "Canvas_Processor", "GB_Machine_Configuration", { 35, 44, 128, 128 }, nullptr,
+            "Shows whether your Mac has a 32-bit or a 64-bit processor. " },
+        { "Canvas_KernelBootMode", "GB_Machine_Configuration", { 325, 44, 128, 128 }, nullptr,
+            "Shows whether your Mac's kernel was set to boot in 32-bit or 64-bit mode at startup. " },
+        { "GB_Donations", "Content", { 393, 204, 220, 126 }, "Support && Donations", "" },
+        { "StaticText1", "GB_Donations", { 403, 227, 205, 64 },
+            "100% of all proceeds\nwill support a home \nfor street kids in India", "" },
+        { "PushButton2", "GB_Donations", { 413, 297, 80, 20 }, "More Info",
+            "Opens the website for the relief project \"Varoz'e Ruvoza Redu\" in your standard browser." },
+        { "PushButton1", "GB_Donations", { 513, 297, 80, 20 }, "Donate",
+            "Opens the PayPal site in your standard browser." },
+        { "GB_Supported", "Content", { 255, 204, 120, 126 }, "Supported?",
             "The green check mark indicates that running the kernel in 64-bit mode on your Mac is officially "
-            "supported by Apple."},
-        {"Canvas_Checkmark", "GB_Supported", {265, 226, 100, 100}, nullptr, ""},
+            "supported by Apple." },
+        { "Canvas_Checkmark", "GB_Supported", { 265, 226, 100, 100 }, nullptr, "" },
     };
     QStringList created;
     for (QObject* child : window.findChildren<QWidget*>()) {
@@ -151,7 +152,7 @@ TEST(Window_Main, EveryControlWithItsPlaceTextAndHelpTag)
 
     const QList<QRadioButton*> radios = RadioButtons(window);
     ASSERT_EQ(radios.size(), 2);
-    const char* captions[] = {"start in 32bit mode", "start in 64bit mode"};
+    const char* captions[] = { "start in 32bit mode", "start in 64bit mode" };
     for (int index = 0; index < 2; ++index) {
         EXPECT_EQ(radios[index]->parentWidget(), window.GB_Select_Startup_Mode);
         EXPECT_EQ(InContent(radios[index]), QRect(49, 243 + 40 * index, 180, 20));
@@ -189,11 +190,11 @@ TEST(Window_Main, CanvasesShowTheirInitialPicturesAndTakeNoFocus)
         const char* picture;
         const char* accessibleName;
     } rows[] = {
-        {window.Canvas_Processor, "Processorunknown", "Processor"},
-        {window.Canvas_EFI, "EFI32bit", "EFI firmware"},
-        {window.Canvas_KernelBootMode, "KernelBootMode32bit", "Kernel startup mode"},
-        {window.Canvas_KernelMode, "kernel32bit", "Running kernel"},
-        {window.Canvas_Checkmark, "", "Apple's support"},
+        { window.Canvas_Processor, "Processorunknown", "Processor" },
+        { window.Canvas_EFI, "EFI32bit", "EFI firmware" },
+        { window.Canvas_KernelBootMode, "KernelBootMode32bit", "Kernel startup mode" },
+        { window.Canvas_KernelMode, "kernel32bit", "Running kernel" },
+        { window.Canvas_Checkmark, "", "Apple's support" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.accessibleName);
@@ -223,18 +224,18 @@ TEST(Window_Main, TabOrderFollowsTheLayout)
             chain << NameWithIndex(widget);
         widget = widget->nextInFocusChain();
     } while (widget != window.RB_Choose[0]);
-    EXPECT_EQ(chain, (QStringList{"RB_Choose0", "RB_Choose1", "PushButton2", "PushButton1"}));
+    EXPECT_EQ(chain, (QStringList { "RB_Choose0", "RB_Choose1", "PushButton2", "PushButton1" }));
 
     // The radio buttons are one stop for the Tab key; the arrow keys move between them.
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.RB_Choose[0]->setFocus();
-    QStringList visited{NameWithIndex(window.focusWidget())};
+    QStringList visited { NameWithIndex(window.focusWidget()) };
     for (int step = 0; step < 3; ++step) {
         QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
         visited << NameWithIndex(window.focusWidget());
     }
-    EXPECT_EQ(visited, (QStringList{"RB_Choose0", "PushButton2", "PushButton1", "RB_Choose0"}));
+    EXPECT_EQ(visited, (QStringList { "RB_Choose0", "PushButton2", "PushButton1", "RB_Choose0" }));
 }
 
 TEST(Window_Main, ReturnPressesDonate)
@@ -243,7 +244,8 @@ TEST(Window_Main, ReturnPressesDonate)
     window.show();
     EXPECT_TRUE(window.PushButton1->isDefault());
     EXPECT_FALSE(window.PushButton2->isDefault());
-    for (QWidget* focus : {static_cast<QWidget*>(window.RB_Choose[1]), static_cast<QWidget*>(window.PushButton2)}) {
+    for (QWidget* focus :
+        { static_cast<QWidget*>(window.RB_Choose[1]), static_cast<QWidget*>(window.PushButton2) }) {
         olv::test::UrlRecorder recorder;
         QTest::keyClick(focus, Qt::Key_Return);
         EXPECT_EQ(recorder.Single(), olv::links::DonationPage()) << focus->objectName().toStdString();
@@ -258,7 +260,8 @@ TEST(Window_Main, DonationButtonsOpenTheirPages)
         olv::test::UrlRecorder recorder;
         QTest::mouseClick(window.PushButton1, Qt::LeftButton);
         EXPECT_EQ(recorder.Single(),
-            "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=" + olv::links::DonationButtonId());
+            "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id="
+                + olv::links::DonationButtonId());
     }
     {
         olv::test::UrlRecorder recorder;
@@ -274,7 +277,8 @@ public:
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char*, const char* name, int) const override
     {
-        return QByteArray(context) == "GlobalProperties" && QByteArray(name) == "kLanguage" ? "French" : QString();
+        return QByteArray(context) == "GlobalProperties" && QByteArray(name) == "kLanguage" ? "French"
+                                                                                            : QString();
     }
 };
 
@@ -298,7 +302,7 @@ TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
     window.SelectRadioButton(0);
     QTest::mouseClick(window.RB_Choose[1], Qt::LeftButton);
     Window_Main::SetModeSwitch(nullptr);
-    EXPECT_EQ(requests, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(requests, (std::vector<int> { 1, 0, 1 }));
     EXPECT_TRUE(window.RB_Choose[1]->isChecked());
     EXPECT_FALSE(window.RB_Choose[0]->isChecked());
 }
@@ -314,7 +318,8 @@ TEST(Window_Main, ProbesChangeCaptionsHelpTagsAndTheModeGroup)
     EXPECT_FALSE(window.RB_Choose[0]->isEnabled());
     window.SetPicture(olv::StatusCanvas::Checkmark, "unknowm model.png");
     EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "UnknowmModel");
-    EXPECT_EQ(window.Canvas_Checkmark->accessibleDescription(), "This Mac model is not known to the program.");
+    EXPECT_EQ(
+        window.Canvas_Checkmark->accessibleDescription(), "This Mac model is not known to the program.");
 }
 
 TEST(Window_Main, InGerman)
@@ -322,7 +327,8 @@ TEST(Window_Main, InGerman)
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
     // The menu bar exists already; the language change reaches it as an event.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(olv::MenuBar1::Instance().Item("FileClose")->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
+    EXPECT_EQ(
+        olv::MenuBar1::Instance().Item("FileClose")->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
     EXPECT_EQ(olv::MenuBar1::Instance().Item("FileMenu")->text(), "&Ablage");
     Window_Main window(Quiet());
     window.show();
@@ -339,7 +345,8 @@ TEST(Window_Main, InGerman)
     {
         olv::test::UrlRecorder recorder;
         QTest::mouseClick(window.PushButton2, Qt::LeftButton);
-        EXPECT_EQ(recorder.Single(), olv::links::ReliefProjectSite() + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html");
+        EXPECT_EQ(recorder.Single(),
+            olv::links::ReliefProjectSite() + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html");
     }
     {
         olv::test::UrlRecorder recorder;
@@ -356,8 +363,8 @@ TEST(Window_Main, GermanTextsFitTheirControls)
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
     Window_Main window(Quiet());
     window.show();
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-             window.RB_Choose[0], window.RB_Choose[1], window.PushButton1, window.PushButton2})
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*> {
+             window.RB_Choose[0], window.RB_Choose[1], window.PushButton1, window.PushButton2 })
         EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
     const QLabel* info = window.StaticText1;
     EXPECT_LE(info->heightForWidth(info->width()), info->height());
