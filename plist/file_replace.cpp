@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd)
+        : fd_(fd)
+    {
+    }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -41,7 +44,7 @@ private:
 // A name no other writer uses at the same moment: process, counter and clock.
 std::string UniqueSuffix()
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter { 0 };
     auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
         + std::to_string(static_cast<unsigned long long>(ticks) % 1000000007ull);
@@ -72,7 +75,7 @@ bool ReadWholeFile(const fs::path& file, std::string& out)
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
     // Straight into the string: no second copy of a large file.
@@ -84,7 +87,8 @@ bool ReadWholeFile(const fs::path& file, std::string& out)
     for (;;) {
         // Into the string while it has room; beyond (the file grew, or has no size) by blocks.
         bool room = got < out.size();
-        ssize_t n = room ? ::read(fd.get(), out.data() + got, out.size() - got) : ::read(fd.get(), block, sizeof block);
+        ssize_t n = room ? ::read(fd.get(), out.data() + got, out.size() - got)
+                         : ::read(fd.get(), block, sizeof block);
         if (n > 0) {
             if (!room)
                 out.append(block, static_cast<size_t>(n));
@@ -117,7 +121,7 @@ bool ReplaceFile(const fs::path& target, const std::function<bool(TextOutputStre
         return false;
     FileDescriptor fd(raw);
 
-    struct stat old {};
+    struct stat old { };
     bool hadOld = ::stat(destination.c_str(), &old) == 0;
     if (hadOld)
         ::fchmod(fd.get(), old.st_mode & 07777);

@@ -14,7 +14,7 @@ namespace {
 using Kind = plistDict::Kind;
 
 constexpr std::array<std::string_view, 8> kKindNames
-    = {"string", "integer", "real", "boolean", "date", "data", "dict", "array"};
+    = { "string", "integer", "real", "boolean", "date", "data", "dict", "array" };
 
 Kind KindOf(std::string_view type)
 {
@@ -201,9 +201,15 @@ const plistDict::Entry& plistDict::EntryAt(int32_t position) const
 
 // ---- Structure and lookup
 
-bool plistDict::Exists(std::string_view key) const { return PositionOf(key) != kNoPosition; }
+bool plistDict::Exists(std::string_view key) const
+{
+    return PositionOf(key) != kNoPosition;
+}
 
-int32_t plistDict::count() const { return static_cast<int32_t>(entries_.size()); }
+int32_t plistDict::count() const
+{
+    return static_cast<int32_t>(entries_.size());
+}
 
 std::string plistDict::GetType(std::string_view key) const
 {
@@ -242,7 +248,7 @@ void plistDict::AddChild(std::string_view name)
     bool created = false;
     Entry& entry = EntryFor(name, created);
     if (!created) {
-        SetError(true, plistmessage::Format(plistmessage::kChildExists, {name}));
+        SetError(true, plistmessage::Format(plistmessage::kChildExists, { name }));
         return;
     }
     SetContainer(entry, false);
@@ -255,7 +261,7 @@ bool plistDict::AddArray(std::string_view name)
     bool created = false;
     Entry& entry = EntryFor(name, created);
     if (!created) {
-        SetError(true, plistmessage::Format(plistmessage::kArrayExists, {name}));
+        SetError(true, plistmessage::Format(plistmessage::kArrayExists, { name }));
         return false;
     }
     SetContainer(entry, true);
@@ -268,7 +274,7 @@ bool plistDict::CheckArray()
     SetError(false, {});
     if (isArray_)
         return true;
-    SetError(true, plistmessage::Format(plistmessage::kNotAnArray, {name_}));
+    SetError(true, plistmessage::Format(plistmessage::kNotAnArray, { name_ }));
     return false;
 }
 
@@ -284,7 +290,7 @@ bool plistDict::TypeOK(std::string_view key)
     if (!entry || !entry->isContainer())
         return true;
     if (rootClass_)
-        SetError(true, plistmessage::Format(plistmessage::kIllegalType, {key, entry->type()}));
+        SetError(true, plistmessage::Format(plistmessage::kIllegalType, { key, entry->type() }));
     return false;
 }
 
@@ -296,7 +302,7 @@ int32_t plistDict::CheckType(std::string_view key, std::string_view type)
         return 2;
     if (plisttext::EqualsIgnoringCase(entry->type(), type))
         return 1;
-    SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, entry->type()}));
+    SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
     return 0;
 }
 
@@ -323,7 +329,10 @@ void plistDict::MoveNext()
     }
 }
 
-void plistDict::MoveLast() { currentIndex_ = count() - 1; }
+void plistDict::MoveLast()
+{
+    currentIndex_ = count() - 1;
+}
 
 std::string plistDict::CurrentKey()
 {

@@ -75,8 +75,8 @@ public:
     // including its end tag; nested dicts and arrays are read by nested calls. With readNow
     // false the node stays empty and `stream` may be nil. Never raises, never loops: any input
     // gives a tree of what could be read.
-    void Load(PlistTokenizer* stream, std::string_view name, bool isArray, plistDict* parent, plist* rootClass,
-        bool readNow);
+    void Load(PlistTokenizer* stream, std::string_view name, bool isArray, plistDict* parent,
+        plist* rootClass, bool readNow);
     // Decodes the XML references "&lt;", "&gt;", "&amp;", "&quot;", "&apos;", "&#N;" and
     // "&#xH;"; an "&" that starts no reference stays as it is.
     static std::string CodeToBrackets(std::string_view text);

@@ -14,9 +14,15 @@ using TokenKind = PlistTokenizer::Kind;
 // of a tree (reading, writing, destruction) far from the end of the stack.
 constexpr int kMaxDepth = 512;
 
-bool Is(std::string_view name, std::string_view expected) { return plisttext::EqualsIgnoringCase(name, expected); }
+bool Is(std::string_view name, std::string_view expected)
+{
+    return plisttext::EqualsIgnoringCase(name, expected);
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The character data of the element just opened, up to its end tag named `name`; false when the
 // text ends first. Tags inside it (not valid in a property list) are passed over.
@@ -79,8 +85,8 @@ void RemoveBlanks(std::string& text)
 
 } // namespace
 
-void plistDict::Load(
-    PlistTokenizer* stream, std::string_view name, bool isArray, plistDict* parent, plist* rootClass, bool readNow)
+void plistDict::Load(PlistTokenizer* stream, std::string_view name, bool isArray, plistDict* parent,
+    plist* rootClass, bool readNow)
 {
     Reset(name, isArray, parent, rootClass);
     if (readNow && stream)

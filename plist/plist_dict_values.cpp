@@ -13,7 +13,10 @@ constexpr std::string_view kBoolean = "boolean";
 constexpr std::string_view kDate = "date";
 constexpr std::string_view kData = "data";
 
-bool IsTrue(std::string_view value) { return plisttext::EqualsIgnoringCase(value, "true"); }
+bool IsTrue(std::string_view value)
+{
+    return plisttext::EqualsIgnoringCase(value, "true");
+}
 } // namespace
 
 // ---- Getters
@@ -26,21 +29,30 @@ std::string plistDict::GetValue(std::string_view key, std::string_view defaultVa
     const Entry* entry = Find(key);
     if (entry->hasValue())
         return TypeOK(key) ? entry->value() : std::string();
-    SetError(true, plistmessage::Format(plistmessage::kKeyDoesNotExist, {key}));
+    SetError(true, plistmessage::Format(plistmessage::kKeyDoesNotExist, { key }));
     return {};
 }
 
-std::string plistDict::GetValue(std::string_view key) { return GetValue(key, {}); }
+std::string plistDict::GetValue(std::string_view key)
+{
+    return GetValue(key, {});
+}
 std::string plistDict::GetString(std::string_view key, std::string_view defaultValue)
 {
     return GetValue(key, defaultValue);
 }
-std::string plistDict::GetString(std::string_view key) { return GetValue(key, {}); }
+std::string plistDict::GetString(std::string_view key)
+{
+    return GetValue(key, {});
+}
 std::string plistDict::GetData(std::string_view key, std::string_view defaultValue)
 {
     return GetValue(key, defaultValue);
 }
-std::string plistDict::GetData(std::string_view key) { return GetValue(key, {}); }
+std::string plistDict::GetData(std::string_view key)
+{
+    return GetValue(key, {});
+}
 
 int32_t plistDict::GetInteger(std::string_view key, int32_t defaultValue)
 {
@@ -49,13 +61,16 @@ int32_t plistDict::GetInteger(std::string_view key, int32_t defaultValue)
     if (!TypeOK(key))
         return 0;
     if (Find(key)->kind() == Kind::Date) {
-        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, kDate}));
+        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, kDate }));
         return -1;
     }
     return plistnumber::DoubleToInt32(plistnumber::TextToDouble(GetValue(key)));
 }
 
-int32_t plistDict::GetInteger(std::string_view key) { return GetInteger(key, 0); }
+int32_t plistDict::GetInteger(std::string_view key)
+{
+    return GetInteger(key, 0);
+}
 
 double plistDict::GetDouble(std::string_view key, double defaultValue)
 {
@@ -64,13 +79,16 @@ double plistDict::GetDouble(std::string_view key, double defaultValue)
     if (!TypeOK(key))
         return 0;
     if (Find(key)->kind() == Kind::Date) {
-        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, kDate}));
+        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, kDate }));
         return -1;
     }
     return plistnumber::TextToDouble(GetValue(key));
 }
 
-double plistDict::GetDouble(std::string_view key) { return GetDouble(key, 0); }
+double plistDict::GetDouble(std::string_view key)
+{
+    return GetDouble(key, 0);
+}
 
 double plistDict::GetReal(std::string_view key, double defaultValue)
 {
@@ -79,7 +97,10 @@ double plistDict::GetReal(std::string_view key, double defaultValue)
     return GetDouble(key, defaultValue);
 }
 
-double plistDict::GetReal(std::string_view key) { return GetReal(key, 0); }
+double plistDict::GetReal(std::string_view key)
+{
+    return GetReal(key, 0);
+}
 
 bool plistDict::GetBoolean(std::string_view key, bool defaultValue)
 {
@@ -88,11 +109,14 @@ bool plistDict::GetBoolean(std::string_view key, bool defaultValue)
     const Entry* entry = Find(key);
     if (entry->kind() == Kind::Boolean)
         return IsTrue(entry->value());
-    SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, entry->type()}));
+    SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
     return false;
 }
 
-bool plistDict::GetBoolean(std::string_view key) { return GetBoolean(key, true); }
+bool plistDict::GetBoolean(std::string_view key)
+{
+    return GetBoolean(key, true);
+}
 
 PlistDate plistDict::GetDate(std::string_view key, const PlistDate& defaultValue)
 {
@@ -103,11 +127,14 @@ PlistDate plistDict::GetDate(std::string_view key, const PlistDate& defaultValue
     std::string text = GetValue(key);
     if (std::optional<PlistDate> date = PlistDate::FromText(text))
         return *date;
-    SetError(true, plistmessage::Format(plistmessage::kNotADate, {key}));
+    SetError(true, plistmessage::Format(plistmessage::kNotADate, { key }));
     return PlistDate::Now();
 }
 
-PlistDate plistDict::GetDate(std::string_view key) { return GetDate(key, PlistDate::Now()); }
+PlistDate plistDict::GetDate(std::string_view key)
+{
+    return GetDate(key, PlistDate::Now());
+}
 
 PlistColor plistDict::GetColor(std::string_view key, PlistColor defaultValue)
 {
@@ -116,11 +143,14 @@ PlistColor plistDict::GetColor(std::string_view key, PlistColor defaultValue)
     const Entry* entry = Find(key);
     if (entry->kind() == Kind::String)
         return PlistColor::FromHex(entry->value());
-    SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, entry->type()}));
+    SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
     return {};
 }
 
-PlistColor plistDict::GetColor(std::string_view key) { return GetColor(key, PlistColor{}); }
+PlistColor plistDict::GetColor(std::string_view key)
+{
+    return GetColor(key, PlistColor {});
+}
 
 // ---- Setters
 
@@ -150,7 +180,10 @@ void plistDict::SetDouble(std::string_view key, double value)
     StoreSetter(key, kReal, plistnumber::OneDecimalText(value));
 }
 
-void plistDict::SetReal(std::string_view key, double value) { SetDouble(key, value); }
+void plistDict::SetReal(std::string_view key, double value)
+{
+    SetDouble(key, value);
+}
 
 void plistDict::SetBoolean(std::string_view key, bool value)
 {
@@ -163,7 +196,7 @@ void plistDict::SetData(std::string_view key, std::string_view base64)
     // Replaces any scalar, but never a dict or array: that would orphan its subtree.
     SetError(false, {});
     if (const Entry* entry = Find(key); entry && entry->isContainer()) {
-        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, entry->type()}));
+        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
         return;
     }
     bool created = false;
@@ -196,13 +229,34 @@ bool plistDict::NextArrayKey(std::string& key)
     return true;
 }
 
-void plistDict::AppendInteger(int32_t value) { AppendScalar(kInteger, std::to_string(value)); }
-void plistDict::AppendDouble(double value) { AppendScalar(kReal, plistnumber::DoubleText(value)); }
-void plistDict::AppendString(std::string_view value) { AppendScalar(kString, std::string(value)); }
-void plistDict::AppendData(std::string_view base64) { AppendScalar(kData, std::string(base64)); }
-void plistDict::AppendBoolean(bool value) { AppendScalar(kBoolean, value ? "true" : "false"); }
-void plistDict::AppendDate(const PlistDate& value) { AppendScalar(kDate, value.PlistDateTime()); }
-void plistDict::AppendColor(PlistColor value) { AppendScalar(kString, value.Hex()); }
+void plistDict::AppendInteger(int32_t value)
+{
+    AppendScalar(kInteger, std::to_string(value));
+}
+void plistDict::AppendDouble(double value)
+{
+    AppendScalar(kReal, plistnumber::DoubleText(value));
+}
+void plistDict::AppendString(std::string_view value)
+{
+    AppendScalar(kString, std::string(value));
+}
+void plistDict::AppendData(std::string_view base64)
+{
+    AppendScalar(kData, std::string(base64));
+}
+void plistDict::AppendBoolean(bool value)
+{
+    AppendScalar(kBoolean, value ? "true" : "false");
+}
+void plistDict::AppendDate(const PlistDate& value)
+{
+    AppendScalar(kDate, value.PlistDateTime());
+}
+void plistDict::AppendColor(PlistColor value)
+{
+    AppendScalar(kString, value.Hex());
+}
 
 void plistDict::AppendDict()
 {

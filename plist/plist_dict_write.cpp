@@ -24,8 +24,7 @@ constexpr EscapeTable kEscape;
 
 // Hands `text` to `write` piece by piece with those bytes replaced by references: a raw CR
 // would read back as LF, and other control characters are no XML text at all.
-template <class Write>
-void Escape(std::string_view text, Write&& write)
+template <class Write> void Escape(std::string_view text, Write&& write)
 {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {

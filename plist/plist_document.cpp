@@ -78,16 +78,29 @@ const std::vector<std::string>& plist::DefaultHeaders()
     return headers;
 }
 
-void plist::InstallDebugMessageHandler(DebugMessageHandler handler) { DebugHandler() = std::move(handler); }
+void plist::InstallDebugMessageHandler(DebugMessageHandler handler)
+{
+    DebugHandler() = std::move(handler);
+}
 
-plist::plist() : root_(std::make_unique<plistDict>()), headers_(DefaultHeaders()) { ResetRoot(); }
+plist::plist()
+    : root_(std::make_unique<plistDict>())
+    , headers_(DefaultHeaders())
+{
+    ResetRoot();
+}
 
-plist::plist(const fs::path& file, const fs::path& other) : root_(std::make_unique<plistDict>())
+plist::plist(const fs::path& file, const fs::path& other)
+    : root_(std::make_unique<plistDict>())
 {
     Load(file, other);
 }
 
-plist::plist(const fs::path& file) : root_(std::make_unique<plistDict>()) { Load(file, {}); }
+plist::plist(const fs::path& file)
+    : root_(std::make_unique<plistDict>())
+{
+    Load(file, {});
+}
 
 plist::~plist() = default;
 
@@ -103,7 +116,10 @@ void plist::RecordError(bool flag, std::string message)
     }
 }
 
-void plist::ResetRoot() { root_->Reset("root", false, nullptr, this); }
+void plist::ResetRoot()
+{
+    root_->Reset("root", false, nullptr, this);
+}
 
 // ---- Loading
 
@@ -130,7 +146,7 @@ void plist::Load(const fs::path& file, const fs::path& other)
     if (!present(file) && !other.empty())
         source = other;
     if (!present(source)) {
-        RecordError(true, plistmessage::Format(plistmessage::kDoesNotExist, {AbsolutePath(file)}));
+        RecordError(true, plistmessage::Format(plistmessage::kDoesNotExist, { AbsolutePath(file) }));
         headers_ = DefaultHeaders();
         return;
     }
@@ -156,7 +172,7 @@ void plist::LoadFile(const fs::path& source)
                 && text.compare(0, kBinaryMagic.size(), kBinaryMagic) != 0;
         }
         if (!converted) {
-            RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, {AbsolutePath(source)}));
+            RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, { AbsolutePath(source) }));
             headers_ = DefaultHeaders();
             return;
         }
@@ -228,10 +244,22 @@ std::string plist::ToText() const
     return text;
 }
 
-void plist::Save(bool cleanup) { SaveDocument(cleanup, false); }
-void plist::Save() { SaveDocument(false, false); }
-void plist::SaveAsInvisible(const fs::path& /*file*/, bool cleanup) { SaveDocument(cleanup, true); }
-void plist::SaveAsInvisible(const fs::path& file) { SaveAsInvisible(file, false); }
+void plist::Save(bool cleanup)
+{
+    SaveDocument(cleanup, false);
+}
+void plist::Save()
+{
+    SaveDocument(false, false);
+}
+void plist::SaveAsInvisible(const fs::path& /*file*/, bool cleanup)
+{
+    SaveDocument(cleanup, true);
+}
+void plist::SaveAsInvisible(const fs::path& file)
+{
+    SaveAsInvisible(file, false);
+}
 
 void plist::SaveDocument(bool cleanup, bool invisible)
 {
@@ -256,7 +284,7 @@ bool plist::ConvertBack()
     platform::RunShell(PlutilCommand("binary1", savePath_));
     // The document's own file is replaced only by a converted copy.
     if (!plistfile::BeginsWith(savePath_, kBinaryMagic) || !plistfile::ReplaceWithCopy(savePath_, org_)) {
-        RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, {AbsolutePath(savePath_)}));
+        RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, { AbsolutePath(savePath_) }));
         return false;
     }
     return true;

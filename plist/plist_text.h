@@ -7,7 +7,10 @@
 
 namespace olv::plisttext {
 
-inline char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+inline char FoldCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {

@@ -5,14 +5,17 @@
 namespace olv {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The bytes that end a tag's name.
 struct NameEndTable {
     bool stops[256] = {};
     constexpr NameEndTable()
     {
-        for (unsigned char c : {' ', '\t', '\n', '\r', '>', '/'})
+        for (unsigned char c : { ' ', '\t', '\n', '\r', '>', '/' })
             stops[c] = true;
     }
 };
@@ -86,7 +89,7 @@ size_t DecodeReference(std::string_view text, std::string& out)
     static constexpr struct {
         std::string_view name;
         char value;
-    } kNamed[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    } kNamed[] = { { "lt", '<' }, { "gt", '>' }, { "amp", '&' }, { "quot", '"' }, { "apos", '\'' } };
     for (const auto& named : kNamed) {
         if (body == named.name) {
             out += named.value;
@@ -156,7 +159,8 @@ PlistTokenizer::Token PlistTokenizer::Next()
     while (position_ < text_.size()) {
         if (text_[position_] != '<') {
             const void* found = std::memchr(text_.data() + position_, '<', text_.size() - position_);
-            size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+            size_t end
+                = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
             Token token;
             token.kind = Kind::Text;
             token.offset = position_;
@@ -169,7 +173,7 @@ PlistTokenizer::Token PlistTokenizer::Next()
             return token;
         // A comment, processing instruction or declaration: skipped.
     }
-    return Token{Kind::End, {}, {}, text_.size()};
+    return Token { Kind::End, {}, {}, text_.size() };
 }
 
 PlistTokenizer::Token PlistTokenizer::NextTag()
@@ -177,10 +181,11 @@ PlistTokenizer::Token PlistTokenizer::NextTag()
     for (;;) {
         if (position_ < text_.size() && text_[position_] != '<') {
             const void* found = std::memchr(text_.data() + position_, '<', text_.size() - position_);
-            position_ = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+            position_
+                = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
         }
         if (position_ >= text_.size())
-            return Token{Kind::End, {}, {}, text_.size()};
+            return Token { Kind::End, {}, {}, text_.size() };
         Token token = Markup();
         if (token.kind == Kind::StartTag || token.kind == Kind::EmptyTag || token.kind == Kind::EndTag)
             return token;
@@ -205,17 +210,17 @@ PlistTokenizer::Token PlistTokenizer::Markup()
 
     if (StartsWith(text_, start, "<!--")) {
         skipPast("-->", start + 4);
-        return Token{Kind::End, {}, {}, start};
+        return Token { Kind::End, {}, {}, start };
     }
     if (StartsWith(text_, start, "<![CDATA[")) {
         size_t from = start + 9;
         if (!skipPast("]]>", from))
-            return Token{Kind::End, {}, {}, start};
-        return Token{Kind::CData, {}, text_.substr(from, position_ - 3 - from), start};
+            return Token { Kind::End, {}, {}, start };
+        return Token { Kind::CData, {}, text_.substr(from, position_ - 3 - from), start };
     }
     if (StartsWith(text_, start, "<?")) {
         skipPast("?>", start + 2);
-        return Token{Kind::End, {}, {}, start};
+        return Token { Kind::End, {}, {}, start };
     }
     if (StartsWith(text_, start, "<!")) {
         // A declaration such as DOCTYPE: up to its ">", past quoted texts and an internal subset.
@@ -237,7 +242,7 @@ PlistTokenizer::Token PlistTokenizer::Markup()
             ++at;
         }
         position_ = at < text_.size() ? at + 1 : text_.size();
-        return Token{Kind::End, {}, {}, start};
+        return Token { Kind::End, {}, {}, start };
     }
     return Tag(start);
 }
@@ -250,8 +255,9 @@ PlistTokenizer::Token PlistTokenizer::Tag(size_t start)
     if (nameStart >= text_.size() || !IsNameStart(text_[nameStart])) {
         // A "<" that opens no tag is a character of the text around it.
         const void* found = std::memchr(text_.data() + start + 1, '<', text_.size() - start - 1);
-        position_ = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
-        return Token{Kind::Text, {}, text_.substr(start, position_ - start), start};
+        position_
+            = found ? static_cast<size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+        return Token { Kind::Text, {}, text_.substr(start, position_ - start), start };
     }
     size_t at = nameStart;
     while (at < text_.size() && !kNameEnd.stops[static_cast<unsigned char>(text_[at])])
@@ -259,7 +265,7 @@ PlistTokenizer::Token PlistTokenizer::Tag(size_t start)
     std::string_view name = text_.substr(nameStart, at - nameStart);
     if (at < text_.size() && text_[at] == '>') { // the usual tag: no attributes, no blanks
         position_ = at + 1;
-        return Token{closing ? Kind::EndTag : Kind::StartTag, name, {}, start};
+        return Token { closing ? Kind::EndTag : Kind::StartTag, name, {}, start };
     }
     // The rest of the tag: attributes, whose quoted values may hold ">".
     char last = 0;
@@ -277,11 +283,11 @@ PlistTokenizer::Token PlistTokenizer::Tag(size_t start)
     }
     if (at >= text_.size()) {
         position_ = text_.size();
-        return Token{Kind::End, {}, {}, start};
+        return Token { Kind::End, {}, {}, start };
     }
     position_ = at + 1;
     Kind kind = closing ? Kind::EndTag : (last == '/' ? Kind::EmptyTag : Kind::StartTag);
-    return Token{kind, name, {}, start};
+    return Token { kind, name, {}, start };
 }
 
 } // namespace olv

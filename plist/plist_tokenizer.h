@@ -14,20 +14,23 @@ public:
     enum class Kind {
         StartTag, // <name ...>
         EmptyTag, // <name .../>
-        EndTag,   // </name>
-        Text,     // character data as written: references undecoded, line ends unnormalized
-        CData,    // the content of <![CDATA[...]]>
-        End,      // the end of the text (also after an unterminated construct)
+        EndTag, // </name>
+        Text, // character data as written: references undecoded, line ends unnormalized
+        CData, // the content of <![CDATA[...]]>
+        End, // the end of the text (also after an unterminated construct)
     };
 
     struct Token {
         Kind kind = Kind::End;
         std::string_view name; // of a tag, without attributes
         std::string_view text; // of a Text or CData token
-        size_t offset = 0;     // where the token starts in the buffer
+        size_t offset = 0; // where the token starts in the buffer
     };
 
-    explicit PlistTokenizer(std::string_view text) : text_(text) {}
+    explicit PlistTokenizer(std::string_view text)
+        : text_(text)
+    {
+    }
 
     Token Next();
     // The next tag (or End), passing over texts and CDATA sections.

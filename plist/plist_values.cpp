@@ -56,9 +56,10 @@ std::string_view Clamp(std::string_view text, size_t from, size_t count)
 PlistDate PlistDate::Now()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    return { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+        local.tm_sec };
 }
 
 std::optional<PlistDate> PlistDate::FromText(std::string_view text)
@@ -82,14 +83,16 @@ std::optional<PlistDate> PlistDate::FromText(std::string_view text)
 std::string PlistDate::SQLDateTime() const
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(
+        buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
     return buffer;
 }
 
 std::string PlistDate::PlistDateTime() const
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour, minute, second);
+    std::snprintf(
+        buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour, minute, second);
     return buffer;
 }
 
@@ -109,7 +112,7 @@ std::string PlistColor::Hex() const
 PlistColor PlistColor::FromHex(std::string_view text)
 {
     std::string_view last = text.size() >= 2 ? text.substr(text.size() - 2) : text;
-    return {HexByte(Clamp(text, 0, 2)), HexByte(Clamp(text, 2, 2)), HexByte(last)};
+    return { HexByte(Clamp(text, 0, 2)), HexByte(Clamp(text, 2, 2)), HexByte(last) };
 }
 
 bool PlistColor::operator==(const PlistColor& other) const

@@ -30,7 +30,7 @@ void SavePreferences()
     std::error_code ec;
     std::filesystem::create_directories(g_preferenceFile.parent_path(), ec);
     g_prefs->Save();
-    platform::SetFileCodes(g_preferenceFile, {"TEXT", "ttxt"});
+    platform::SetFileCodes(g_preferenceFile, { "TEXT", "ttxt" });
 }
 
 void ReleasePreferences()
@@ -39,8 +39,14 @@ void ReleasePreferences()
     g_preferenceFile.clear();
 }
 
-const std::filesystem::path& PreferenceFile() { return g_preferenceFile; }
+const std::filesystem::path& PreferenceFile()
+{
+    return g_preferenceFile;
+}
 
-plist* prefs() { return g_prefs.get(); }
+plist* prefs()
+{
+    return g_prefs.get();
+}
 
 } // namespace olv::Preferences

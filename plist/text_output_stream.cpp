@@ -6,13 +6,23 @@
 namespace olv {
 
 TextOutputStream::TextOutputStream(std::string& target)
-    : blockSize_(kStringBlockSize), block_(new char[kStringBlockSize]), target_(&target)
+    : blockSize_(kStringBlockSize)
+    , block_(new char[kStringBlockSize])
+    , target_(&target)
 {
 }
 
-TextOutputStream::TextOutputStream(int fd) : blockSize_(kFileBlockSize), block_(new char[kFileBlockSize]), fd_(fd) {}
+TextOutputStream::TextOutputStream(int fd)
+    : blockSize_(kFileBlockSize)
+    , block_(new char[kFileBlockSize])
+    , fd_(fd)
+{
+}
 
-TextOutputStream::~TextOutputStream() { Flush(); }
+TextOutputStream::~TextOutputStream()
+{
+    Flush();
+}
 
 void TextOutputStream::WriteLarge(std::string_view text)
 {

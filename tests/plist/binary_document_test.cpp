@@ -46,10 +46,11 @@ protected:
     // A binary property list with a string and a nested array.
     void MakeBinary(const fs::path& file)
     {
-        std::ofstream(file, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                 "<plist version=\"1.0\"><dict><key>Name</key><string>a &amp; b"
-                                                 "</string><key>List</key><array><integer>1</integer>"
-                                                 "<integer>2</integer></array></dict></plist>\n";
+        std::ofstream(file, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<plist version=\"1.0\"><dict><key>Name</key><string>a &amp; b"
+               "</string><key>List</key><array><integer>1</integer>"
+               "<integer>2</integer></array></dict></plist>\n";
         platform::RunShell("plutil -convert binary1 " + platform::ShellQuote(fs::absolute(file).string()));
         ASSERT_EQ(ReadTextFile(file).substr(0, 6), "bplist");
     }
@@ -89,14 +90,14 @@ TEST_F(BinaryDocument, IsReadThroughACopyAndSavedBackAsBinary)
 TEST_F(BinaryDocument, PathsRunNothingButTheConversion)
 {
     TempFolder folder;
-    for (std::string name : {"with blanks.plist", "it's \"quoted\".plist", "$(touch injected).plist",
-             "a; touch injected.plist", "`touch injected`.plist", "-leading dash.plist"}) {
+    for (std::string name : { "with blanks.plist", "it's \"quoted\".plist", "$(touch injected).plist",
+             "a; touch injected.plist", "`touch injected`.plist", "-leading dash.plist" }) {
         SCOPED_TRACE(name);
         MakeBinary(folder / name);
         // A relative path too, so that a leading "-" reaches the tool as written.
         fs::path old = fs::current_path();
         fs::current_path(folder.path());
-        plist doc{fs::path(name)};
+        plist doc { fs::path(name) };
         doc.root().SetInteger("Saved", 1);
         doc.Save(true);
         fs::current_path(old);

@@ -139,7 +139,7 @@ TEST(Document, AFailedSaveLeavesTheOldFileWhole)
         doc.root().SetString("padding" + std::to_string(i), std::string(40, 'x'));
 
     // A file-size limit makes every write past it fail, as a full disk does.
-    struct rlimit old {};
+    struct rlimit old { };
     getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit small = old;
     small.rlim_cur = 64 * 1024;
@@ -165,7 +165,7 @@ TEST(Document, SavingKeepsPermissionsCodesAndLinks)
     fs::path file = folder / "target.plist";
     WriteFile(file, kAppleFile);
     ::chmod(file.c_str(), 0640);
-    bool codes = platform::SetFileCodes(file, {"TEXT", "ttxt"});
+    bool codes = platform::SetFileCodes(file, { "TEXT", "ttxt" });
     fs::create_symlink("target.plist", folder / "link.plist");
 
     plist doc(folder / "link.plist");
@@ -173,7 +173,7 @@ TEST(Document, SavingKeepsPermissionsCodesAndLinks)
     doc.Save();
     EXPECT_TRUE(fs::is_symlink(folder / "link.plist"));
     EXPECT_NE(ReadTextFile(file).find("<integer>9</integer>"), std::string::npos);
-    struct stat info {};
+    struct stat info { };
     ::stat(file.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     if (codes) {

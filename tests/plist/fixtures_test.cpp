@@ -26,7 +26,10 @@ fs::path Fixtures()
     return fs::path(source ? source : ".") / "tests" / "plist" / "fixtures";
 }
 
-bool HavePython() { return std::system("python3 -c 'import plistlib' >/dev/null 2>&1") == 0; }
+bool HavePython()
+{
+    return std::system("python3 -c 'import plistlib' >/dev/null 2>&1") == 0;
+}
 
 // plistlib's reading of each file: one JSON tree or "ERROR: ..." per file.
 std::vector<std::string> PlistlibTrees(const std::vector<fs::path>& files)
@@ -51,8 +54,8 @@ std::vector<std::string> PlistlibTrees(const std::vector<fs::path>& files)
     return lines;
 }
 
-const char* const kFixtures[] = {"apple", "plistlib", "plistutil", "spaces", "comments", "one_line", "crlf", "cr",
-    "entities", "empty_elements", "arrays"};
+const char* const kFixtures[] = { "apple", "plistlib", "plistutil", "spaces", "comments", "one_line", "crlf",
+    "cr", "entities", "empty_elements", "arrays" };
 
 TEST(Fixtures, ReadAsPlistlibReadsThem)
 {
@@ -85,7 +88,8 @@ TEST(Fixtures, WrittenBackTheyReadTheSameHereAndInPlistlib)
     for (size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(kFixtures[i]);
         ASSERT_EQ(trees[i].rfind("ERROR", 0), std::string::npos) << trees[i];
-        test::Json expected = ParseJson(ReadTextFile((Fixtures() / (std::string(kFixtures[i]) + ".json")).string()));
+        test::Json expected
+            = ParseJson(ReadTextFile((Fixtures() / (std::string(kFixtures[i]) + ".json")).string()));
         plist doc(written[i]);
         EXPECT_EQ(CompareTree(ParseJson(trees[i]), doc.root()), "");
         EXPECT_EQ(CompareTree(expected, doc.root()), "");
@@ -95,7 +99,11 @@ TEST(Fixtures, WrittenBackTheyReadTheSameHereAndInPlistlib)
 // Builds a random tree through the public operations, with texts that need escaping.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(unsigned seed, bool xmlTextsOnly) : random_(seed), xmlTextsOnly_(xmlTextsOnly) {}
+    explicit TreeBuilder(unsigned seed, bool xmlTextsOnly)
+        : random_(seed)
+        , xmlTextsOnly_(xmlTextsOnly)
+    {
+    }
 
     void Fill(plistDict& node, int depth)
     {
@@ -114,11 +122,13 @@ private:
 
     std::string Text(int longest)
     {
-        static const std::vector<std::string> pieces = {"a", "Z", " ", "&", "<", ">", "\"", "'", "\n", "\t",
-            "\r", "\r\n", "&amp;", "]]>", "<!--", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x01", "%20", "0", std::string(1, '\0')};
+        static const std::vector<std::string> pieces
+            = { "a", "Z", " ", "&", "<", ">", "\"", "'", "\n", "\t", "\r", "\r\n", "&amp;", "]]>", "<!--",
+                  "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x01", "%20", "0", std::string(1, '\0') };
         std::string text;
         for (int n = Pick(0, longest); n > 0; --n) {
-            const std::string& piece = pieces[static_cast<size_t>(Pick(0, static_cast<int>(pieces.size()) - 1))];
+            const std::string& piece
+                = pieces[static_cast<size_t>(Pick(0, static_cast<int>(pieces.size()) - 1))];
             if (xmlTextsOnly_ && (piece == "\x01" || piece[0] == '\0'))
                 continue; // XML 1.0 has no way to carry it
             text += piece;
@@ -137,7 +147,7 @@ private:
 
     PlistDate Date()
     {
-        return {Pick(1900, 2100), Pick(1, 12), Pick(1, 28), Pick(0, 23), Pick(0, 59), Pick(0, 59)};
+        return { Pick(1900, 2100), Pick(1, 12), Pick(1, 28), Pick(0, 23), Pick(0, 59), Pick(0, 59) };
     }
 
     double Number() { return std::uniform_real_distribution<double>(-1e6, 1e6)(random_); }
@@ -145,15 +155,33 @@ private:
     void Set(plistDict& node, const std::string& key, int what, int depth)
     {
         switch (what) {
-        case 0: node.SetString(key, Text(30)); break;
-        case 1: node.SetInteger(key, Number()); break;
-        case 2: node.SetDouble(key, Number()); break;
-        case 3: node.SetBoolean(key, Pick(0, 1) == 1); break;
-        case 4: node.SetDate(key, Date()); break;
-        case 5: node.SetData(key, Base64()); break;
-        case 6: node.SetColor(key, PlistColor{static_cast<uint8_t>(Pick(0, 255)), 7, 200}); break;
-        case 7: node.GetInteger(key, Pick(-100, 100)); break;
-        case 8: node.GetString(key, Text(5)); break;
+        case 0:
+            node.SetString(key, Text(30));
+            break;
+        case 1:
+            node.SetInteger(key, Number());
+            break;
+        case 2:
+            node.SetDouble(key, Number());
+            break;
+        case 3:
+            node.SetBoolean(key, Pick(0, 1) == 1);
+            break;
+        case 4:
+            node.SetDate(key, Date());
+            break;
+        case 5:
+            node.SetData(key, Base64());
+            break;
+        case 6:
+            node.SetColor(key, PlistColor { static_cast<uint8_t>(Pick(0, 255)), 7, 200 });
+            break;
+        case 7:
+            node.GetInteger(key, Pick(-100, 100));
+            break;
+        case 8:
+            node.GetString(key, Text(5));
+            break;
         case 9:
         case 10:
             if (node.AddArray(key))
@@ -170,15 +198,31 @@ private:
     void Append(plistDict& node, int what, int depth)
     {
         switch (what) {
-        case 0: node.AppendString(Text(30)); break;
-        case 1: node.AppendInteger(Pick(INT32_MIN, INT32_MAX)); break;
-        case 2: node.AppendDouble(Number() * std::pow(10.0, Pick(-300, 300) / 1000.0)); break;
-        case 3: node.AppendBoolean(Pick(0, 1) == 1); break;
-        case 4: node.AppendDate(Date()); break;
-        case 5: node.AppendData(Base64()); break;
-        case 6: node.AppendColor(PlistColor{1, 2, static_cast<uint8_t>(Pick(0, 255))}); break;
+        case 0:
+            node.AppendString(Text(30));
+            break;
+        case 1:
+            node.AppendInteger(Pick(INT32_MIN, INT32_MAX));
+            break;
+        case 2:
+            node.AppendDouble(Number() * std::pow(10.0, Pick(-300, 300) / 1000.0));
+            break;
+        case 3:
+            node.AppendBoolean(Pick(0, 1) == 1);
+            break;
+        case 4:
+            node.AppendDate(Date());
+            break;
+        case 5:
+            node.AppendData(Base64());
+            break;
+        case 6:
+            node.AppendColor(PlistColor { 1, 2, static_cast<uint8_t>(Pick(0, 255)) });
+            break;
         case 7:
-        case 8: node.AppendString(Text(3)); break;
+        case 8:
+            node.AppendString(Text(3));
+            break;
         case 9:
         case 10:
             node.AppendArray();

@@ -40,7 +40,7 @@ TEST_F(NodeTest, GettersStoreTheirDefaultOnAMissingKey)
     EXPECT_EQ(root.GetType("s"), "string");
     EXPECT_EQ(root.GetData("d"), "");
     EXPECT_EQ(root.GetType("d"), "string"); // data defaults are stored as strings
-    EXPECT_EQ(root.GetColor("c"), (PlistColor{0, 0, 0}));
+    EXPECT_EQ(root.GetColor("c"), (PlistColor { 0, 0, 0 }));
     EXPECT_EQ(root.GetType("c"), "string");
     EXPECT_EQ(root.count(), 6);
     ExpectNoError();
@@ -102,13 +102,13 @@ TEST_F(NodeTest, NumbersReadBackAsWritten)
         const char* oneDecimalText;
         double oneDecimal;
     } cases[] = {
-        {0, "0", 0, "0.0", 0},
-        {1.25, "1", 1, "1.3", 1.3},
-        {2, "2", 2, "2.0", 2},
-        {-1.5, "-2", -2, "-1.5", -1.5},
-        {-0.04, "0", 0, "0.0", 0},
-        {2.5, "3", 3, "2.5", 2.5},
-        {123456.789, "123457", 123457, "123456.8", 123456.8},
+        { 0, "0", 0, "0.0", 0 },
+        { 1.25, "1", 1, "1.3", 1.3 },
+        { 2, "2", 2, "2.0", 2 },
+        { -1.5, "-2", -2, "-1.5", -1.5 },
+        { -0.04, "0", 0, "0.0", 0 },
+        { 2.5, "3", 3, "2.5", 2.5 },
+        { 123456.789, "123457", 123457, "123456.8", 123456.8 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -128,7 +128,7 @@ TEST_F(NodeTest, NumericGettersConvertOtherScalars)
     root.SetString("text", "12abc");
     root.SetString("word", "abc");
     root.SetBoolean("flag", true);
-    root.SetDate("when", PlistDate{2009, 3, 5, 7, 8, 9});
+    root.SetDate("when", PlistDate { 2009, 3, 5, 7, 8, 9 });
     EXPECT_EQ(root.GetInteger("real"), 7); // truncated
     EXPECT_EQ(root.GetInteger("text"), 12);
     EXPECT_EQ(root.GetInteger("word"), 0);
@@ -155,7 +155,7 @@ TEST_F(NodeTest, GettersOnAContainer)
 
 TEST_F(NodeTest, DatesInBothStoredForms)
 {
-    PlistDate date{2009, 3, 5, 7, 8, 9};
+    PlistDate date { 2009, 3, 5, 7, 8, 9 };
     root.SetDate("keyed", date);
     EXPECT_EQ(root.Find("keyed")->value(), "2009-03-05 07:08:09");
     EXPECT_EQ(root.GetDate("keyed"), date);
@@ -174,7 +174,7 @@ TEST_F(NodeTest, DatesInBothStoredForms)
 
 TEST_F(NodeTest, Colors)
 {
-    PlistColor orange{255, 8, 0};
+    PlistColor orange { 255, 8, 0 };
     root.SetColor("c", orange);
     EXPECT_EQ(root.GetString("c"), "FF0800");
     EXPECT_EQ(root.GetColor("c"), orange);
@@ -186,7 +186,7 @@ TEST_F(NodeTest, Colors)
     EXPECT_EQ(root.child("a")->GetString("0"), "FF0800");
 
     root.SetInteger("n", 1);
-    EXPECT_EQ(root.GetColor("n"), (PlistColor{0, 0, 0}));
+    EXPECT_EQ(root.GetColor("n"), (PlistColor { 0, 0, 0 }));
     ExpectError("Type Mismatch: n is a integer");
 }
 
@@ -275,7 +275,7 @@ TEST_F(NodeTest, CursorWalksEveryEntryOnce)
     std::vector<std::string> seen;
     for (root.MoveFirst(); !root.eof(); root.MoveNext())
         seen.push_back(root.CurrentKey());
-    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(seen, (std::vector<std::string> { "a", "b", "c" }));
     EXPECT_TRUE(root.eof());
     EXPECT_EQ(root.currentIndex(), 0);
 
@@ -330,7 +330,7 @@ TEST(NodeDebug, ErrorsGoToTheDebugHandler)
     doc.SetDebug(true);
     doc.root().SetInteger("k", 1);
     doc.root().GetString("k"); // success is not shown
-    EXPECT_EQ(shown, (std::vector<std::string>{"Type Mismatch: k is a string"}));
+    EXPECT_EQ(shown, (std::vector<std::string> { "Type Mismatch: k is a string" }));
     plist::InstallDebugMessageHandler(nullptr);
 }
 

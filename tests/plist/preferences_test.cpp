@@ -70,13 +70,15 @@ TEST_F(PreferencesTest, AChoiceSurvivesTheNextStart)
 TEST_F(PreferencesTest, AStringValueKeepsTheWarning)
 {
     fs::create_directories(File().parent_path());
-    std::ofstream(File()) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                             "\t<key>DontShowWarningToReadWebsite</key>\n\t<string>true</string>\n</dict>\n</plist>\n";
+    std::ofstream(File())
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>DontShowWarningToReadWebsite</key>\n\t<string>true</string>\n</dict>\n</plist>\n";
     Preferences::LoadPreferences();
     plistDict& root = Preferences::prefs()->root();
     EXPECT_FALSE(root.GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
     root.SetBoolean(Preferences::kDontShowWarningToReadWebsite, true);
-    EXPECT_EQ(Preferences::prefs()->errorMessage(), "Type Mismatch: DontShowWarningToReadWebsite is a string");
+    EXPECT_EQ(
+        Preferences::prefs()->errorMessage(), "Type Mismatch: DontShowWarningToReadWebsite is a string");
     Preferences::SavePreferences();
     Preferences::LoadPreferences();
     EXPECT_FALSE(Preferences::prefs()->root().GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));

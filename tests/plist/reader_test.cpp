@@ -48,7 +48,7 @@ TEST(Reader, ScalarsInAppleLayout)
                     "\t<key>custom</key>\n\t<colour>red</colour>\n");
     const plistDict& root = doc->root();
     EXPECT_FALSE(doc->error());
-    EXPECT_EQ(Keys(root), (std::vector<std::string>{"a", "n", "r", "t", "f", "when", "z", "custom"}));
+    EXPECT_EQ(Keys(root), (std::vector<std::string> { "a", "n", "r", "t", "f", "when", "z", "custom" }));
     EXPECT_EQ(Value(root, "a"), "x < y");
     EXPECT_EQ(root.Find("n")->type(), "integer");
     EXPECT_EQ(Value(root, "n"), "42");
@@ -64,20 +64,21 @@ TEST(Reader, ScalarsInAppleLayout)
 
 TEST(Reader, NestedContainers)
 {
-    auto doc = Read("\t<key>d</key>\n\t<dict/>\n"
-                    "\t<key>e</key>\n\t<string>after</string>\n"
-                    "\t<key>list</key>\n\t<array>\n\t\t<string>0</string>\n\t\t<string>1</string>\n"
-                    "\t\t<string>2</string>\n\t</array>\n"
-                    "\t<key>outer</key>\n\t<dict>\n\t\t<key>inner</key>\n\t\t<array>\n\t\t\t<dict>\n"
-                    "\t\t\t\t<key>k</key>\n\t\t\t\t<integer>1</integer>\n\t\t\t</dict>\n\t\t</array>\n\t</dict>\n"
-                    "\t<key>last</key>\n\t<true/>\n");
+    auto doc
+        = Read("\t<key>d</key>\n\t<dict/>\n"
+               "\t<key>e</key>\n\t<string>after</string>\n"
+               "\t<key>list</key>\n\t<array>\n\t\t<string>0</string>\n\t\t<string>1</string>\n"
+               "\t\t<string>2</string>\n\t</array>\n"
+               "\t<key>outer</key>\n\t<dict>\n\t\t<key>inner</key>\n\t\t<array>\n\t\t\t<dict>\n"
+               "\t\t\t\t<key>k</key>\n\t\t\t\t<integer>1</integer>\n\t\t\t</dict>\n\t\t</array>\n\t</dict>\n"
+               "\t<key>last</key>\n\t<true/>\n");
     plistDict& root = doc->root();
-    EXPECT_EQ(Keys(root), (std::vector<std::string>{"d", "e", "list", "outer", "last"}));
+    EXPECT_EQ(Keys(root), (std::vector<std::string> { "d", "e", "list", "outer", "last" }));
     EXPECT_EQ(root.child("d")->count(), 0);
     EXPECT_EQ(Value(root, "e"), "after");
     plistDict& list = *root.child("list");
     EXPECT_TRUE(list.isArray());
-    EXPECT_EQ(Keys(list), (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(Keys(list), (std::vector<std::string> { "0", "1", "2" }));
     EXPECT_EQ(list.indexOf(), 3);
     plistDict* deep = root.child("outer")->child("inner")->index(0);
     ASSERT_NE(deep, nullptr);
@@ -99,7 +100,8 @@ TEST(Reader, AnyLayoutReadsAlike)
         "<integer>2</integer></array>\n<!-- a\n comment\n over lines --><key>c</key><dict><key>d</key><true/>"
         "</dict>",
         // blank lines everywhere, elements split over lines
-        "\n\t<key>a</key>\n\n\t<string>x</string>\n\t<key\n>b</key>\n\t<array>\n\n\t\t<integer>1</integer>\n\n\n"
+        "\n\t<key>a</key>\n\n\t<string>x</string>\n\t<key\n>b</key>\n\t<array>\n\n\t\t<integer>1</"
+        "integer>\n\n\n"
         "\t\t<integer>2</integer>\n\n\t</array>\n\t<key>c</key>\n\t<dict>\n\t\t<key>d</key>\n\t\t<true />\n"
         "\t</dict>\n",
     };
@@ -108,10 +110,10 @@ TEST(Reader, AnyLayoutReadsAlike)
         auto doc = Read(body);
         plistDict& root = doc->root();
         EXPECT_FALSE(doc->error());
-        EXPECT_EQ(Keys(root), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(Keys(root), (std::vector<std::string> { "a", "b", "c" }));
         EXPECT_EQ(Value(root, "a"), "x");
         ASSERT_NE(root.child("b"), nullptr);
-        EXPECT_EQ(Keys(*root.child("b")), (std::vector<std::string>{"0", "1"}));
+        EXPECT_EQ(Keys(*root.child("b")), (std::vector<std::string> { "0", "1" }));
         EXPECT_EQ(Value(*root.child("b"), "1"), "2");
         EXPECT_EQ(Value(*root.child("c"), "d"), "true");
     }
@@ -119,13 +121,17 @@ TEST(Reader, AnyLayoutReadsAlike)
 
 TEST(Reader, LineEndsOfEveryKind)
 {
-    for (const std::string end : {"\n", "\r\n", "\r"}) {
-        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + end + "<plist version=\"1.0\">" + end
-            + "<dict>" + end + "\t<key>s</key>" + end + "\t<string>one" + end + "two" + end + "</string>" + end
-            + "\t<key>n</key>" + end + "\t<integer>7</integer>" + end + "</dict>" + end + "</plist>" + end;
+    for (const std::string end : { "\n", "\r\n", "\r" }) {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + end + "<plist version=\"1.0\">"
+            + end + "<dict>" + end + "\t<key>s</key>" + end + "\t<string>one" + end + "two" + end
+            + "</string>" + end + "\t<key>n</key>" + end + "\t<integer>7</integer>" + end + "</dict>" + end
+            + "</plist>" + end;
         plist doc;
         doc.LoadFromText(text);
-        EXPECT_EQ(Value(doc.root(), "s"), "one\ntwo\n") << "line end " << (end == "\n" ? "LF" : end == "\r" ? "CR" : "CRLF");
+        EXPECT_EQ(Value(doc.root(), "s"), "one\ntwo\n") << "line end "
+                                                        << (end == "\n"          ? "LF"
+                                                                   : end == "\r" ? "CR"
+                                                                                 : "CRLF");
         EXPECT_EQ(Value(doc.root(), "n"), "7");
         EXPECT_EQ(doc.headers().size(), 3u);
     }
@@ -164,8 +170,8 @@ TEST(Reader, SelfClosingScalarsAreEmptyAndKeepWhatFollows)
                     "\t<key>r</key>\n\t<real/>\n\t<key>t</key>\n\t<date/>\n"
                     "\t<key>after</key>\n\t<string>kept</string>\n");
     const plistDict& root = doc->root();
-    EXPECT_EQ(Keys(root), (std::vector<std::string>{"s", "d", "i", "r", "t", "after"}));
-    for (const char* key : {"s", "d", "i", "r", "t"}) {
+    EXPECT_EQ(Keys(root), (std::vector<std::string> { "s", "d", "i", "r", "t", "after" }));
+    for (const char* key : { "s", "d", "i", "r", "t" }) {
         EXPECT_TRUE(root.Find(key)->hasValue()) << key;
         EXPECT_EQ(Value(root, key), "") << key;
     }
@@ -179,7 +185,7 @@ TEST(Reader, ArrayElementsAreNumberedByElement)
                     "\t\t<!-- gap -->\n\t\t<dict/>\n\t\t<array><true/></array><integer>4</integer>\n"
                     "\t</array>\n");
     plistDict& array = *doc->root().child("a");
-    EXPECT_EQ(Keys(array), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(Keys(array), (std::vector<std::string> { "0", "1", "2", "3", "4" }));
     EXPECT_EQ(Value(array, "1"), "one");
     EXPECT_EQ(array.GetType("2"), "dict");
     EXPECT_EQ(Value(*array.index(3), "0"), "true");
@@ -194,17 +200,18 @@ TEST(Reader, TopLevelDictInAnyPlace)
         const char* text;
         std::vector<std::string> headers;
     } cases[] = {
-        {"<plist version=\"1.0\"><dict><key>k</key><string>v</string></dict></plist>",
-            {"<plist version=\"1.0\">", "<dict>"}},
-        {"<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n  <dict>\n    <key>k</key>\n    <string>v</string>\n"
-         "  </dict>\n</plist>\n",
-            {"<?xml version=\"1.0\"?>", "<plist version=\"1.0\">", "<dict>"}},
-        {"<?xml version=\"1.0\"?>\n<!-- written by hand -->\n<!DOCTYPE plist [ <!ENTITY x \"y\"> ]>\n"
-         "<plist version=\"1.0\">\n<dict>\n<key>k</key><string>v</string></dict></plist>",
-            {"<?xml version=\"1.0\"?>", "<!-- written by hand -->", "<!DOCTYPE plist [ <!ENTITY x \"y\"> ]>",
-                "<plist version=\"1.0\">", "<dict>"}},
+        { "<plist version=\"1.0\"><dict><key>k</key><string>v</string></dict></plist>",
+            { "<plist version=\"1.0\">", "<dict>" } },
+        { "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n  <dict>\n    <key>k</key>\n    "
+          "<string>v</string>\n"
+          "  </dict>\n</plist>\n",
+            { "<?xml version=\"1.0\"?>", "<plist version=\"1.0\">", "<dict>" } },
+        { "<?xml version=\"1.0\"?>\n<!-- written by hand -->\n<!DOCTYPE plist [ <!ENTITY x \"y\"> ]>\n"
+          "<plist version=\"1.0\">\n<dict>\n<key>k</key><string>v</string></dict></plist>",
+            { "<?xml version=\"1.0\"?>", "<!-- written by hand -->", "<!DOCTYPE plist [ <!ENTITY x \"y\"> ]>",
+                "<plist version=\"1.0\">", "<dict>" } },
         // no plist element: the header gains one, so the file written back is well-formed
-        {"<dict><key>k</key><string>v</string></dict>", {"<plist version=\"1.0\">", "<dict>"}},
+        { "<dict><key>k</key><string>v</string></dict>", { "<plist version=\"1.0\">", "<dict>" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -218,8 +225,9 @@ TEST(Reader, TopLevelDictInAnyPlace)
 
 TEST(Reader, TextsWithoutATopLevelDictAreNoPlist)
 {
-    for (const char* text : {"", "hello", "<plist version=\"1.0\"><array><dict/></array></plist>",
-             "<?xml version=\"1.0\"?><!-- <dict> --><plist/>", "<plist version=\"1.0\"><string>x</string></plist>"}) {
+    for (const char* text : { "", "hello", "<plist version=\"1.0\"><array><dict/></array></plist>",
+             "<?xml version=\"1.0\"?><!-- <dict> --><plist/>",
+             "<plist version=\"1.0\"><string>x</string></plist>" }) {
         SCOPED_TRACE(text);
         plist doc;
         doc.LoadFromText(text);
@@ -237,15 +245,16 @@ TEST(Reader, MalformedTextGivesWhatWasRead)
         std::vector<std::string> keys;
         const char* a;
     } cases[] = {
-        {"<key>a</key><string>1</string><key>b</key><dict><key>c</key><string>2</string>", {"a", "b"}, "1"},
-        {"<key>a</key><string>1</string><key>b</key><string>unterminated", {"a", "b"}, "1"},
-        {"<key>a</key><string>1</string><key>b</key><array><string>x</string></dict><key>c</key><true/>",
-            {"a", "b", "c"}, "1"},
-        {"<key>a</key><string>1</string><string>no key</string>", {"a"}, "no key"},
-        {"<key>a</key><string>1</string><key>A</key><integer>2</integer>", {"a"}, "2"},
-        {"<key>a</key><string>1 < 2</string><key>b</key><string>x</string><</dict>", {"a", "b"}, "1 < 2"},
-        {"<key>a</key><string>1</string><key>b</key><!-- never closed", {"a"}, "1"},
-        {"<key>a</key><string>1</string><key>b</key><string attr=\"unterminated>", {"a"}, "1"},
+        { "<key>a</key><string>1</string><key>b</key><dict><key>c</key><string>2</string>", { "a", "b" },
+            "1" },
+        { "<key>a</key><string>1</string><key>b</key><string>unterminated", { "a", "b" }, "1" },
+        { "<key>a</key><string>1</string><key>b</key><array><string>x</string></dict><key>c</key><true/>",
+            { "a", "b", "c" }, "1" },
+        { "<key>a</key><string>1</string><string>no key</string>", { "a" }, "no key" },
+        { "<key>a</key><string>1</string><key>A</key><integer>2</integer>", { "a" }, "2" },
+        { "<key>a</key><string>1 < 2</string><key>b</key><string>x</string><</dict>", { "a", "b" }, "1 < 2" },
+        { "<key>a</key><string>1</string><key>b</key><!-- never closed", { "a" }, "1" },
+        { "<key>a</key><string>1</string><key>b</key><string attr=\"unterminated>", { "a" }, "1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -263,8 +272,9 @@ TEST(Reader, MalformedTextGivesWhatWasRead)
     plist duplicate;
     duplicate.LoadFromText("<plist><dict><key>a</key><string>1</string><key>z</key><true/>"
                            "<key>a</key><integer>2</integer></dict></plist>");
-    EXPECT_EQ(Keys(duplicate.root()), (std::vector<std::string>{"a", "z"}));
-    EXPECT_EQ(duplicate.root().GetType("a"), "integer") << "the later value replaces the earlier in its place";
+    EXPECT_EQ(Keys(duplicate.root()), (std::vector<std::string> { "a", "z" }));
+    EXPECT_EQ(duplicate.root().GetType("a"), "integer")
+        << "the later value replaces the earlier in its place";
 }
 
 TEST(Reader, DeepNestingStaysBounded)

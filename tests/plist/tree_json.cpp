@@ -11,7 +11,10 @@ namespace {
 
 class JsonParser {
 public:
-    explicit JsonParser(const std::string& text) : text_(text) {}
+    explicit JsonParser(const std::string& text)
+        : text_(text)
+    {
+    }
 
     Json Parse()
     {
@@ -81,11 +84,21 @@ private:
                 Fail("bad escape");
             char e = text_[at_++];
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 uint32_t code = Hex4();
                 if (code >= 0xD800 && code < 0xDC00 && text_.compare(at_, 2, "\\u") == 0) {
@@ -95,7 +108,9 @@ private:
                 AppendUtf8(code, out);
                 break;
             }
-            default: out += e; break;
+            default:
+                out += e;
+                break;
             }
         }
         Expect('"');
@@ -194,7 +209,8 @@ std::string CompareEntry(const Json& expected, const plistDict::Entry& entry, co
         return difference.empty() ? difference : where + "/" + difference;
     }
     if (type == "boolean")
-        return (entry.value() == "true") == value.boolean ? std::string() : where + ": boolean " + entry.value();
+        return (entry.value() == "true") == value.boolean ? std::string()
+                                                          : where + ": boolean " + entry.value();
     if (!SameScalar(type, value.string, entry.value()))
         return where + ": \"" + entry.value() + "\", expected \"" + value.string + "\"";
     return {};
@@ -202,7 +218,10 @@ std::string CompareEntry(const Json& expected, const plistDict::Entry& entry, co
 
 } // namespace
 
-Json ParseJson(const std::string& text) { return JsonParser(text).Parse(); }
+Json ParseJson(const std::string& text)
+{
+    return JsonParser(text).Parse();
+}
 
 std::string CompareTree(const Json& expected, const plistDict& node)
 {
@@ -250,7 +269,7 @@ std::string CompareTrees(const plistDict& expected, const plistDict& actual)
             if (!difference.empty())
                 return difference;
         } else if (x.kind() == plistDict::Kind::Date ? !SameScalar("date", x.value(), y.value())
-                                                       : x.value() != y.value()) {
+                                                     : x.value() != y.value()) {
             return where + ": \"" + y.value() + "\", expected \"" + x.value() + "\"";
         }
     }

@@ -15,7 +15,7 @@ struct Json {
     enum class Kind { Null, Boolean, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
     std::string string;
-    std::vector<Json> items;                          // Array
+    std::vector<Json> items; // Array
     std::vector<std::pair<std::string, Json>> fields; // Object, in order
 };
 

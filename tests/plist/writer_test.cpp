@@ -28,7 +28,8 @@ TEST(Writer, ANewDocumentIsSixLines)
     doc.root().GetBoolean("DontShowWarningToReadWebsite", false);
     doc.root().SetString("note", "x<y");
     EXPECT_EQ(Written(doc.root()),
-        "\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n\t<key>note</key>\n\t<string>x&lt;y</string>\n");
+        "\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n\t<key>note</key>\n\t<string>x&lt;y</"
+        "string>\n");
 }
 
 TEST(Writer, EveryKindOfEntry)
@@ -73,9 +74,9 @@ TEST(Writer, BooleansAndDates)
     doc.LoadFromText("<plist><dict><key>t</key><boolean>TRUE</boolean><key>f</key><boolean>yes</boolean>"
                      "<key>read</key><date>2001-02-03T04:05:06Z</date></dict></plist>");
     plistDict& root = doc.root();
-    root.SetDate("keyed", PlistDate{2009, 3, 5, 7, 8, 9});
+    root.SetDate("keyed", PlistDate { 2009, 3, 5, 7, 8, 9 });
     root.AddArray("list");
-    root.child("list")->AppendDate(PlistDate{999, 1, 2, 3, 4, 5});
+    root.child("list")->AppendDate(PlistDate { 999, 1, 2, 3, 4, 5 });
     EXPECT_EQ(root.Find("keyed")->value(), "2009-03-05 07:08:09");
     EXPECT_EQ(Written(root),
         "\t<key>t</key>\n\t<true/>\n\t<key>f</key>\n\t<false/>\n"
@@ -92,8 +93,8 @@ TEST(Writer, WhatIsWrittenReadsBackAsTheSameValues)
     root.SetString("a<b", "key with brackets");
     root.SetInteger("i", -2147483648.0);
     root.SetDouble("d", -12.35);
-    root.SetDate("when", PlistDate{2038, 1, 19, 3, 14, 8});
-    root.SetColor("c", PlistColor{1, 2, 254});
+    root.SetDate("when", PlistDate { 2038, 1, 19, 3, 14, 8 });
+    root.SetColor("c", PlistColor { 1, 2, 254 });
     root.SetBoolean("b", false);
     root.AddArray("a");
     root.child("a")->AppendDouble(0.1 + 0.2);
@@ -106,8 +107,8 @@ TEST(Writer, WhatIsWrittenReadsBackAsTheSameValues)
     EXPECT_EQ(again.GetString("a<b"), "key with brackets");
     EXPECT_EQ(again.GetInteger("i"), INT32_MIN);
     EXPECT_DOUBLE_EQ(again.GetDouble("d"), root.GetDouble("d"));
-    EXPECT_EQ(again.GetDate("when"), (PlistDate{2038, 1, 19, 3, 14, 8}));
-    EXPECT_EQ(again.GetColor("c"), (PlistColor{1, 2, 254}));
+    EXPECT_EQ(again.GetDate("when"), (PlistDate { 2038, 1, 19, 3, 14, 8 }));
+    EXPECT_EQ(again.GetColor("c"), (PlistColor { 1, 2, 254 }));
     EXPECT_FALSE(again.GetBoolean("b"));
     EXPECT_EQ(again.child("a")->GetDouble("0"), 0.1 + 0.2);
     EXPECT_EQ(again.child("a")->GetDouble("1"), -1e300);
