@@ -134,6 +134,8 @@ private:
     std::string errorMessage_;
     bool error_ = false;
     bool isBinary_ = false;
+    // A binary file that plutil did not convert is never replaced by what was (not) read of it.
+    bool unreadBinary_ = false;
     bool debug_ = false;
 };
 

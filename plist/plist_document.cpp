@@ -130,6 +130,7 @@ void plist::Load(const fs::path& file, const fs::path& other)
     error_ = false;
     errorMessage_.clear();
     isBinary_ = false;
+    unreadBinary_ = false;
     org_.clear();
     savePath_ = file;
 
@@ -172,6 +173,7 @@ void plist::LoadFile(const fs::path& source)
                 && text.compare(0, kBinaryMagic.size(), kBinaryMagic) != 0;
         }
         if (!converted) {
+            unreadBinary_ = true;
             RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, { AbsolutePath(source) }));
             headers_ = DefaultHeaders();
             return;
@@ -282,8 +284,9 @@ void plist::SaveDocument(bool cleanup, bool invisible)
 bool plist::ConvertBack()
 {
     platform::RunShell(PlutilCommand("binary1", savePath_));
-    // The document's own file is replaced only by a converted copy.
-    if (!plistfile::BeginsWith(savePath_, kBinaryMagic) || !plistfile::ReplaceWithCopy(savePath_, org_)) {
+    // The document's own file is replaced only by a converted copy of a document that was read.
+    if (unreadBinary_ || !plistfile::BeginsWith(savePath_, kBinaryMagic)
+        || !plistfile::ReplaceWithCopy(savePath_, org_)) {
         RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, { AbsolutePath(savePath_) }));
         return false;
     }

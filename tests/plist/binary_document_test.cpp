@@ -132,5 +132,25 @@ TEST_F(BinaryDocument, AFailedConversionIsReportedAndTouchesNothing)
     EXPECT_EQ(ReadTextFile(file), original);
 }
 
+TEST_F(BinaryDocument, ADocumentThatWasNotReadNeverReplacesItsFile)
+{
+    TempFolder folder;
+    fs::path file = folder / "prefs.plist";
+    MakeBinary(file);
+    std::string original = ReadTextFile(file);
+    std::unique_ptr<plist> doc;
+    {
+        fs::create_directory(folder / "bin");
+        std::ofstream(folder / "bin" / "plutil") << "#!/bin/sh\nexit 1\n";
+        fs::permissions(folder / "bin" / "plutil", fs::perms::owner_all);
+        PathGuard broken((folder / "bin").string());
+        doc = std::make_unique<plist>(file);
+    }
+    // plutil works again by the time the empty document is saved.
+    doc->Save(true);
+    EXPECT_TRUE(doc->error());
+    EXPECT_EQ(ReadTextFile(file), original);
+}
+
 } // namespace
 } // namespace olv
