@@ -12,24 +12,16 @@ using LineSet = std::array<std::string, 7>;
 
 LineSet EnglishLines(const FeedbackFacts& f, std::string_view efiLine)
 {
-    return {"Hi Tobrin, this is the info for my Mac model: ",
-            "Mac Model: " + f.macModel,
-            "System: " + SystemVersionText(f),
-            "64-bit kernel boot mode: " + std::to_string(f.kernelBootMode),
-            "64-bit kernel status: " + std::to_string(f.kernelMode),
-            std::string(efiLine),
-            "Greetings"};
+    return { "Hi Tobrin, this is the info for my Mac model: ", "Mac Model: " + f.macModel,
+        "System: " + SystemVersionText(f), "64-bit kernel boot mode: " + std::to_string(f.kernelBootMode),
+        "64-bit kernel status: " + std::to_string(f.kernelMode), std::string(efiLine), "Greetings" };
 }
 
 LineSet GermanLines(const FeedbackFacts& f)
 {
-    return {"Hi Tobrin, dies ist die Info: ",
-            "Mac Modell: " + f.macModel,
-            "System: " + SystemVersionText(f),
-            "64-bit Kernel boot Modus: " + std::to_string(f.kernelBootMode),
-            "64-bit Kernel Status: " + std::to_string(f.kernelMode),
-            "EFI wurde modifiziert: YES / NO?",
-            "MfG"};
+    return { "Hi Tobrin, dies ist die Info: ", "Mac Modell: " + f.macModel, "System: " + SystemVersionText(f),
+        "64-bit Kernel boot Modus: " + std::to_string(f.kernelBootMode),
+        "64-bit Kernel Status: " + std::to_string(f.kernelMode), "EFI wurde modifiziert: YES / NO?", "MfG" };
 }
 
 } // namespace

@@ -37,8 +37,8 @@ std::string SystemVersionText(const FeedbackFacts& facts);
 
 // The seven lines of the set that `language` chooses ("English", "German", any other text;
 // compared without regard to case), each followed by two `eol`.
-std::string FeedbackMailBody(std::string_view language, const FeedbackFacts& facts,
-                             std::string_view eol = kEndOfLine);
+std::string FeedbackMailBody(
+    std::string_view language, const FeedbackFacts& facts, std::string_view eol = kEndOfLine);
 
 // "mailto:" + address + "?subject=" + subject + "&body=" + body, each of the three parts
 // percent-encoded as one URL component (EncodeURLComponent), the separators as they stand.

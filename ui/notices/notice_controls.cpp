@@ -6,8 +6,8 @@
 
 namespace olv {
 
-QLabel* NewStaticText(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                      const TextStyle& style)
+QLabel* NewStaticText(
+    QWidget* parent, const char* name, const QString& text, const QRect& place, const TextStyle& style)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));

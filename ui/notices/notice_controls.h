@@ -15,7 +15,7 @@ class QWidget;
 namespace olv {
 
 struct TextStyle {
-    int pixelSize = 13;    // the Mac's points, which are pixels at normal density
+    int pixelSize = 13; // the Mac's points, which are pixels at normal density
     bool bold = false;
     // None: the theme's text colour, which is black (&h000000) in the standard light theme and
     // stays legible in a dark one.
@@ -28,8 +28,8 @@ inline constexpr int kSystemFontSize = 13;
 inline constexpr int kSmallSystemFontSize = 11;
 
 // A plain-text, multi-line static text named `name` at `place` in `parent`.
-QLabel* NewStaticText(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                      const TextStyle& style);
+QLabel* NewStaticText(
+    QWidget* parent, const char* name, const QString& text, const QRect& place, const TextStyle& style);
 
 // A one-line text that is wider than its control in some translation gets a smaller font, down
 // to `smallestPixelSize`, rather than a second line that its height cannot show.

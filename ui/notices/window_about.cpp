@@ -45,22 +45,23 @@ Window_About::Window_About()
     olv::TextStyle name;
     name.pixelSize = 14;
     name.bold = true;
-    ST_ProgramName = olv::NewStaticText(this, "ST_ProgramName", olv::Tr(GlobalProperties::kAppName),
-        QRect(20, 85, 244, 18), name);
+    ST_ProgramName = olv::NewStaticText(
+        this, "ST_ProgramName", olv::Tr(GlobalProperties::kAppName), QRect(20, 85, 244, 18), name);
     olv::FitOnOneLine(ST_ProgramName, olv::kSmallSystemFontSize);
     ST_ProgramName->setToolTip(olv::Tr(kVisitTheOLXWebsiteHelpTag));
 
     olv::TextStyle small;
     small.pixelSize = olv::kSmallSystemFontSize;
-    ST_VersionNumber = olv::NewStaticText(this, "ST_VersionNumber", QStringLiteral("0"), QRect(67, 110, 150, 18), small);
+    ST_VersionNumber
+        = olv::NewStaticText(this, "ST_VersionNumber", QStringLiteral("0"), QRect(67, 110, 150, 18), small);
     ST_VersionNumber_Open();
 
     ST_Copyright = olv::NewStaticText(this, "ST_Copyright", olv::DisplayText(GlobalProperties::kST_Copyright),
         QRect(32, 140, 220, 30), small);
     ST_Copyright->setToolTip(olv::Tr(GlobalProperties::kContactDeveloperHelpText));
 
-    for (QWidget* link : {static_cast<QWidget*>(Canvas_OLX), static_cast<QWidget*>(ST_ProgramName),
-             static_cast<QWidget*>(ST_Copyright)})
+    for (QWidget* link : { static_cast<QWidget*>(Canvas_OLX), static_cast<QWidget*>(ST_ProgramName),
+             static_cast<QWidget*>(ST_Copyright) })
         link->installEventFilter(this);
 }
 
@@ -75,7 +76,10 @@ Window_About& Window_About::Instance()
     return *g_instance;
 }
 
-Window_About* Window_About::OpenInstance() { return g_instance.data(); }
+Window_About* Window_About::OpenInstance()
+{
+    return g_instance.data();
+}
 
 void Window_About::Show()
 {
@@ -98,8 +102,8 @@ void Window_About::Event_Open()
 
 void Window_About::CentreOn(const QRect& mainFrame)
 {
-    const olv::CentredCorner corner
-        = olv::CentreOver({mainFrame.x(), mainFrame.y(), mainFrame.width(), mainFrame.height()}, kWidth, kHeight);
+    const olv::CentredCorner corner = olv::CentreOver(
+        { mainFrame.x(), mainFrame.y(), mainFrame.width(), mainFrame.height() }, kWidth, kHeight);
     const olv::Point place = olv::ToPixels(corner);
     setGeometry(place.x, place.y, kWidth, kHeight);
 }
@@ -118,7 +122,8 @@ void Window_About::ST_VersionNumber_Open()
 
 void Window_About::Canvas_OLX_MouseEnter()
 {
-    olv::RunGuarded("Window_About.Canvas_OLX.MouseEnter", [this] { Canvas_OLX->setCursor(Qt::PointingHandCursor); });
+    olv::RunGuarded(
+        "Window_About.Canvas_OLX.MouseEnter", [this] { Canvas_OLX->setCursor(Qt::PointingHandCursor); });
 }
 
 void Window_About::Canvas_OLX_MouseExit()
@@ -151,7 +156,8 @@ void Window_About::ST_ProgramName_MouseEnter()
 
 void Window_About::ST_ProgramName_MouseExit()
 {
-    olv::RunGuarded("Window_About.ST_ProgramName.MouseExit", [this] { ST_ProgramName->setCursor(Qt::ArrowCursor); });
+    olv::RunGuarded(
+        "Window_About.ST_ProgramName.MouseExit", [this] { ST_ProgramName->setCursor(Qt::ArrowCursor); });
 }
 
 bool Window_About::ST_ProgramName_MouseDown()
@@ -162,7 +168,8 @@ bool Window_About::ST_ProgramName_MouseDown()
 
 void Window_About::ST_ProgramName_MouseUp(int, int)
 {
-    olv::RunGuarded("Window_About.ST_ProgramName.MouseUp", [] { olv::platform::OpenUrl(olv::links::OlxPage()); });
+    olv::RunGuarded(
+        "Window_About.ST_ProgramName.MouseUp", [] { olv::platform::OpenUrl(olv::links::OlxPage()); });
 }
 
 // ---- ST_Copyright: starts a mail to the developer.
@@ -211,12 +218,12 @@ bool Window_About::eventFilter(QObject* watched, QEvent* event)
         void (Window_About::*up)(int, int);
     };
     const Handlers table[] = {
-        {Canvas_OLX, &Window_About::Canvas_OLX_MouseEnter, &Window_About::Canvas_OLX_MouseExit,
-            &Window_About::Canvas_OLX_MouseDown, &Window_About::Canvas_OLX_MouseUp},
-        {ST_ProgramName, &Window_About::ST_ProgramName_MouseEnter, &Window_About::ST_ProgramName_MouseExit,
-            &Window_About::ST_ProgramName_MouseDown, &Window_About::ST_ProgramName_MouseUp},
-        {ST_Copyright, &Window_About::ST_Copyright_MouseEnter, &Window_About::ST_Copyright_MouseExit,
-            &Window_About::ST_Copyright_MouseDown, &Window_About::ST_Copyright_MouseUp},
+        { Canvas_OLX, &Window_About::Canvas_OLX_MouseEnter, &Window_About::Canvas_OLX_MouseExit,
+            &Window_About::Canvas_OLX_MouseDown, &Window_About::Canvas_OLX_MouseUp },
+        { ST_ProgramName, &Window_About::ST_ProgramName_MouseEnter, &Window_About::ST_ProgramName_MouseExit,
+            &Window_About::ST_ProgramName_MouseDown, &Window_About::ST_ProgramName_MouseUp },
+        { ST_Copyright, &Window_About::ST_Copyright_MouseEnter, &Window_About::ST_Copyright_MouseExit,
+            &Window_About::ST_Copyright_MouseDown, &Window_About::ST_Copyright_MouseUp },
     };
     for (const Handlers& h : table) {
         if (watched != h.control)

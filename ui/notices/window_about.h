@@ -18,11 +18,11 @@ public:
     static constexpr int kWidth = 284;
     static constexpr int kHeight = 190;
 
-    static constexpr olv::LocalText kVisitTheOLVWebsiteHelpTag{"Window_About", "kVisitTheOLVWebsiteHelpTag",
-        "Click to visit the Olvander website."};
+    static constexpr olv::LocalText kVisitTheOLVWebsiteHelpTag { "Window_About", "kVisitTheOLVWebsiteHelpTag",
+        "Click to visit the Olvander website." };
     // The program name's help tag; the name leads to the author's site.
-    static constexpr olv::LocalText kVisitTheOLXWebsiteHelpTag{"Window_About", "kVisitTheOLXWebsiteHelpTag",
-        "Click to visit the author's website."};
+    static constexpr olv::LocalText kVisitTheOLXWebsiteHelpTag { "Window_About", "kVisitTheOLXWebsiteHelpTag",
+        "Click to visit the author's website." };
 
     // Builds the window; Event_Open runs when Show() first shows it.
     Window_About();

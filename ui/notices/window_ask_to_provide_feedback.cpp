@@ -19,8 +19,9 @@ QPointer<Window_AskToProvideFeedback> g_instance;
 } // namespace
 
 Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::GestaltCall gestalt)
-    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , gestalt_(gestalt ? std::move(gestalt) : olv::GestaltCall(olv::platform::Gestalt))
 {
     setObjectName(QStringLiteral("Window_AskToProvideFeedback"));
@@ -35,8 +36,8 @@ Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::GestaltCall gestal
     heading.pixelSize = 24;
     heading.bold = true;
     heading.color = QColor(0x00, 0x40, 0x80);
-    ST_WarningShort = olv::NewStaticText(this, "ST_WarningShort", olv::DisplayText(kST_UnknownModel),
-        QRect(0, 20, 425, 37), heading);
+    ST_WarningShort = olv::NewStaticText(
+        this, "ST_WarningShort", olv::DisplayText(kST_UnknownModel), QRect(0, 20, 425, 37), heading);
 
     PB_Close = new QPushButton(olv::Tr(kPB_Close), this);
     PB_Close->setObjectName(QStringLiteral("PB_Close"));
@@ -45,8 +46,8 @@ Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::GestaltCall gestal
 
     olv::TextStyle text;
     text.pixelSize = 16;
-    ST_WarningLong = olv::NewStaticText(this, "ST_WarningLong", olv::DisplayText(kST_AskForFeedback),
-        QRect(20, 71, 385, 127), text);
+    ST_WarningLong = olv::NewStaticText(
+        this, "ST_WarningLong", olv::DisplayText(kST_AskForFeedback), QRect(20, 71, 385, 127), text);
 
     PB_email = new QPushButton(olv::Tr(kPB_email), this);
     PB_email->setObjectName(QStringLiteral("PB_email"));
@@ -71,7 +72,10 @@ Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance()
     return *g_instance;
 }
 
-Window_AskToProvideFeedback* Window_AskToProvideFeedback::OpenInstance() { return g_instance.data(); }
+Window_AskToProvideFeedback* Window_AskToProvideFeedback::OpenInstance()
+{
+    return g_instance.data();
+}
 
 void Window_AskToProvideFeedback::PB_email_Action()
 {
@@ -86,9 +90,15 @@ void Window_AskToProvideFeedback::PB_email_Action()
     olv::Quit(0);
 }
 
-void Window_AskToProvideFeedback::PB_Close_Action() { olv::Quit(0); }
+void Window_AskToProvideFeedback::PB_Close_Action()
+{
+    olv::Quit(0);
+}
 
-void Window_AskToProvideFeedback::Event_Close() { olv::Quit(0); }
+void Window_AskToProvideFeedback::Event_Close()
+{
+    olv::Quit(0);
+}
 
 void Window_AskToProvideFeedback::done(int result)
 {

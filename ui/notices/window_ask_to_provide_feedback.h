@@ -17,16 +17,16 @@ public:
     static constexpr int kWidth = 425;
     static constexpr int kHeight = 261;
 
-    static constexpr olv::LocalText kWindow_Feedback{"Window_AskToProvideFeedback", "kWindow_Feedback",
-        "Please send feedback"};
-    static constexpr olv::LocalText kST_UnknownModel{"Window_AskToProvideFeedback", "kST_UnknownModel",
-        "Unknown Status"};
-    static constexpr olv::LocalText kST_AskForFeedback{"Window_AskToProvideFeedback", "kST_AskForFeedback",
+    static constexpr olv::LocalText kWindow_Feedback { "Window_AskToProvideFeedback", "kWindow_Feedback",
+        "Please send feedback" };
+    static constexpr olv::LocalText kST_UnknownModel { "Window_AskToProvideFeedback", "kST_UnknownModel",
+        "Unknown Status" };
+    static constexpr olv::LocalText kST_AskForFeedback { "Window_AskToProvideFeedback", "kST_AskForFeedback",
         "The capabilities of your Mac model \rare not yet known to this app \r"
         "(though there might be a newer version)\r\rWould you please provide feedback\r"
-        "if you are using the latest version?"};
-    static constexpr olv::LocalText kPB_email{"Window_AskToProvideFeedback", "kPB_email", "Email Info"};
-    static constexpr olv::LocalText kPB_Close{"Window_AskToProvideFeedback", "kPB_Close", "Close"};
+        "if you are using the latest version?" };
+    static constexpr olv::LocalText kPB_email { "Window_AskToProvideFeedback", "kPB_email", "Email Info" };
+    static constexpr olv::LocalText kPB_Close { "Window_AskToProvideFeedback", "kPB_Close", "Close" };
 
     // `gestalt` answers the system version for the mail; empty means platform::Gestalt.
     explicit Window_AskToProvideFeedback(olv::GestaltCall gestalt = {});

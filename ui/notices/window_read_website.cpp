@@ -31,7 +31,8 @@ Qt::WindowFlags SheetFlags()
 
 } // namespace
 
-Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow) : QDialog(&mainWindow, SheetFlags())
+Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow)
+    : QDialog(&mainWindow, SheetFlags())
 {
     setObjectName(QStringLiteral("Window_ReadWebsite"));
     setWindowTitle(QStringLiteral("Untitled"));
@@ -45,8 +46,8 @@ Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow) : QDialog(&mainWindo
     warning.pixelSize = 36;
     warning.bold = true;
     warning.color = QColor(0x00, 0x40, 0x80);
-    ST_WarningShort = olv::NewStaticText(this, "ST_WarningShort", olv::DisplayText(kST_Warning),
-        QRect(0, 20, 425, 47), warning);
+    ST_WarningShort = olv::NewStaticText(
+        this, "ST_WarningShort", olv::DisplayText(kST_Warning), QRect(0, 20, 425, 47), warning);
 
     PB_Close = new QPushButton(olv::Tr(kPB_Close), this);
     PB_Close->setObjectName(QStringLiteral("PB_Close"));
@@ -55,8 +56,8 @@ Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow) : QDialog(&mainWindo
 
     olv::TextStyle text;
     text.pixelSize = 24;
-    ST_WarningLong = olv::NewStaticText(this, "ST_WarningLong", olv::DisplayText(kST_ReadWebsite),
-        QRect(0, 80, 425, 177), text);
+    ST_WarningLong = olv::NewStaticText(
+        this, "ST_WarningLong", olv::DisplayText(kST_ReadWebsite), QRect(0, 80, 425, 177), text);
 
     PB_Website = new QPushButton(olv::Tr(kPB_Website), this);
     PB_Website->setObjectName(QStringLiteral("PB_Website"));
@@ -98,14 +99,17 @@ Window_ReadWebsite& Window_ReadWebsite::Instance(QWidget& mainWindow)
     return *g_instance;
 }
 
-Window_ReadWebsite* Window_ReadWebsite::OpenInstance() { return g_instance.data(); }
+Window_ReadWebsite* Window_ReadWebsite::OpenInstance()
+{
+    return g_instance.data();
+}
 
 void Window_ReadWebsite::ShowWithin()
 {
     if (const QWidget* main = parentWidget()) {
         const QRect frame = main->geometry();
         const olv::Point place = olv::ToPixels(
-            olv::CentreOver({frame.x(), frame.y(), frame.width(), frame.height()}, width(), height()));
+            olv::CentreOver({ frame.x(), frame.y(), frame.width(), frame.height() }, width(), height()));
         setGeometry(place.x, place.y, width(), height());
     }
     stored_ = false;
@@ -114,7 +118,10 @@ void Window_ReadWebsite::ShowWithin()
     activateWindow();
 }
 
-void Window_ReadWebsite::PB_Close_Action() { close(); }
+void Window_ReadWebsite::PB_Close_Action()
+{
+    close();
+}
 
 void Window_ReadWebsite::PB_Website_Action()
 {
@@ -137,7 +144,8 @@ void Window_ReadWebsite::CB_Dont_Show_Again_Close()
     olv::plist* prefs = olv::Preferences::prefs();
     if (!prefs)
         return;
-    prefs->root().SetBoolean(olv::Preferences::kDontShowWarningToReadWebsite, CB_Dont_Show_Again->isChecked());
+    prefs->root().SetBoolean(
+        olv::Preferences::kDontShowWarningToReadWebsite, CB_Dont_Show_Again->isChecked());
     olv::Preferences::SavePreferences();
 }
 

@@ -18,14 +18,14 @@ public:
     static constexpr int kWidth = 425;
     static constexpr int kHeight = 345;
 
-    static constexpr olv::LocalText kST_Warning{"Window_ReadWebsite", "kST_Warning", "WARNING"};
-    static constexpr olv::LocalText kST_ReadWebsite{"Window_ReadWebsite", "kST_ReadWebsite",
+    static constexpr olv::LocalText kST_Warning { "Window_ReadWebsite", "kST_Warning", "WARNING" };
+    static constexpr olv::LocalText kST_ReadWebsite { "Window_ReadWebsite", "kST_ReadWebsite",
         "Before using this app\rit is strongly recommended\rthat you read the information\r"
-        "provided on the website.\r\rI mean it."};
-    static constexpr olv::LocalText kPB_Website{"Window_ReadWebsite", "kPB_Website", "Website"};
-    static constexpr olv::LocalText kPB_Close{"Window_ReadWebsite", "kPB_Close", "Close"};
-    static constexpr olv::LocalText kCB_DontShowAgain{"Window_ReadWebsite", "kCB_DontShowAgain",
-        "Don't show again"};
+        "provided on the website.\r\rI mean it." };
+    static constexpr olv::LocalText kPB_Website { "Window_ReadWebsite", "kPB_Website", "Website" };
+    static constexpr olv::LocalText kPB_Close { "Window_ReadWebsite", "kPB_Close", "Close" };
+    static constexpr olv::LocalText kCB_DontShowAgain { "Window_ReadWebsite", "kCB_DontShowAgain",
+        "Don't show again" };
 
     // Builds the sheet for `mainWindow`; the check box is set from the preference.
     explicit Window_ReadWebsite(QWidget& mainWindow);

@@ -9,7 +9,7 @@ namespace olv {
 
 void AddWindowShortcuts(QWidget& window)
 {
-    for (const char* name : {"FileQuit", "FileClose", "Menu_Minimize"}) {
+    for (const char* name : { "FileQuit", "FileClose", "Menu_Minimize" }) {
         if (QAction* item = MenuBar1::Instance().Item(QLatin1String(name)))
             window.addAction(item);
     }

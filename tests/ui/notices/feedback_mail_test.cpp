@@ -25,39 +25,39 @@ FeedbackFacts SampleFacts()
 TEST(FeedbackMailBody, EnglishBytes)
 {
     EXPECT_EQ(FeedbackMailBody("English", SampleFacts()),
-              "Hi Tobrin, this is the info for my Mac model: \n\n"
-              "Mac Model: MacBookPro5,1\n\n"
-              "System: 10.6.2\n\n"
-              "64-bit kernel boot mode: 64\n\n"
-              "64-bit kernel status: 32\n\n"
-              "EFI has been modified: YES / NO \n\n"
-              "Greetings\n\n");
+        "Hi Tobrin, this is the info for my Mac model: \n\n"
+        "Mac Model: MacBookPro5,1\n\n"
+        "System: 10.6.2\n\n"
+        "64-bit kernel boot mode: 64\n\n"
+        "64-bit kernel status: 32\n\n"
+        "EFI has been modified: YES / NO \n\n"
+        "Greetings\n\n");
 }
 
 TEST(FeedbackMailBody, GermanBytes)
 {
     EXPECT_EQ(FeedbackMailBody("German", SampleFacts()),
-              "Hi Tobrin, dies ist die Info: \n\n"
-              "Mac Modell: MacBookPro5,1\n\n"
-              "System: 10.6.2\n\n"
-              "64-bit Kernel boot Modus: 64\n\n"
-              "64-bit Kernel Status: 32\n\n"
-              "EFI wurde modifiziert: YES / NO?\n\n"
-              "MfG\n\n");
+        "Hi Tobrin, dies ist die Info: \n\n"
+        "Mac Modell: MacBookPro5,1\n\n"
+        "System: 10.6.2\n\n"
+        "64-bit Kernel boot Modus: 64\n\n"
+        "64-bit Kernel Status: 32\n\n"
+        "EFI wurde modifiziert: YES / NO?\n\n"
+        "MfG\n\n");
 }
 
 TEST(FeedbackMailBody, AnyOtherLanguageTakesEnglishLinesWithAQuestionMark)
 {
-    for (const char* language : {"French", "", "Englisch", "Deutsch"}) {
+    for (const char* language : { "French", "", "Englisch", "Deutsch" }) {
         SCOPED_TRACE(language);
         EXPECT_EQ(FeedbackMailBody(language, SampleFacts()),
-                  "Hi Tobrin, this is the info for my Mac model: \n\n"
-                  "Mac Model: MacBookPro5,1\n\n"
-                  "System: 10.6.2\n\n"
-                  "64-bit kernel boot mode: 64\n\n"
-                  "64-bit kernel status: 32\n\n"
-                  "EFI has been modified: YES / NO?\n\n"
-                  "Greetings\n\n");
+            "Hi Tobrin, this is the info for my Mac model: \n\n"
+            "Mac Model: MacBookPro5,1\n\n"
+            "System: 10.6.2\n\n"
+            "64-bit kernel boot mode: 64\n\n"
+            "64-bit kernel status: 32\n\n"
+            "EFI has been modified: YES / NO?\n\n"
+            "Greetings\n\n");
     }
 }
 
@@ -87,10 +87,10 @@ TEST(FeedbackSystemVersion, GestaltAnswersAndFailures)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {{{"sys1", 10}, {"sys2", 6}, {"sys3", 8}}, "10.6.8"},
-        {{}, "0.0.0"},
-        {{{"sys1", 10}, {"sys3", 3}}, "10.0.3"},
-        {{{"sys1", 10}, {"sys2", 10}, {"sys3", 5}}, "10.10.5"},
+        { { { "sys1", 10 }, { "sys2", 6 }, { "sys3", 8 } }, "10.6.8" },
+        { {}, "0.0.0" },
+        { { { "sys1", 10 }, { "sys3", 3 } }, "10.0.3" },
+        { { { "sys1", 10 }, { "sys2", 10 }, { "sys3", 5 } }, "10.10.5" },
     };
     for (const Case& c : cases) {
         std::vector<std::string> asked;
@@ -103,7 +103,7 @@ TEST(FeedbackSystemVersion, GestaltAnswersAndFailures)
             return it->second;
         });
         EXPECT_EQ(SystemVersionText(facts), c.expected);
-        EXPECT_EQ(asked, (std::vector<std::string>{"sys1", "sys2", "sys3"}));
+        EXPECT_EQ(asked, (std::vector<std::string> { "sys1", "sys2", "sys3" }));
     }
 }
 
@@ -117,14 +117,23 @@ TEST(FeedbackSystemVersion, UnansweredSystemGivesZerosInTheBody)
 TEST(FeedbackMailEncoding, EveryCharacterThatWouldChangeTheUrlIsEncoded)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {" ", "%20"},          {"\n", "%0A"},           {"\r", "%0D"},
-        {"?", "%3F"},          {"&", "%26"},            {"=", "%3D"},
-        {"#", "%23"},          {"%", "%25"},            {"+", "%2B"},
-        {"@", "%40"},          {"/", "%2F"},            {":", "%3A"},
-        {",", "%2C"},          {"\xC3\xA4", "%C3%A4"}, // ä, both bytes of its UTF-8 form
-        {"\xE2\x82\xAC", "%E2%82%AC"},                  // €
-        {"AZaz09-._~", "AZaz09-._~"},                   // unreserved, kept
-        {"", ""},
+        { " ", "%20" },
+        { "\n", "%0A" },
+        { "\r", "%0D" },
+        { "?", "%3F" },
+        { "&", "%26" },
+        { "=", "%3D" },
+        { "#", "%23" },
+        { "%", "%25" },
+        { "+", "%2B" },
+        { "@", "%40" },
+        { "/", "%2F" },
+        { ":", "%3A" },
+        { ",", "%2C" },
+        { "\xC3\xA4", "%C3%A4" }, // ä, both bytes of its UTF-8 form
+        { "\xE2\x82\xAC", "%E2%82%AC" }, // €
+        { "AZaz09-._~", "AZaz09-._~" }, // unreserved, kept
+        { "", "" },
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(EncodeURLComponent(in), out) << in;
@@ -134,14 +143,14 @@ TEST(FeedbackMailUrl, SeparatorsStayLiteralAndEveryPartIsEncoded)
 {
     std::string url = FeedbackMailUrl("feed back+me@example.org", "a=b&c?d#e%\nf g\xC3\xBC");
     EXPECT_EQ(url,
-              "mailto:feed%20back%2Bme%40example.org"
-              "?subject=Feedback%20for%20unknown%20model"
-              "&body=a%3Db%26c%3Fd%23e%25%0Af%20g%C3%BC");
+        "mailto:feed%20back%2Bme%40example.org"
+        "?subject=Feedback%20for%20unknown%20model"
+        "&body=a%3Db%26c%3Fd%23e%25%0Af%20g%C3%BC");
 }
 
 TEST(FeedbackMailUrl, SubjectIsTheSameInEveryLanguage)
 {
-    for (const char* language : {"English", "German", "French"}) {
+    for (const char* language : { "English", "German", "French" }) {
         std::string url = FeedbackMailUrl("a@example.org", FeedbackMailBody(language, SampleFacts()));
         EXPECT_NE(url.find("?subject=Feedback%20for%20unknown%20model&body="), std::string::npos) << language;
     }

@@ -9,7 +9,8 @@ namespace olv::test {
 
 class LanguageOverride : public QTranslator {
 public:
-    explicit LanguageOverride(QString language) : language_(std::move(language))
+    explicit LanguageOverride(QString language)
+        : language_(std::move(language))
     {
         QCoreApplication::installTranslator(this);
     }

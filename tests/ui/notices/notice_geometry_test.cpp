@@ -7,7 +7,7 @@ namespace {
 
 TEST(CentreOver, AboutWindowOverTheMainWindow)
 {
-    CentredCorner c = CentreOver({100, 50, 633, 350}, 284, 190);
+    CentredCorner c = CentreOver({ 100, 50, 633, 350 }, 284, 190);
     EXPECT_DOUBLE_EQ(c.left, 274.5);
     EXPECT_DOUBLE_EQ(c.top, 130.0);
     Point p = ToPixels(c);
@@ -24,9 +24,9 @@ TEST(CentreOver, LargerThanTheWindowUnderItAndNegativeCoordinates)
         int x, y;
     };
     const Case cases[] = {
-        {{0, 0, 100, 100}, 300, 201, -100.0, -50.5, -100, -50},
-        {{-50, -20, 101, 11}, 100, 10, -49.5, -19.5, -49, -19},
-        {{10, 20, 284, 190}, 284, 190, 10.0, 20.0, 10, 20},
+        { { 0, 0, 100, 100 }, 300, 201, -100.0, -50.5, -100, -50 },
+        { { -50, -20, 101, 11 }, 100, 10, -49.5, -19.5, -49, -19 },
+        { { 10, 20, 284, 190 }, 284, 190, 10.0, 20.0, 10, 20 },
     };
     for (const Case& c : cases) {
         CentredCorner corner = CentreOver(c.over, c.width, c.height);
@@ -45,8 +45,15 @@ TEST(ReleasedInside, OnlyStrictlyInsideTheControl)
         bool inside;
     };
     const Case cases[] = {
-        {32, 32, true}, {1, 1, true},   {63, 63, true},  {0, 32, false}, {32, 0, false},
-        {64, 32, false}, {32, 64, false}, {-5, 10, false}, {10, 200, false},
+        { 32, 32, true },
+        { 1, 1, true },
+        { 63, 63, true },
+        { 0, 32, false },
+        { 32, 0, false },
+        { 64, 32, false },
+        { 32, 64, false },
+        { -5, 10, false },
+        { 10, 200, false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReleasedInside(c.x, c.y, 64, 64), c.inside) << c.x << "," << c.y;

@@ -56,7 +56,7 @@ protected:
         olv::Hooks().showFeedback = nullptr;
         olv::SetQuitHookForTests([this](int status) { quits.push_back(status); });
         olv::InstallExceptionHandler([this](const std::exception_ptr& error, const std::string& label) {
-            reports.push_back({label, olv::ErrorMessageFor(error, label).value_or("")});
+            reports.push_back({ label, olv::ErrorMessageFor(error, label).value_or("") });
             return true;
         });
     }
@@ -119,7 +119,7 @@ TEST_F(PreferenceLifecycleTest, FirstStartShowsTheSheetAndQuittingWritesTheKeyAs
     EXPECT_EQ(Sheet()->parentWidget(), run.main.get());
     EXPECT_FALSE(Sheet()->CB_Dont_Show_Again->isChecked());
     Quit(run);
-    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_EQ(quits, std::vector<int> { 0 });
     EXPECT_EQ(home.ReadPreferenceFile(), PreferenceFileWith("<false/>"));
     ExpectCodes();
     EXPECT_TRUE(reports.empty());
@@ -185,21 +185,24 @@ TEST_F(PreferenceLifecycleTest, AFileThatIsNotAPropertyListKeepsItsLines)
     EXPECT_NE(Sheet(), nullptr);
     Quit(run);
     EXPECT_EQ(home.ReadPreferenceFile(),
-        "just some notes\nkept by hand\n\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n</dict>\n</plist>\n");
+        "just some notes\nkept by "
+        "hand\n\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n</dict>\n</plist>\n");
     ExpectCodes();
     EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(PreferenceLifecycleTest, AFileWithoutTheKeyGetsIt)
 {
-    const std::string header = PreferenceFileWith("<false/>").substr(0, PreferenceFileWith("<false/>").find("\t<key>"));
+    const std::string header
+        = PreferenceFileWith("<false/>").substr(0, PreferenceFileWith("<false/>").find("\t<key>"));
     home.WritePreferenceFile(header + "\t<key>Other</key>\n\t<integer>7</integer>\n</dict>\n</plist>\n");
     Run run = Start();
     EXPECT_NE(Sheet(), nullptr);
     Quit(run);
     const std::string saved = home.ReadPreferenceFile();
     EXPECT_NE(saved.find("\t<key>Other</key>\n\t<integer>7</integer>\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n"), std::string::npos)
+        << saved;
 }
 
 // The folder or the file cannot be used: the start reports it under "App.Open" and shows the
@@ -213,22 +216,22 @@ TEST_F(PreferenceLifecycleTest, AnUnusablePreferencesFolderOrFileIsReportedAndNo
         std::function<void()> prepare;
         bool needsPermissions;
     } cases[] = {
-        {"a file where the folder should be",
-            [&] { std::ofstream(home.PreferencesFolder()) << "not a folder"; }, false},
-        {"a folder that cannot be made",
+        { "a file where the folder should be",
+            [&] { std::ofstream(home.PreferencesFolder()) << "not a folder"; }, false },
+        { "a folder that cannot be made",
             [&] {
                 std::ofstream(blocker) << "";
                 setenv("XDG_CONFIG_HOME", (blocker / "Preferences").c_str(), 1);
             },
-            false},
-        {"a preference file that cannot be read",
-            [&] { fs::create_directories(home.PreferenceFile() / "not a file"); }, false},
-        {"an unreadable folder",
+            false },
+        { "a preference file that cannot be read",
+            [&] { fs::create_directories(home.PreferenceFile() / "not a file"); }, false },
+        { "an unreadable folder",
             [&] {
                 home.WritePreferenceFile(PreferenceFileWith("<true/>"));
                 fs::permissions(home.PreferencesFolder(), fs::perms::none);
             },
-            true},
+            true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,7 +250,7 @@ TEST_F(PreferenceLifecycleTest, AnUnusablePreferencesFolderOrFileIsReportedAndNo
         Sheet()->close();
         Quit(run);
         EXPECT_EQ(reports.size(), 1u) << "closing and quitting raise nothing";
-        EXPECT_EQ(quits, std::vector<int>{0});
+        EXPECT_EQ(quits, std::vector<int> { 0 });
         quits.clear();
 
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);

@@ -7,7 +7,8 @@ namespace olv::test {
 
 inline QWidget* NextInTabOrder(QWidget* control)
 {
-    for (QWidget* next = control->nextInFocusChain(); next && next != control; next = next->nextInFocusChain()) {
+    for (QWidget* next = control->nextInFocusChain(); next && next != control;
+         next = next->nextInFocusChain()) {
         if (next->focusPolicy() & Qt::TabFocus)
             return next;
     }

@@ -40,9 +40,15 @@ TemporaryHome::~TemporaryHome()
     GlobalProperties::ResetRecord();
 }
 
-fs::path TemporaryHome::PreferenceFile() const { return PreferencesFolder() / Preferences::kFileName; }
+fs::path TemporaryHome::PreferenceFile() const
+{
+    return PreferencesFolder() / Preferences::kFileName;
+}
 
-bool TemporaryHome::PreferenceFileExists() const { return fs::exists(PreferenceFile()); }
+bool TemporaryHome::PreferenceFileExists() const
+{
+    return fs::exists(PreferenceFile());
+}
 
 std::string TemporaryHome::ReadPreferenceFile() const
 {

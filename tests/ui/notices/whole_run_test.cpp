@@ -4,8 +4,8 @@
 #include "app/app.h"
 #include "app/links.h"
 #include "app/notice_hooks.h"
-#include "tests/macsim/simulated_mac.h"
 #include "temporary_home.h"
+#include "tests/macsim/simulated_mac.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     olv::test::TemporaryHome home;
-    olv::test::SimulatedMac mac{"MacBookPro7,1"};
+    olv::test::SimulatedMac mac { "MacBookPro7,1" };
 
 private:
     olv::NoticeHooks saved_;
@@ -81,13 +81,15 @@ TEST_F(WholeRunTest, EmailInfoHandsTheMailToTheSystemAndEndsWithStatusZero)
     std::string address = olv::links::FeedbackAddress();
     address.replace(address.find('@'), 1, "%40");
     const std::string urls = OpenedUrls(mac);
-    EXPECT_EQ(urls.rfind("mailto:" + address + "?subject=Feedback%20for%20unknown%20model&body="
-                             "Hi%20Tobrin%2C%20this%20is%20the%20info%20for%20my%20Mac%20model%3A%20%0A%0A"
-                             "Mac%20Model%3A%20MacBookPro7%2C1%0A%0A",
+    EXPECT_EQ(urls.rfind("mailto:" + address
+                      + "?subject=Feedback%20for%20unknown%20model&body="
+                        "Hi%20Tobrin%2C%20this%20is%20the%20info%20for%20my%20Mac%20model%3A%20%0A%0A"
+                        "Mac%20Model%3A%20MacBookPro7%2C1%0A%0A",
                   0),
         0u)
         << urls;
-    EXPECT_NE(urls.find("%0A%0ASystem%3A%2010."), std::string::npos) << "the simulated system's version" << urls;
+    EXPECT_NE(urls.find("%0A%0ASystem%3A%2010."), std::string::npos)
+        << "the simulated system's version" << urls;
     EXPECT_NE(urls.find("%0A%0AGreetings%0A%0A\n"), std::string::npos) << urls;
     EXPECT_EQ(std::count(urls.begin(), urls.end(), '\n'), 1) << "one URL";
     EXPECT_EQ(home.ReadPreferenceFile(), olv::test::PreferenceFileWith("<true/>"));

@@ -22,11 +22,15 @@ namespace {
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kLink(0x00, 0x40, 0x80);
 
-QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+QColor TextColor(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
 
 void Enter(QWidget* control)
 {
-    QEnterEvent event(QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), control->mapToGlobal(QPointF(5, 5)));
+    QEnterEvent event(
+        QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), control->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(control, &event);
 }
 
@@ -67,7 +71,8 @@ TEST(Window_About, SettingsControlsAndTexts)
     EXPECT_FALSE(window.ST_VersionNumber->font().bold());
 
     EXPECT_EQ(window.ST_Copyright->geometry(), QRect(32, 140, 220, 30));
-    EXPECT_EQ(window.ST_Copyright->text(), QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAll rights reserved."));
+    EXPECT_EQ(
+        window.ST_Copyright->text(), QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAll rights reserved."));
     EXPECT_TRUE(window.ST_Copyright->wordWrap());
     EXPECT_EQ(window.ST_Copyright->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(window.ST_Copyright->font().pixelSize(), 11);
@@ -75,8 +80,9 @@ TEST(Window_About, SettingsControlsAndTexts)
     EXPECT_EQ(window.ST_Copyright->toolTip(), "Contact Developer");
 
     // Every text fits its control.
-    for (const QLabel* label : {window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright})
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+    for (const QLabel* label : { window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright })
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->objectName().toStdString();
     olv::test::SaveScreenshot(window, "Window_About");
 }
 
@@ -87,7 +93,8 @@ TEST(Window_About, CentredOnAWindowAtOneHundredFifty)
     window.CentreOn(QRect(100, 50, 633, 350));
     EXPECT_EQ(window.geometry(), QRect(274, 130, 284, 190));
     window.CentreOn(QRect(-300, -100, 200, 100));
-    EXPECT_EQ(window.geometry(), QRect(-342, -145, 284, 190)) << "-342.0 and -145.0: larger than the window under it";
+    EXPECT_EQ(window.geometry(), QRect(-342, -145, 284, 190))
+        << "-342.0 and -145.0: larger than the window under it";
 }
 
 TEST(Window_About, OpensCentredOnTheMainWindow)
@@ -123,8 +130,8 @@ TEST(Window_About, CursorsOverTheThreeLinks)
 {
     Window_About window;
     window.Show();
-    for (QWidget* link : {static_cast<QWidget*>(window.Canvas_OLX), static_cast<QWidget*>(window.ST_ProgramName),
-             static_cast<QWidget*>(window.ST_Copyright)}) {
+    for (QWidget* link : { static_cast<QWidget*>(window.Canvas_OLX),
+             static_cast<QWidget*>(window.ST_ProgramName), static_cast<QWidget*>(window.ST_Copyright) }) {
         SCOPED_TRACE(link->objectName().toStdString());
         Enter(link);
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
@@ -142,8 +149,13 @@ TEST(Window_About, IconShowsPressedAndOpensTheProgramPageOnlyWhenReleasedInside)
         QPoint release;
         bool opens;
     } rows[] = {
-        {{32, 32}, true}, {{1, 63}, true}, {{0, 32}, false}, {{64, 32}, false},
-        {{32, 64}, false}, {{200, 10}, false}, {{-3, -3}, false},
+        { { 32, 32 }, true },
+        { { 1, 63 }, true },
+        { { 0, 32 }, false },
+        { { 64, 32 }, false },
+        { { 32, 64 }, false },
+        { { 200, 10 }, false },
+        { { -3, -3 }, false },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.release.x() << "," << row.release.y());
@@ -163,7 +175,7 @@ TEST(Window_About, ProgramNameOpensItsPageWhereverReleased)
 {
     Window_About window;
     window.Show();
-    for (QPoint release : {QPoint(100, 9), QPoint(400, 300), QPoint(-50, -50)}) {
+    for (QPoint release : { QPoint(100, 9), QPoint(400, 300), QPoint(-50, -50) }) {
         olv::test::UrlRecorder recorder;
         QTest::mousePress(window.ST_ProgramName, Qt::LeftButton, {}, QPoint(100, 9));
         QTest::mouseRelease(window.ST_ProgramName, Qt::LeftButton, {}, release);
@@ -191,7 +203,9 @@ TEST(Window_About, CopyrightTakesTheLinkColourAndStartsTheMailWhenReleasedInside
         EXPECT_FALSE(copyright->font().bold());
         const std::string mail = recorder.Single();
         EXPECT_EQ(mail, olv::links::ContactDeveloperMail());
-        EXPECT_EQ(mail.rfind("mailto:" + olv::links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin,", 0), 0u);
+        EXPECT_EQ(
+            mail.rfind("mailto:" + olv::links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin,", 0),
+            0u);
     }
     {
         olv::test::UrlRecorder recorder;
@@ -228,7 +242,7 @@ TEST(Window_About, StaysLegibleInADarkTheme)
     {
         Window_About window;
         window.Show();
-        for (const QLabel* label : {window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright})
+        for (const QLabel* label : { window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright })
             EXPECT_EQ(TextColor(label), QColor(0xe6, 0xe6, 0xe6)) << label->objectName().toStdString();
         QTest::mousePress(window.ST_Copyright, Qt::LeftButton, {}, QPoint(110, 15));
         EXPECT_EQ(TextColor(window.ST_Copyright), kLink);
@@ -249,8 +263,9 @@ TEST(Window_About, InGerman)
     EXPECT_EQ(window.ST_Copyright->text(),
         QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAlle Rechte vorbehalten."));
     EXPECT_EQ(window.ST_Copyright->toolTip(), "Entwickler kontaktieren");
-    for (const QLabel* label : {window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright})
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+    for (const QLabel* label : { window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright })
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->objectName().toStdString();
     {
         olv::test::UrlRecorder recorder;
         QTest::mouseClick(window.Canvas_OLX, Qt::LeftButton, {}, QPoint(32, 32));

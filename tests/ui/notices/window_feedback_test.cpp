@@ -7,9 +7,9 @@
 #include "app/notice_hooks.h"
 #include "app/translations.h"
 #include "language_override.h"
-#include "tab_order.h"
 #include "probe/record.h"
 #include "screenshot.h"
+#include "tab_order.h"
 #include "temporary_home.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
@@ -34,7 +34,8 @@ namespace {
 olv::GestaltCall System(bool answers)
 {
     return [answers](std::string_view selector) -> std::optional<int32_t> {
-        static const std::map<std::string, int32_t, std::less<>> parts = {{"sys1", 10}, {"sys2", 6}, {"sys3", 2}};
+        static const std::map<std::string, int32_t, std::less<>> parts
+            = { { "sys1", 10 }, { "sys2", 6 }, { "sys3", 2 } };
         auto found = parts.find(selector);
         if (!answers || found == parts.end())
             return std::nullopt;
@@ -87,9 +88,10 @@ TEST_F(FeedbackTest, SettingsControlsAndTexts)
 
     QLabel* text = window.ST_WarningLong;
     EXPECT_EQ(text->geometry(), QRect(20, 71, 385, 127));
-    EXPECT_EQ(text->text(), "The capabilities of your Mac model \nare not yet known to this app \n"
-                            "(though there might be a newer version)\n\nWould you please provide feedback\n"
-                            "if you are using the latest version?");
+    EXPECT_EQ(text->text(),
+        "The capabilities of your Mac model \nare not yet known to this app \n"
+        "(though there might be a newer version)\n\nWould you please provide feedback\n"
+        "if you are using the latest version?");
     EXPECT_EQ(text->font().pixelSize(), 16);
     EXPECT_FALSE(text->font().bold());
     EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x00));
@@ -103,8 +105,9 @@ TEST_F(FeedbackTest, SettingsControlsAndTexts)
     EXPECT_TRUE(window.PB_email->isDefault());
     EXPECT_EQ(olv::test::NextInTabOrder(window.PB_Close), window.PB_email);
 
-    for (const QLabel* label : {heading, text})
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+    for (const QLabel* label : { heading, text })
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->objectName().toStdString();
     window.resize(600, 300);
     EXPECT_EQ(heading->geometry(), QRect(0, 20, 600, 37));
     EXPECT_EQ(text->geometry(), QRect(20, 71, 560, 127));
@@ -126,30 +129,30 @@ TEST_F(FeedbackTest, EmailHandsOverTheEncodedMailThenQuits)
         bool gestaltAnswers;
         std::string body;
     } rows[] = {
-        {"English", true,
+        { "English", true,
             "Hi%20Tobrin%2C%20this%20is%20the%20info%20for%20my%20Mac%20model%3A%20%0A%0A"
             "Mac%20Model%3A%20Macmini9%2C9%0A%0A"
             "System%3A%2010.6.2%0A%0A"
             "64-bit%20kernel%20boot%20mode%3A%2064%0A%0A"
             "64-bit%20kernel%20status%3A%2032%0A%0A"
             "EFI%20has%20been%20modified%3A%20YES%20%2F%20NO%20%0A%0A"
-            "Greetings%0A%0A"},
-        {"German", true,
+            "Greetings%0A%0A" },
+        { "German", true,
             "Hi%20Tobrin%2C%20dies%20ist%20die%20Info%3A%20%0A%0A"
             "Mac%20Modell%3A%20Macmini9%2C9%0A%0A"
             "System%3A%2010.6.2%0A%0A"
             "64-bit%20Kernel%20boot%20Modus%3A%2064%0A%0A"
             "64-bit%20Kernel%20Status%3A%2032%0A%0A"
             "EFI%20wurde%20modifiziert%3A%20YES%20%2F%20NO%3F%0A%0A"
-            "MfG%0A%0A"},
-        {"Fran\u00e7ais", false,
+            "MfG%0A%0A" },
+        { "Fran\u00e7ais", false,
             "Hi%20Tobrin%2C%20this%20is%20the%20info%20for%20my%20Mac%20model%3A%20%0A%0A"
             "Mac%20Model%3A%20Macmini9%2C9%0A%0A"
             "System%3A%200.0.0%0A%0A"
             "64-bit%20kernel%20boot%20mode%3A%2064%0A%0A"
             "64-bit%20kernel%20status%3A%2032%0A%0A"
             "EFI%20has%20been%20modified%3A%20YES%20%2F%20NO%3F%0A%0A"
-            "Greetings%0A%0A"},
+            "Greetings%0A%0A" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
@@ -160,7 +163,7 @@ TEST_F(FeedbackTest, EmailHandsOverTheEncodedMailThenQuits)
         window.show();
         QTest::mouseClick(window.PB_email, Qt::LeftButton);
         EXPECT_EQ(recorder.Single(), "mailto:" + encodedAddress + subject + row.body);
-        EXPECT_EQ(quits, std::vector<int>{0});
+        EXPECT_EQ(quits, std::vector<int> { 0 });
     }
 }
 
@@ -172,8 +175,9 @@ TEST_F(FeedbackTest, AModelWithSpecialCharactersReachesTheMailUnchanged)
     window.show();
     QTest::keyClick(&window, Qt::Key_Return);
     const std::string url = recorder.Single();
-    EXPECT_NE(url.find("Mac%20Model%3A%20Mac%26Book%3F%3D%23%25%2B%20%C3%A9%0A%0A"), std::string::npos) << url;
-    EXPECT_EQ(quits, std::vector<int>{0}) << "Return presses Email Info";
+    EXPECT_NE(url.find("Mac%20Model%3A%20Mac%26Book%3F%3D%23%25%2B%20%C3%A9%0A%0A"), std::string::npos)
+        << url;
+    EXPECT_EQ(quits, std::vector<int> { 0 }) << "Return presses Email Info";
 }
 
 TEST_F(FeedbackTest, EveryOtherWayOutQuitsWithStatusZeroAndSendsNothing)
@@ -182,9 +186,10 @@ TEST_F(FeedbackTest, EveryOtherWayOutQuitsWithStatusZeroAndSendsNothing)
         const char* way;
         std::function<void(Window_AskToProvideFeedback&)> leave;
     } ways[] = {
-        {"Close button", [](Window_AskToProvideFeedback& w) { QTest::mouseClick(w.PB_Close, Qt::LeftButton); }},
-        {"close box", [](Window_AskToProvideFeedback& w) { w.close(); }},
-        {"Escape", [](Window_AskToProvideFeedback& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        { "Close button",
+            [](Window_AskToProvideFeedback& w) { QTest::mouseClick(w.PB_Close, Qt::LeftButton); } },
+        { "close box", [](Window_AskToProvideFeedback& w) { w.close(); } },
+        { "Escape", [](Window_AskToProvideFeedback& w) { QTest::keyClick(&w, Qt::Key_Escape); } },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
@@ -193,7 +198,7 @@ TEST_F(FeedbackTest, EveryOtherWayOutQuitsWithStatusZeroAndSendsNothing)
         Window_AskToProvideFeedback window(System(true));
         window.show();
         way.leave(window);
-        EXPECT_EQ(quits, std::vector<int>{0});
+        EXPECT_EQ(quits, std::vector<int> { 0 });
         EXPECT_TRUE(recorder.Urls().empty());
     }
 }
@@ -206,9 +211,9 @@ TEST_F(FeedbackTest, TheEventLoopEndsWithStatusZero)
         const char* way;
         std::function<void(Window_AskToProvideFeedback&)> leave;
     } ways[] = {
-        {"Email Info", [](Window_AskToProvideFeedback& w) { w.PB_email->click(); }},
-        {"Close button", [](Window_AskToProvideFeedback& w) { w.PB_Close->click(); }},
-        {"close box", [](Window_AskToProvideFeedback& w) { w.close(); }},
+        { "Email Info", [](Window_AskToProvideFeedback& w) { w.PB_email->click(); } },
+        { "Close button", [](Window_AskToProvideFeedback& w) { w.PB_Close->click(); } },
+        { "close box", [](Window_AskToProvideFeedback& w) { w.close(); } },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
@@ -233,13 +238,13 @@ TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
         int kernelMode;
         bool asks;
     } rows[] = {
-        {"unknown model", 32, true},
-        {"unknown model", 64, true},
-        {"capable but not supported", 64, true},
-        {"capable but not supported", 32, false},
-        {"capable", 64, false},
-        {"default", 32, false},
-        {"not supported", 32, false},
+        { "unknown model", 32, true },
+        { "unknown model", 64, true },
+        { "capable but not supported", 64, true },
+        { "capable but not supported", 32, false },
+        { "capable", 64, false },
+        { "default", 32, false },
+        { "not supported", 32, false },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.verdict << ", " << row.kernelMode);
@@ -258,12 +263,12 @@ TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
             EXPECT_TRUE(quits.empty()) << "the program goes on with the feedback window";
             olv::test::UrlRecorder recorder;
             feedback->close();
-            EXPECT_EQ(quits, std::vector<int>{0});
+            EXPECT_EQ(quits, std::vector<int> { 0 });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(feedback.isNull());
         } else {
             EXPECT_TRUE(feedback.isNull());
-            EXPECT_EQ(quits, std::vector<int>{0});
+            EXPECT_EQ(quits, std::vector<int> { 0 });
         }
     }
     olv::Hooks() = saved;
@@ -279,9 +284,10 @@ TEST_F(FeedbackTest, InGerman)
     EXPECT_EQ(window.ST_WarningLong->text().count('\n'), 5);
     EXPECT_EQ(window.PB_email->text(), "Info mailen");
     EXPECT_EQ(window.PB_Close->text(), QString::fromUtf8("Schlie\u00dfen"));
-    for (const QLabel* label : {window.ST_WarningShort, window.ST_WarningLong})
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
-    for (const QPushButton* button : {window.PB_Close, window.PB_email})
+    for (const QLabel* label : { window.ST_WarningShort, window.ST_WarningLong })
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->objectName().toStdString();
+    for (const QPushButton* button : { window.PB_Close, window.PB_email })
         EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
     olv::test::SaveScreenshot(window, "Window_AskToProvideFeedback-German");
 }

@@ -4,11 +4,11 @@
 #include "app/links.h"
 #include "app/translations.h"
 #include "language_override.h"
-#include "tab_order.h"
 #include "platform/file_codes.h"
 #include "plist/preferences.h"
 #include "probe/record.h"
 #include "screenshot.h"
+#include "tab_order.h"
 #include "temporary_home.h"
 #include "ui/notices/preference_at_start_and_quit.h"
 #include "ui/notices/window_read_website.h"
@@ -86,8 +86,9 @@ TEST_F(ReadWebsiteTest, SettingsControlsAndTexts)
 
     QLabel* text = sheet.ST_WarningLong;
     EXPECT_EQ(text->geometry(), QRect(0, 80, 425, 177));
-    EXPECT_EQ(text->text(), "Before using this app\nit is strongly recommended\nthat you read the information\n"
-                            "provided on the website.\n\nI mean it.");
+    EXPECT_EQ(text->text(),
+        "Before using this app\nit is strongly recommended\nthat you read the information\n"
+        "provided on the website.\n\nI mean it.");
     EXPECT_EQ(text->font().pixelSize(), 24);
     EXPECT_FALSE(text->font().bold());
     EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x00));
@@ -103,8 +104,9 @@ TEST_F(ReadWebsiteTest, SettingsControlsAndTexts)
 
     EXPECT_EQ(olv::test::NextInTabOrder(sheet.PB_Close), sheet.PB_Website);
     EXPECT_EQ(olv::test::NextInTabOrder(sheet.PB_Website), sheet.CB_Dont_Show_Again);
-    for (const QLabel* label : {warning, text})
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
+    for (const QLabel* label : { warning, text })
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->objectName().toStdString();
     olv::test::SaveScreenshot(sheet, "Window_ReadWebsite");
     sheet.close();
 }
@@ -128,7 +130,8 @@ TEST_F(ReadWebsiteTest, WebsiteOpensThePageOfTheLanguageAndTheSheetStaysOpen)
     const struct {
         const char* language;
         std::string page;
-    } rows[] = {{"English", english}, {"German", german}, {"french", english}, {"GERMAN", german}, {"", english}};
+    } rows[] = { { "English", english }, { "German", german }, { "french", english }, { "GERMAN", german },
+        { "", english } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         olv::test::LanguageOverride language(row.language);
@@ -143,8 +146,8 @@ TEST_F(ReadWebsiteTest, WebsiteOpensThePageOfTheLanguageAndTheSheetStaysOpen)
 TEST_F(ReadWebsiteTest, ReturnPressesWebsiteWhereverTheFocusIs)
 {
     Window_ReadWebsite& sheet = OpenSheet();
-    for (QWidget* focus : {static_cast<QWidget*>(sheet.PB_Close), static_cast<QWidget*>(sheet.CB_Dont_Show_Again),
-             static_cast<QWidget*>(sheet.PB_Website)}) {
+    for (QWidget* focus : { static_cast<QWidget*>(sheet.PB_Close),
+             static_cast<QWidget*>(sheet.CB_Dont_Show_Again), static_cast<QWidget*>(sheet.PB_Website) }) {
         SCOPED_TRACE(focus->objectName().toStdString());
         focus->setFocus();
         olv::test::UrlRecorder recorder;
@@ -162,10 +165,10 @@ TEST_F(ReadWebsiteTest, TheBoxShowsTheStoredPreference)
         std::string file;
         bool ticked;
     } rows[] = {
-        {"", false}, // no file
-        {PreferenceFileWith("<true/>"), true},
-        {PreferenceFileWith("<false/>"), false},
-        {PreferenceFileWith("<string>true</string>"), false},
+        { "", false }, // no file
+        { PreferenceFileWith("<true/>"), true },
+        { PreferenceFileWith("<false/>"), false },
+        { PreferenceFileWith("<string>true</string>"), false },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -189,14 +192,15 @@ TEST_F(ReadWebsiteTest, EveryWayOfClosingStoresTheBoxAndWritesTheFile)
         const char* way;
         std::function<void(Window_ReadWebsite&)> close;
     } ways[] = {
-        {"Close button", [](Window_ReadWebsite& s) { QTest::mouseClick(s.PB_Close, Qt::LeftButton); }},
-        {"Escape", [](Window_ReadWebsite& s) { QTest::keyClick(&s, Qt::Key_Escape); }},
-        {"close box", [](Window_ReadWebsite& s) { s.close(); }},
-        {"Close Window", [](Window_ReadWebsite& s) { QTest::keyClick(&s, Qt::Key_W, Qt::ControlModifier); }},
-        {"main window gone", [this](Window_ReadWebsite&) { main.reset(); }},
+        { "Close button", [](Window_ReadWebsite& s) { QTest::mouseClick(s.PB_Close, Qt::LeftButton); } },
+        { "Escape", [](Window_ReadWebsite& s) { QTest::keyClick(&s, Qt::Key_Escape); } },
+        { "close box", [](Window_ReadWebsite& s) { s.close(); } },
+        { "Close Window",
+            [](Window_ReadWebsite& s) { QTest::keyClick(&s, Qt::Key_W, Qt::ControlModifier); } },
+        { "main window gone", [this](Window_ReadWebsite&) { main.reset(); } },
     };
     for (const auto& way : ways) {
-        for (bool tick : {true, false}) {
+        for (bool tick : { true, false }) {
             SCOPED_TRACE(testing::Message() << way.way << (tick ? " ticked" : " unticked"));
             if (!main)
                 main = MainWindow();
@@ -247,10 +251,11 @@ TEST_F(ReadWebsiteTest, InGerman)
     EXPECT_EQ(sheet.PB_Close->text(), QString::fromUtf8("Schlie\u00dfen"));
     EXPECT_EQ(sheet.PB_Website->text(), "Website");
     EXPECT_EQ(sheet.CB_Dont_Show_Again->text(), "Nicht mehr anzeigen");
-    for (const QLabel* label : {sheet.ST_WarningShort, sheet.ST_WarningLong})
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->objectName().toStdString();
-    for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*>{
-             sheet.PB_Close, sheet.PB_Website, sheet.CB_Dont_Show_Again})
+    for (const QLabel* label : { sheet.ST_WarningShort, sheet.ST_WarningLong })
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->objectName().toStdString();
+    for (const QAbstractButton* button : std::initializer_list<const QAbstractButton*> {
+             sheet.PB_Close, sheet.PB_Website, sheet.CB_Dont_Show_Again })
         EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
     {
         olv::test::UrlRecorder recorder;
