@@ -178,17 +178,25 @@ TEST_F(PreferenceLifecycleTest, AStringTrueShowsTheSheetAtEveryStart)
     }
 }
 
-TEST_F(PreferenceLifecycleTest, AFileThatIsNotAPropertyListKeepsItsLines)
+// A file that is not a property list shows the sheet; the next save writes a preference file
+// that the start after it can read, so ticking the box takes effect (the library replaces the
+// unreadable text rather than appending the entries to it).
+TEST_F(PreferenceLifecycleTest, AFileThatIsNotAPropertyListIsReplacedByOneTheNextStartReads)
 {
     home.WritePreferenceFile("just some notes\nkept by hand\n");
     Run run = Start();
-    EXPECT_NE(Sheet(), nullptr);
+    ASSERT_NE(Sheet(), nullptr);
+    QTest::mouseClick(Sheet()->CB_Dont_Show_Again, Qt::LeftButton);
+    Sheet()->close();
     Quit(run);
-    EXPECT_EQ(home.ReadPreferenceFile(),
-        "just some notes\nkept by "
-        "hand\n\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n</dict>\n</plist>\n");
+    EXPECT_EQ(home.ReadPreferenceFile(), PreferenceFileWith("<true/>"));
     ExpectCodes();
     EXPECT_TRUE(reports.empty());
+
+    Run next = Start();
+    EXPECT_TRUE(GlobalProperties::DontShowWarningToReadWebsite);
+    EXPECT_EQ(Sheet(), nullptr);
+    Quit(next);
 }
 
 TEST_F(PreferenceLifecycleTest, AFileWithoutTheKeyGetsIt)
