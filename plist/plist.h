@@ -116,6 +116,7 @@ private:
     // Converts savePath() to binary and puts it in place of org(); false on failure.
     bool ConvertBack();
     void SaveDocument(bool cleanup, bool invisible);
+    static std::filesystem::path UnreadableCopyPath(const std::filesystem::path& file);
     bool ReadStructure(plistDict& node, std::string_view text);
     // A node of this document is being destroyed.
     void ForgetNode(const plistDict* node);
@@ -136,6 +137,8 @@ private:
     bool isBinary_ = false;
     // A binary file that plutil did not convert is never replaced by what was (not) read of it.
     bool unreadBinary_ = false;
+    // The file held text that is not a property list: its bytes are kept beside it at the next save.
+    bool keepUnreadableText_ = false;
     bool debug_ = false;
 };
 

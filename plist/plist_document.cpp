@@ -186,6 +186,7 @@ void plist::LoadFromText(std::string_view text)
 {
     ResetRoot();
     headers_.clear();
+    keepUnreadableText_ = false;
 
     // The top-level dict is the first element inside "<plist>" (or the first element at all).
     PlistTokenizer tokens(text);
@@ -205,8 +206,10 @@ void plist::LoadFromText(std::string_view text)
         break;
     }
     if (token.kind == PlistTokenizer::Kind::End || !plisttext::EqualsIgnoringCase(token.name, "dict")) {
-        // Saving writes a well-formed document rather than these bytes with a dict appended.
+        // Saving writes a well-formed document rather than these bytes with a dict appended;
+        // the bytes themselves are kept in a file beside it.
         RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
+        keepUnreadableText_ = true;
         headers_ = DefaultHeaders();
         return;
     }
@@ -263,8 +266,22 @@ void plist::SaveAsInvisible(const fs::path& file)
     SaveAsInvisible(file, false);
 }
 
+fs::path plist::UnreadableCopyPath(const fs::path& file)
+{
+    return fs::path(file.string() + ".unreadable");
+}
+
 void plist::SaveDocument(bool cleanup, bool invisible)
 {
+    if (keepUnreadableText_ && !isBinary_) {
+        std::error_code ec;
+        if (fs::is_regular_file(savePath_, ec)
+            && !fs::copy_file(savePath_, UnreadableCopyPath(savePath_), fs::copy_options::overwrite_existing, ec)) {
+            RecordError(true, plistmessage::Format(plistmessage::kCouldNotOpenForSaving));
+            return;
+        }
+        keepUnreadableText_ = false;
+    }
     bool written = !savePath_.empty() && plistfile::ReplaceFile(savePath_, [this](TextOutputStream& stream) {
         WriteTo(stream);
         return stream.ok();

@@ -108,11 +108,12 @@ TEST(Document, TheAlternativeIsReadWhenTheFileIsMissing)
     EXPECT_EQ(neither.errorMessage(), (folder / "a.plist").string() + " does not exist");
 }
 
-TEST(Document, ANonPlistIsReplacedByAWellFormedDocument)
+TEST(Document, ANonPlistIsReplacedByAWellFormedDocumentAndItsTextKeptBesideIt)
 {
     TempFolder folder;
     fs::path file = folder / "junk.plist";
-    WriteFile(file, "<plist><array><string>x</string></array></plist>\n");
+    const std::string junk = "<plist><array><string>x</string></array></plist>\nnotes\n";
+    WriteFile(file, junk);
     plist doc(file);
     EXPECT_EQ(doc.errorMessage(), "Not a plist file");
     doc.root().SetBoolean("k", true);
@@ -120,6 +121,12 @@ TEST(Document, ANonPlistIsReplacedByAWellFormedDocument)
     plist back(file);
     EXPECT_FALSE(back.error()) << back.errorMessage();
     EXPECT_TRUE(back.root().GetBoolean("k", false));
+    EXPECT_EQ(ReadTextFile(folder / "junk.plist.unreadable"), junk);
+
+    // Only the text that was read is kept: a later save leaves the copy alone.
+    WriteFile(folder / "junk.plist.unreadable", "mine");
+    doc.Save();
+    EXPECT_EQ(ReadTextFile(folder / "junk.plist.unreadable"), "mine");
 }
 
 TEST(Document, AFileThatCannotBeReadRaises)

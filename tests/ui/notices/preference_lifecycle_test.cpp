@@ -179,9 +179,9 @@ TEST_F(PreferenceLifecycleTest, AStringTrueShowsTheSheetAtEveryStart)
 }
 
 // A file that is not a property list shows the sheet; the next save writes a preference file
-// that the start after it can read, so ticking the box takes effect (the library replaces the
-// unreadable text rather than appending the entries to it).
-TEST_F(PreferenceLifecycleTest, AFileThatIsNotAPropertyListIsReplacedByOneTheNextStartReads)
+// that the start after it can read, so ticking the box takes effect, and keeps the old lines in
+// a copy beside it rather than appending the entries to them.
+TEST_F(PreferenceLifecycleTest, AFileThatIsNotAPropertyListKeepsItsLinesAndIsReplacedByOneTheNextStartReads)
 {
     home.WritePreferenceFile("just some notes\nkept by hand\n");
     Run run = Start();
@@ -190,6 +190,7 @@ TEST_F(PreferenceLifecycleTest, AFileThatIsNotAPropertyListIsReplacedByOneTheNex
     Sheet()->close();
     Quit(run);
     EXPECT_EQ(home.ReadPreferenceFile(), PreferenceFileWith("<true/>"));
+    EXPECT_EQ(home.ReadPreferenceFile(".unreadable"), "just some notes\nkept by hand\n");
     ExpectCodes();
     EXPECT_TRUE(reports.empty());
 

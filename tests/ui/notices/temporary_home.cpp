@@ -50,9 +50,9 @@ bool TemporaryHome::PreferenceFileExists() const
     return fs::exists(PreferenceFile());
 }
 
-std::string TemporaryHome::ReadPreferenceFile() const
+std::string TemporaryHome::ReadPreferenceFile(const std::string& suffix) const
 {
-    std::ifstream in(PreferenceFile(), std::ios::binary);
+    std::ifstream in(PreferenceFile().string() + suffix, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

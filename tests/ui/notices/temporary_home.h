@@ -20,8 +20,8 @@ public:
     std::filesystem::path PreferenceFile() const;
 
     bool PreferenceFileExists() const;
-    // The whole file; empty when there is none.
-    std::string ReadPreferenceFile() const;
+    // The whole file (or the one whose name adds `suffix`); empty when there is none.
+    std::string ReadPreferenceFile(const std::string& suffix = {}) const;
     void WritePreferenceFile(const std::string& text) const;
 
 private:
