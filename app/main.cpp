@@ -4,9 +4,11 @@
 #include "app/framework_application.h"
 #include "app/notice_hooks.h"
 #include "app/translations.h"
+#include "platform/clipboard.h"
 #include "probe/record.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
+#include "ui/controls/qt_clipboard.h"
 #include "ui/notices/install_notices.h"
 
 #include <QIcon>
@@ -19,6 +21,9 @@ int main(int argc, char** argv)
     olv::Translations translations(QLocale::system());
     olv::InstallErrorReporting();
     olv::InstallNotices(olv::Hooks());
+    // Property-list dumps go to the system clipboard.
+    olv::ui::QtClipboard clipboard;
+    olv::platform::InstallClipboard(&clipboard);
     if (const QPixmap* icon = olv::pictures::Icon64())
         QApplication::setWindowIcon(QIcon(*icon));
 
