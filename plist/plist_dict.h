@@ -10,6 +10,7 @@
 #include "plist_values.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -290,6 +291,10 @@ private:
     static std::string BuildPath(const plistDict* ancestor, std::string_view path);
     plistDict* DictEntry(std::string_view key);
     void StoreWindow(const WindowControl& window);
+    plistDict& ReplaceChild(std::string_view key);
+    plistDict* AppendedDict();
+    int RestoreRows(const std::string& key, const std::function<void()>& storePresent,
+        const std::function<int(const std::vector<std::string>& cells)>& addRow);
 
     std::vector<Entry> entries_;
     // Open-addressing table of positions + 1 (0 = empty slot), kept once the node holds more

@@ -184,49 +184,74 @@ void plistDict::GetWindow(std::string_view key, WindowControl& window)
 
 void plistDict::AppendWindow(const WindowControl& window)
 {
-    if (!CheckArray())
-        return;
-    AppendDict();
-    index(indexOf_)->StoreWindow(window);
+    if (plistDict* node = AppendedDict())
+        node->StoreWindow(window);
 }
 
 // ---- List boxes and pop-up menus
 
-void plistDict::SetListbox(const ListBoxControl& listBox)
+// The node of a control stored under `key`, emptied of what an earlier store left there.
+plistDict& plistDict::ReplaceChild(std::string_view key)
 {
-    const std::string key = ControlKey(listBox);
     if (Exists(key))
-        Remove(std::string_view(key));
+        Remove(key);
     AddChild(key);
-    StoreListbox(*child(key), listBox);
+    return *child(key);
 }
 
-void plistDict::GetListbox(ListBoxControl& listBox, bool select)
+// A new dict element at the end of this array; nil (recorded) when this node is no array.
+plistDict* plistDict::AppendedDict()
 {
-    const std::string key = ControlKey(listBox);
+    if (!CheckArray())
+        return nullptr;
+    AppendDict();
+    return index(indexOf_);
+}
+
+// Hands every row stored under `key` to `addRow`, which adds it to the control and returns its
+// number; the result is the number of the row the stored selection names, or -1. With nothing
+// stored, `storePresent` stores the control as it is instead.
+int plistDict::RestoreRows(const std::string& key, const std::function<void()>& storePresent,
+    const std::function<int(const std::vector<std::string>& cells)>& addRow)
+{
     if (!Exists(key)) {
         // Stored from the control itself: reading it back would add every row a second time.
-        SetListbox(listBox);
-        return;
+        storePresent();
+        return -1;
     }
     plistDict* node = DictEntry(key);
     const plistDict* elements = node ? StoredElements(*node) : nullptr;
     if (!elements)
-        return;
+        return -1;
     const std::string selected = node->GetString(kDefault);
-    const int columns = listBox.ColumnCount();
     int selectRow = -1;
     for (int32_t i = 0; i < elements->count(); ++i) {
         const std::vector<std::string> cells = RowCells(elements->EntryAt(i));
-        // Cells go into the row just added, so rows already in the list box keep theirs.
-        const int row = listBox.AddRow();
-        for (size_t j = 0; j < cells.size() && static_cast<int>(j) < std::max(columns, 1); ++j)
-            listBox.SetCell(row, static_cast<int>(j), cells[j]);
+        const int row = addRow(cells);
         // A row is named by its first cell, whatever the number of columns; the empty text
         // names no row (nothing was selected).
         if (!selected.empty() && !cells.empty() && plisttext::EqualsIgnoringCase(cells.front(), selected))
             selectRow = row;
     }
+    return selectRow;
+}
+
+void plistDict::SetListbox(const ListBoxControl& listBox)
+{
+    StoreListbox(ReplaceChild(ControlKey(listBox)), listBox);
+}
+
+void plistDict::GetListbox(ListBoxControl& listBox, bool select)
+{
+    const int selectRow = RestoreRows(ControlKey(listBox), [&] { SetListbox(listBox); },
+        [&listBox](const std::vector<std::string>& cells) {
+            const int columns = std::max(listBox.ColumnCount(), 1);
+            // Cells go into the row just added, so rows already in the list box keep theirs.
+            const int row = listBox.AddRow();
+            for (size_t j = 0; j < cells.size() && static_cast<int>(j) < columns; ++j)
+                listBox.SetCell(row, static_cast<int>(j), cells[j]);
+            return row;
+        });
     if (select && selectRow >= 0)
         listBox.SelectRow(selectRow);
 }
@@ -235,53 +260,33 @@ void plistDict::AppendListbox(const ListBoxControl& listBox)
 {
     // The stored form becomes the next element: a key that is not a number would break the
     // array's numbering, and the element be lost when the file is read again.
-    if (!CheckArray())
-        return;
-    AppendDict();
-    StoreListbox(*index(indexOf_), listBox);
+    if (plistDict* node = AppendedDict())
+        StoreListbox(*node, listBox);
 }
 
 void plistDict::SetPopup(const PopupControl& popup)
 {
-    const std::string key = ControlKey(popup);
-    if (Exists(key))
-        Remove(std::string_view(key));
-    AddChild(key);
-    StorePopup(*child(key), popup);
+    StorePopup(ReplaceChild(ControlKey(popup)), popup);
 }
 
 void plistDict::GetPopup(PopupControl& popup, bool select)
 {
-    const std::string key = ControlKey(popup);
-    if (!Exists(key)) {
-        // Stored from the control itself: reading it back would add every row a second time.
-        SetPopup(popup);
-        return;
-    }
-    plistDict* node = DictEntry(key);
-    const plistDict* elements = node ? StoredElements(*node) : nullptr;
-    if (!elements)
-        return;
-    const std::string selected = node->GetString(kDefault);
-    const int first = popup.ItemCount();
-    int selectItem = -1;
-    for (int32_t i = 0; i < elements->count(); ++i) {
-        const std::vector<std::string> cells = RowCells(elements->EntryAt(i));
-        const std::string text = cells.empty() ? std::string() : cells.front();
-        popup.AddItem(text);
-        if (!selected.empty() && plisttext::EqualsIgnoringCase(text, selected))
-            selectItem = first + i;
-    }
+    int next = -1;
+    const int selectItem = RestoreRows(ControlKey(popup), [&] { SetPopup(popup); },
+        [&popup, &next](const std::vector<std::string>& cells) {
+            if (next < 0)
+                next = popup.ItemCount();
+            popup.AddItem(cells.empty() ? std::string() : cells.front());
+            return next++;
+        });
     if (select && selectItem >= 0)
         popup.SelectItem(selectItem);
 }
 
 void plistDict::AppendPopup(const PopupControl& popup)
 {
-    if (!CheckArray())
-        return;
-    AppendDict();
-    StorePopup(*index(indexOf_), popup);
+    if (plistDict* node = AppendedDict())
+        StorePopup(*node, popup);
 }
 
 // ---- Simple controls: a value under the control's name
