@@ -53,20 +53,6 @@ void WriteEscaped(TextOutputStream& stream, std::string_view text)
     Escape(text, [&stream](std::string_view piece) { stream.Write(piece); });
 }
 
-// "YYYY-MM-DD HH:MM:SS", the form keyed dates are stored in, is no property-list date.
-bool IsSqlDateTime(std::string_view text)
-{
-    static constexpr std::string_view kShape = "0000-00-00 00:00:00";
-    if (text.size() != kShape.size())
-        return false;
-    for (size_t i = 0; i < kShape.size(); ++i) {
-        bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == '0' ? !digit : text[i] != kShape[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void plistDict::Write(TextOutputStream& stream, int32_t depth) const
@@ -117,11 +103,10 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
             stream.Write("<");
             stream.Write(type);
             stream.Write(">");
-            if (entry.kind_ == Kind::Date && IsSqlDateTime(entry.value_)) {
-                std::string date = entry.value_;
-                date[10] = 'T';
-                date += 'Z';
-                stream.Write(date);
+            const std::optional<std::string> date
+                = entry.kind_ == Kind::Date ? FileDateText(entry.value_) : std::nullopt;
+            if (date) {
+                stream.Write(*date);
             } else {
                 WriteEscaped(stream, entry.value_);
             }

@@ -21,21 +21,6 @@ void AppendText(std::string& out, std::string_view text)
     }
 }
 
-// Dates stored by key ("YYYY-MM-DD HH:MM:SS") print in the form files hold, as the writer
-// writes them.
-bool IsSqlDateTime(std::string_view text)
-{
-    static constexpr std::string_view kShape = "0000-00-00 00:00:00";
-    if (text.size() != kShape.size())
-        return false;
-    for (size_t i = 0; i < kShape.size(); ++i) {
-        bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == '0' ? !digit : text[i] != kShape[i])
-            return false;
-    }
-    return true;
-}
-
 void AppendLine(std::string& out, const std::string& indent, std::string_view line)
 {
     out += indent;
@@ -87,11 +72,11 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
             out += '<';
             out += type;
             out += '>';
-            if (entry.kind_ == Kind::Date && IsSqlDateTime(entry.value_)) {
-                out += entry.value_.substr(0, 10);
-                out += 'T';
-                out += entry.value_.substr(11);
-                out += 'Z';
+            // Dates stored by key print in the form files hold, as the writer writes them.
+            const std::optional<std::string> date
+                = entry.kind_ == Kind::Date ? FileDateText(entry.value_) : std::nullopt;
+            if (date) {
+                out += *date;
             } else {
                 AppendText(out, entry.value_);
             }

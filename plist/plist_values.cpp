@@ -96,6 +96,22 @@ std::string PlistDate::PlistDateTime() const
     return buffer;
 }
 
+std::optional<std::string> FileDateText(std::string_view stored)
+{
+    static constexpr std::string_view kShape = "0000-00-00 00:00:00";
+    if (stored.size() != kShape.size())
+        return std::nullopt;
+    for (size_t i = 0; i < kShape.size(); ++i) {
+        bool digit = stored[i] >= '0' && stored[i] <= '9';
+        if (kShape[i] == '0' ? !digit : stored[i] != kShape[i])
+            return std::nullopt;
+    }
+    std::string date(stored);
+    date[10] = 'T';
+    date += 'Z';
+    return date;
+}
+
 bool PlistDate::operator==(const PlistDate& other) const
 {
     return year == other.year && month == other.month && day == other.day && hour == other.hour

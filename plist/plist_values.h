@@ -32,6 +32,10 @@ struct PlistDate {
     bool operator!=(const PlistDate& other) const { return !(*this == other); }
 };
 
+// A date stored by key ("YYYY-MM-DD HH:MM:SS", which is no property-list date) in the form files
+// hold ("YYYY-MM-DDTHH:MM:SSZ"); nothing for any other text, which is written as it stands.
+std::optional<std::string> FileDateText(std::string_view stored);
+
 struct PlistColor {
     uint8_t red = 0;
     uint8_t green = 0;
