@@ -2,13 +2,11 @@
 // they save, and that a failed command leaves the file as it was.
 #include "plist/plist.h"
 #include "tests/tools/process.h"
+#include "tests/tools/run_in_process.h"
 #include "tools/olv-plist/commands.h"
 #include "tree_text.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <sstream>
 
 namespace olv::plisttool {
 namespace {
@@ -18,24 +16,8 @@ using test::Shape;
 using test::TempFolder;
 using test::WriteFile;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunCommand(const std::vector<std::string>& args)
-{
-    std::FILE* out = std::tmpfile();
-    std::ostringstream err;
-    Result result{Run(args, fileno(out), err), {}, err.str()};
-    std::rewind(out);
-    char buffer[4096];
-    for (size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
-        result.out.append(buffer, n);
-    std::fclose(out);
-    return result;
-}
+using Result = test::ProcessResult;
+using test::RunCommand;
 
 const std::string kFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                           "\t<key>title</key>\n\t<string>Blue Train</string>\n"

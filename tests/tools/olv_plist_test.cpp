@@ -2,14 +2,12 @@
 // command writes nothing.
 #include "plist/plist.h"
 #include "tests/tools/process.h"
+#include "tests/tools/run_in_process.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/json_writer.h"
 #include "tools/olv-plist/key_path.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <sstream>
 
 namespace olv::plisttool {
 namespace {
@@ -19,25 +17,8 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result RunCommand(const std::vector<std::string>& args)
-{
-    std::FILE* out = std::tmpfile();
-    std::ostringstream err;
-    Result result{Run(args, fileno(out), err), {}, err.str()};
-    std::rewind(out);
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0)
-        result.out.append(buffer, n);
-    std::fclose(out);
-    return result;
-}
+using Result = test::ProcessResult;
+using test::RunCommand;
 
 const char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
