@@ -13,22 +13,31 @@ std::string Hex2(unsigned char byte, const char* format)
     return text;
 }
 
+// Appends the escape both report forms give a backslash or a control character (one without a
+// short escape by its code in `codeFormat`); false, appending nothing, for any other byte.
+bool AppendEscape(std::string& out, char c, const char* codeFormat)
+{
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\\')
+        out += "\\\\";
+    else if (c == '\n')
+        out += "\\n";
+    else if (c == '\r')
+        out += "\\r";
+    else if (c == '\t')
+        out += "\\t";
+    else if (byte < 0x20 || byte == 0x7F)
+        out += Hex2(byte, codeFormat);
+    else
+        return false;
+    return true;
+}
+
 std::string LineText(const std::string& text)
 {
     std::string out;
     for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (byte < 0x20 || byte == 0x7F)
-            out += Hex2(byte, "\\x%02x");
-        else
+        if (!AppendEscape(out, c, "\\x%02x"))
             out += c;
     }
     return out;
@@ -69,20 +78,9 @@ std::string JsonString(const std::string& text)
             continue;
         }
         char c = text[pos];
-        auto byte = static_cast<unsigned char>(c);
         if (c == '"')
             out += "\\\"";
-        else if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (byte < 0x20 || byte == 0x7F)
-            out += Hex2(byte, "\\u%04x");
-        else
+        else if (!AppendEscape(out, c, "\\u%04x"))
             out.append(text, pos, length);
         pos += length;
     }
