@@ -1,6 +1,7 @@
 // The picture accessors: loaded on first use from the resources folder, held and shared once
 // loaded, tried again while missing; and the window without any picture files.
 #include "screenshot.h"
+#include "tests/ui/main/quiet_probing.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -76,13 +77,7 @@ TEST_F(PicturesTest, EveryPictureHasItsFileNameAndAFinding)
 
 TEST_F(PicturesTest, WithoutPictureFilesTheWindowStillOpensWithEverything)
 {
-    struct Silent final : olv::CommandRunner {
-        std::string Run(const std::string&) override { return {}; }
-    };
-    Window_Main::Probing probing;
-    probing.runners = [] { return std::make_unique<Silent>(); };
-    probing.gestalt = [](std::string_view) { return std::optional<int32_t>(); };
-    Window_Main window(probing);
+    Window_Main window(olv::test::QuietProbing());
     window.show();
     window.Event_Open();
     for (olv::Canvas* canvas : { window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,

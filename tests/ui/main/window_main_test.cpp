@@ -3,6 +3,7 @@
 #include "app/menu_bar.h"
 #include "app/translations.h"
 #include "screenshot.h"
+#include "tests/ui/main/quiet_probing.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 #include "url_recorder.h"
@@ -24,17 +25,7 @@
 
 namespace {
 
-// A window that probes nothing: every command prints nothing, Gestalt does not answer.
-Window_Main::Probing Quiet()
-{
-    struct Silent final : olv::CommandRunner {
-        std::string Run(const std::string&) override { return {}; }
-    };
-    Window_Main::Probing probing;
-    probing.runners = [] { return std::make_unique<Silent>(); };
-    probing.gestalt = [](std::string_view) { return std::optional<int32_t>(); };
-    return probing;
-}
+using olv::test::QuietProbing;
 
 QRect InContent(const QWidget* control)
 {
@@ -53,7 +44,7 @@ QList<QRadioButton*> RadioButtons(const Window_Main& window)
 
 TEST(Window_Main, SettingsOfTheWindow)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     EXPECT_EQ(window.objectName(), "Window_Main");
     EXPECT_EQ(window.windowTitle(), "Select Startup Mode");
@@ -95,7 +86,7 @@ struct ControlRow {
 
 TEST(Window_Main, EveryControlWithItsPlaceTextAndHelpTag)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     const ControlRow rows[] = {
         { "GB_Select_Startup_Mode", "Content", { 20, 204, 220, 126 }, "Select Kernel Startup Mode",
@@ -164,7 +155,7 @@ TEST(Window_Main, EveryControlWithItsPlaceTextAndHelpTag)
 
 TEST(Window_Main, DonationsCaptionShowsOneAmpersand)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(window.GB_Donations);
     ASSERT_NE(group, nullptr);
@@ -173,7 +164,7 @@ TEST(Window_Main, DonationsCaptionShowsOneAmpersand)
 
 TEST(Window_Main, DonationTextIsBoldCentredMagentaAtSixteen)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     const QLabel* info = window.StaticText1;
     EXPECT_TRUE(info->font().bold());
     EXPECT_EQ(info->font().pixelSize(), 16);
@@ -184,7 +175,7 @@ TEST(Window_Main, DonationTextIsBoldCentredMagentaAtSixteen)
 
 TEST(Window_Main, CanvasesShowTheirInitialPicturesAndTakeNoFocus)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     const struct {
         olv::Canvas* canvas;
         const char* picture;
@@ -215,7 +206,7 @@ QString NameWithIndex(const QWidget* widget)
 
 TEST(Window_Main, TabOrderFollowsTheLayout)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     QStringList chain;
     QWidget* widget = window.RB_Choose[0];
@@ -240,7 +231,7 @@ TEST(Window_Main, TabOrderFollowsTheLayout)
 
 TEST(Window_Main, ReturnPressesDonate)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     EXPECT_TRUE(window.PushButton1->isDefault());
     EXPECT_FALSE(window.PushButton2->isDefault());
@@ -254,7 +245,7 @@ TEST(Window_Main, ReturnPressesDonate)
 
 TEST(Window_Main, DonationButtonsOpenTheirPages)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     {
         olv::test::UrlRecorder recorder;
@@ -286,7 +277,7 @@ TEST(Window_Main, MoreInfoFallsBackToTheIndexPageForOtherLanguages)
 {
     FrenchLanguage french;
     QCoreApplication::installTranslator(&french);
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     olv::test::UrlRecorder recorder;
     window.PushButton2_Action();
     QCoreApplication::removeTranslator(&french);
@@ -297,7 +288,7 @@ TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
 {
     std::vector<int> requests;
     Window_Main::SetModeSwitch([&](Window_Main&, int index) { requests.push_back(index); });
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.SelectRadioButton(1);
     window.SelectRadioButton(0);
     QTest::mouseClick(window.RB_Choose[1], Qt::LeftButton);
@@ -309,7 +300,7 @@ TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
 
 TEST(Window_Main, ProbesChangeCaptionsHelpTagsAndTheModeGroup)
 {
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.SetConfigurationCaption("Your Current Configuration (Mac&Cheese1,1):");
     EXPECT_EQ(window.GB_Machine_Configuration->title(), "Your Current Configuration (Mac&&Cheese1,1):");
     window.SetSupportedHelpTag("verdict");
@@ -330,7 +321,7 @@ TEST(Window_Main, InGerman)
     EXPECT_EQ(
         olv::MenuBar1::Instance().Item("FileClose")->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
     EXPECT_EQ(olv::MenuBar1::Instance().Item("FileMenu")->text(), "&Ablage");
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Startmodus w\u00e4hlen"));
     EXPECT_EQ(window.RB_Choose[0]->text(), "im 32-Bit-Modus starten");
@@ -361,7 +352,7 @@ TEST(Window_Main, InGerman)
 TEST(Window_Main, GermanTextsFitTheirControls)
 {
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
-    Window_Main window(Quiet());
+    Window_Main window(QuietProbing());
     window.show();
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*> {
              window.RB_Choose[0], window.RB_Choose[1], window.PushButton1, window.PushButton2 })

@@ -8,6 +8,7 @@
 #include "plist/preferences.h"
 #include "probe/record.h"
 #include "temporary_home.h"
+#include "tests/ui/main/quiet_probing.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_read_website.h"
@@ -31,16 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using olv::test::PreferenceFileWith;
 
-Window_Main::Probing Quiet()
-{
-    struct Silent final : olv::CommandRunner {
-        std::string Run(const std::string&) override { return {}; }
-    };
-    Window_Main::Probing probing;
-    probing.runners = [] { return std::make_unique<Silent>(); };
-    probing.gestalt = [](std::string_view) { return std::optional<int32_t>(); };
-    return probing;
-}
+using olv::test::QuietProbing;
 
 struct Report {
     std::string label;
@@ -77,7 +69,7 @@ protected:
         Run run;
         GlobalProperties::ResetRecord();
         run.app->Event_Open();
-        run.main = std::make_unique<Window_Main>(Quiet());
+        run.main = std::make_unique<Window_Main>(QuietProbing());
         run.main->show();
         run.main->Event_Open();
         return run;
