@@ -2,7 +2,7 @@
 
 #include "app/tr.h"
 #include "base/error_handling.h"
-#include "notice_geometry.h"
+#include "sheet.h"
 #include "window_read_website.h"
 
 #include <QApplication>
@@ -18,16 +18,6 @@ using namespace olv::no_leo_texts;
 namespace {
 
 QPointer<Window_NoLeoWarning> g_instance;
-
-Qt::WindowFlags SheetFlags()
-{
-#ifdef Q_OS_MACOS
-    return Qt::Sheet;
-#else
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-#endif
-}
 
 QLabel* NewText(
     QWidget* parent, const char* name, const olv::LocalText& text, int top, int height, const QFont& font)
@@ -46,7 +36,7 @@ QLabel* NewText(
 } // namespace
 
 Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow)
-    : QDialog(&mainWindow, SheetFlags())
+    : QDialog(&mainWindow, olv::SheetFlags())
 {
     setObjectName(QStringLiteral("Window_NoLeoWarning"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -104,15 +94,9 @@ void Window_NoLeoWarning::Present()
         opened_ = true;
         Event_Open();
     }
-    if (const QWidget* main = parentWidget()) {
-        const QRect frame = main->geometry();
-        const olv::Point place = olv::ToPixels(
-            olv::CentreOver({ frame.x(), frame.y(), frame.width(), frame.height() }, width(), height()));
-        move(place.x, place.y);
-    }
-    show();
-    raise();
-    activateWindow();
+    if (const std::optional<QPoint> place = olv::SheetPlace(*this))
+        move(*place);
+    olv::ShowInFront(*this);
 }
 
 void Window_NoLeoWarning::Event_Open()

@@ -4,9 +4,9 @@
 #include "app/links.h"
 #include "app/tr.h"
 #include "base/error_handling.h"
-#include "notice_geometry.h"
 #include "platform/open_url.h"
 #include "plist/preferences.h"
+#include "sheet.h"
 #include "window_shortcuts.h"
 
 #include <QCheckBox>
@@ -19,20 +19,10 @@ namespace {
 
 QPointer<Window_ReadWebsite> g_instance;
 
-Qt::WindowFlags SheetFlags()
-{
-#ifdef Q_OS_MACOS
-    return Qt::Sheet;
-#else
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-#endif
-}
-
 } // namespace
 
 Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow)
-    : QDialog(&mainWindow, SheetFlags())
+    : QDialog(&mainWindow, olv::SheetFlags())
 {
     setObjectName(QStringLiteral("Window_ReadWebsite"));
     setWindowTitle(QStringLiteral("Untitled"));
@@ -106,16 +96,10 @@ Window_ReadWebsite* Window_ReadWebsite::OpenInstance()
 
 void Window_ReadWebsite::ShowWithin()
 {
-    if (const QWidget* main = parentWidget()) {
-        const QRect frame = main->geometry();
-        const olv::Point place = olv::ToPixels(
-            olv::CentreOver({ frame.x(), frame.y(), frame.width(), frame.height() }, width(), height()));
-        setGeometry(place.x, place.y, width(), height());
-    }
+    if (const std::optional<QPoint> place = olv::SheetPlace(*this))
+        setGeometry(place->x(), place->y(), width(), height());
     stored_ = false;
-    show();
-    raise();
-    activateWindow();
+    olv::ShowInFront(*this);
 }
 
 void Window_ReadWebsite::PB_Close_Action()
