@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 
 namespace olv {
 
@@ -21,6 +22,18 @@ QLabel* NewStaticText(
     label->setFont(font);
     SetTextColor(label, style.color);
     return label;
+}
+
+QPushButton* NewPushButton(
+    QWidget* parent, const char* name, const QString& caption, const QRect& place, ButtonRole role)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(role == ButtonRole::DefaultAndAutoDefault);
+    if (role != ButtonRole::Plain)
+        button->setDefault(true);
+    return button;
 }
 
 void FitOnOneLine(QLabel* label, int smallestPixelSize)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace olv {
@@ -30,6 +31,14 @@ inline constexpr int kSmallSystemFontSize = 11;
 // A plain-text, multi-line static text named `name` at `place` in `parent`.
 QLabel* NewStaticText(
     QWidget* parent, const char* name, const QString& text, const QRect& place, const TextStyle& style);
+
+// A push button's part in answering Return: none; the window's default button; or the default
+// button that is also auto-default (it takes the role back whenever it has the focus).
+enum class ButtonRole { Plain, Default, DefaultAndAutoDefault };
+
+// A push button named `name` at `place` in `parent`.
+QPushButton* NewPushButton(
+    QWidget* parent, const char* name, const QString& caption, const QRect& place, ButtonRole role);
 
 // A one-line text that is wider than its control in some translation gets a smaller font, down
 // to `smallestPixelSize`, rather than a second line that its height cannot show.

@@ -1,6 +1,7 @@
 #include "restart_required_warning.h"
 
 #include "app/tr.h"
+#include "notice_controls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,11 +53,8 @@ Window_RestartRequiredWarning::Window_RestartRequiredWarning()
     small.setPixelSize(11); // the size the layout was drawn with: Mac points are pixels
     ST_WarningLong->setFont(small);
 
-    PB_Ok = new QPushButton(olv::Tr(kPB_Ok), this);
-    PB_Ok->setObjectName(QStringLiteral("PB_Ok"));
-    PB_Ok->setGeometry(55, 104, 80, 20);
-    PB_Ok->setDefault(true);
-    PB_Ok->setAutoDefault(true);
+    PB_Ok = olv::NewPushButton(
+        this, "PB_Ok", olv::Tr(kPB_Ok), QRect(55, 104, 80, 20), olv::ButtonRole::DefaultAndAutoDefault);
     connect(PB_Ok, &QPushButton::clicked, this, &Window_RestartRequiredWarning::PB_Ok_Action);
 }
 

@@ -39,21 +39,16 @@ Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::GestaltCall gestal
     ST_WarningShort = olv::NewStaticText(
         this, "ST_WarningShort", olv::DisplayText(kST_UnknownModel), QRect(0, 20, 425, 37), heading);
 
-    PB_Close = new QPushButton(olv::Tr(kPB_Close), this);
-    PB_Close->setObjectName(QStringLiteral("PB_Close"));
-    PB_Close->setGeometry(20, 219, 100, 22);
-    PB_Close->setAutoDefault(false);
+    PB_Close = olv::NewPushButton(
+        this, "PB_Close", olv::Tr(kPB_Close), QRect(20, 219, 100, 22), olv::ButtonRole::Plain);
 
     olv::TextStyle text;
     text.pixelSize = 16;
     ST_WarningLong = olv::NewStaticText(
         this, "ST_WarningLong", olv::DisplayText(kST_AskForFeedback), QRect(20, 71, 385, 127), text);
 
-    PB_email = new QPushButton(olv::Tr(kPB_email), this);
-    PB_email->setObjectName(QStringLiteral("PB_email"));
-    PB_email->setGeometry(305, 219, 100, 22);
-    PB_email->setAutoDefault(false);
-    PB_email->setDefault(true);
+    PB_email = olv::NewPushButton(
+        this, "PB_email", olv::Tr(kPB_email), QRect(305, 219, 100, 22), olv::ButtonRole::Default);
 
     setTabOrder(PB_Close, PB_email);
     anchors_.Add(ST_WarningShort, kWidth);

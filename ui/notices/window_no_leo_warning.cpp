@@ -2,6 +2,7 @@
 
 #include "app/tr.h"
 #include "base/error_handling.h"
+#include "notice_controls.h"
 #include "sheet.h"
 #include "window_read_website.h"
 
@@ -53,11 +54,8 @@ Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow)
     small.setPixelSize(11); // the layout's size: a Mac point is a pixel
     ST_WarningLong = NewText(this, "ST_WarningLong", kST_UnsupportedOSlong, 42, 70, small);
 
-    PB_Ok = new QPushButton(olv::Tr(kPB_Ok), this);
-    PB_Ok->setObjectName(QStringLiteral("PB_Ok"));
-    PB_Ok->setGeometry(85, 125, kButtonWidth, 20);
-    PB_Ok->setDefault(true);
-    PB_Ok->setAutoDefault(true);
+    PB_Ok = olv::NewPushButton(this, "PB_Ok", olv::Tr(kPB_Ok), QRect(85, 125, kButtonWidth, 20),
+        olv::ButtonRole::DefaultAndAutoDefault);
     connect(PB_Ok, &QPushButton::clicked, this, &Window_NoLeoWarning::PB_Ok_Action);
 }
 

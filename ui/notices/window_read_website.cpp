@@ -39,21 +39,16 @@ Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow)
     ST_WarningShort = olv::NewStaticText(
         this, "ST_WarningShort", olv::DisplayText(kST_Warning), QRect(0, 20, 425, 47), warning);
 
-    PB_Close = new QPushButton(olv::Tr(kPB_Close), this);
-    PB_Close->setObjectName(QStringLiteral("PB_Close"));
-    PB_Close->setGeometry(20, 269, 100, 22);
-    PB_Close->setAutoDefault(false);
+    PB_Close = olv::NewPushButton(
+        this, "PB_Close", olv::Tr(kPB_Close), QRect(20, 269, 100, 22), olv::ButtonRole::Plain);
 
     olv::TextStyle text;
     text.pixelSize = 24;
     ST_WarningLong = olv::NewStaticText(
         this, "ST_WarningLong", olv::DisplayText(kST_ReadWebsite), QRect(0, 80, 425, 177), text);
 
-    PB_Website = new QPushButton(olv::Tr(kPB_Website), this);
-    PB_Website->setObjectName(QStringLiteral("PB_Website"));
-    PB_Website->setGeometry(305, 269, 100, 22);
-    PB_Website->setAutoDefault(false);
-    PB_Website->setDefault(true);
+    PB_Website = olv::NewPushButton(
+        this, "PB_Website", olv::Tr(kPB_Website), QRect(305, 269, 100, 22), olv::ButtonRole::Default);
 
     CB_Dont_Show_Again = new QCheckBox(olv::Tr(kCB_DontShowAgain), this);
     CB_Dont_Show_Again->setObjectName(QStringLiteral("CB_Dont_Show_Again"));
