@@ -9,6 +9,7 @@
 #include "probe/record.h"
 #include "screenshot.h"
 #include "test_support.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -73,7 +74,7 @@ protected:
     {
         auto window = std::make_unique<Window_Main>();
         window->show();
-        window->Event_Open();
+        EXPECT_TRUE(olv::test::OpenAndInspect(*window));
         return window;
     }
     static QString PictureNamed(const char* fileName) { return olv::pictures::ByFileName(fileName)->name; }
@@ -183,7 +184,7 @@ TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothi
         = [authority] { return std::make_unique<olv::platform::FakePrivilegeBroker>(authority); };
     auto window = std::make_unique<Window_Main>(std::move(probing));
     window->show();
-    window->Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(*window));
     ASSERT_TRUE(window->RB_Choose[0]->isChecked());
 
     // Refused: back on 32-bit, the timer keeps ticking on an idle runner.
