@@ -25,6 +25,9 @@ public:
     BackgroundJobs(const BackgroundJobs&) = delete;
     BackgroundJobs& operator=(const BackgroundJobs&) = delete;
 
+    // Whether Start (or Stop) has been called: the jobs run once.
+    bool Started() const { return thread_.joinable() || stopped_; }
+
     // Runs `jobs` once, in order; `finished` runs on the receiver's thread after the last result.
     // An exception a job raises is raised again where its result would have run.
     void Start(std::vector<Job> jobs, std::function<void()> finished);

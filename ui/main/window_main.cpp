@@ -225,6 +225,8 @@ void Window_Main::Event_Open()
 void Window_Main::StartInspection()
 {
     using olv::BackgroundJobs;
+    if (inspection_.Started())
+        return;
     inspecting_ = true;
     GB_Select_Startup_Mode->setEnabled(false);
     std::vector<BackgroundJobs::Job> jobs;
