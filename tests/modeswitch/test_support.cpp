@@ -48,6 +48,22 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(root_, ec);
 }
 
+ScopedVariable::ScopedVariable(const char* name, const std::string& value)
+    : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (old_)
+        setenv(name_, old_->c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -28,6 +29,19 @@ public:
 private:
     std::filesystem::path root_;
     std::filesystem::path path_;
+};
+
+// Sets an environment variable for the scope, for the test and the processes it starts.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 std::string ReadFile(const std::filesystem::path& path);
