@@ -19,7 +19,7 @@ struct Version {
 std::optional<Version> ParseVersion(const std::string& text)
 {
     Version v;
-    int32_t* fields[] = {&v.major, &v.minor, &v.bugfix};
+    int32_t* fields[] = { &v.major, &v.minor, &v.bugfix };
     size_t pos = 0;
     while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
         ++pos;

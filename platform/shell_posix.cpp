@@ -24,7 +24,7 @@ std::string RunShell(const std::string& commandLine)
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
 
-    const char* argv[] = {"sh", "-c", commandLine.c_str(), nullptr};
+    const char* argv[] = { "sh", "-c", commandLine.c_str(), nullptr };
     pid_t pid = 0;
     int rc = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -45,8 +45,7 @@ std::string RunShell(const std::string& commandLine)
     }
     close(fds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     return output;
 }
 
