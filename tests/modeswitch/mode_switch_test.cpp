@@ -250,17 +250,6 @@ TEST_F(ModeSwitchTest, APlantedLinkIsNeverWrittenThrough)
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
 }
 
-// The root-only folders of the launcher that exist now.
-std::set<std::string> LauncherFolders()
-{
-    std::set<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/tmp", ec))
-        if (entry.path().filename().string().rfind("olvander.", 0) == 0)
-            names.insert(entry.path().string());
-    return names;
-}
-
 // What a process of the same user does to the script while the password dialog is up.
 struct Tampering {
     const char* name;
@@ -281,7 +270,7 @@ TEST_P(ModeSwitchTampering, RunsNothingAndEndsAsARefusal)
     const fs::path ran = home.Path() / "payload-ran";
     const fs::path payload = home.Path() / "payload.sh";
     test::WriteFile(payload, "#!/bin/sh\ntouch " + platform::ShellQuote(ran.string()) + "\nexit 0\n");
-    const std::set<std::string> foldersBefore = LauncherFolders();
+    const std::set<std::string> foldersBefore = test::NewLauncherFolders();
     authority->runInstead.clear(); // /bin/sh runs what the launcher hands it
     authority->whileAsking = [&] { GetParam().tamper(Script(), payload); };
 
@@ -294,7 +283,7 @@ TEST_P(ModeSwitchTampering, RunsNothingAndEndsAsARefusal)
     EXPECT_TRUE(record.ShowWarningRestartRequired) << "no restart notice";
     EXPECT_FALSE(fs::exists(ran)) << "the payload ran";
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
-    EXPECT_TRUE(test::PollUntil(authSh, [&] { return LauncherFolders() == foldersBefore; }))
+    EXPECT_TRUE(test::PollUntil(authSh, [&] { return test::NewLauncherFolders(foldersBefore).empty(); }))
         << "a root-only folder was left behind";
 }
 

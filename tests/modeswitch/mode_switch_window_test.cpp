@@ -170,16 +170,6 @@ while [ ! -e "$OLV_TEST_ANSWERED" ]; do sleep 0.01; done
 exec "$OLV_BINARY_DIR/macsim/bin/pkexec" "$@"
 )";
 
-std::set<std::string> LauncherFolders()
-{
-    std::set<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/tmp", ec))
-        if (entry.path().filename().string().rfind("olvander.", 0) == 0)
-            names.insert(entry.path().string());
-    return names;
-}
-
 TEST_F(ModeSwitchWindowTest, AScriptSwappedWhileThePasswordDialogIsUpRunsNothing)
 {
     olv::test::TempFolder attacker;
@@ -224,7 +214,7 @@ TEST_F(ModeSwitchWindowTest, AScriptSwappedWhileThePasswordDialogIsUpRunsNothing
         fs::remove(answered);
         std::unique_ptr<Window_Main> window = Start();
         const std::string before = RunShell(kReadBoot) + RunShell("nvram -p");
-        const std::set<std::string> foldersBefore = LauncherFolders();
+        const std::set<std::string> foldersBefore = olv::test::NewLauncherFolders();
 
         // The same user's process, while the window waits for the dialog.
         std::thread sameUser([&] {
@@ -242,7 +232,8 @@ TEST_F(ModeSwitchWindowTest, AScriptSwappedWhileThePasswordDialogIsUpRunsNothing
         EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr) << "no restart is required";
         EXPECT_TRUE(messages.isEmpty());
         EXPECT_FALSE(fs::exists(fs::symlink_status(Script()))) << "no script is left behind";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return LauncherFolders() == foldersBefore; }, 5000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return olv::test::NewLauncherFolders(foldersBefore).empty(); }, 5000))
             << "no root-only folder is left behind";
         EXPECT_FALSE(fs::exists(ran)) << "the payload ran";
         EXPECT_EQ(RunShell(kReadBoot) + RunShell("nvram -p"), before);

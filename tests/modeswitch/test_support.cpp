@@ -64,6 +64,17 @@ ScopedVariable::~ScopedVariable()
         unsetenv(name_);
 }
 
+std::set<std::string> NewLauncherFolders(const std::set<std::string>& before)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/tmp", ec))
+        if (entry.path().filename().string().rfind("olvander.", 0) == 0
+            && !before.count(entry.path().string()))
+            names.insert(entry.path().string());
+    return names;
+}
+
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/types.h>
 
@@ -43,6 +44,10 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+// The privileged launcher's root-only folders that were not there `before` (other tests may
+// run at the same time and have their own).
+std::set<std::string> NewLauncherFolders(const std::set<std::string>& before = {});
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
