@@ -3,6 +3,7 @@
 // cannot hang or exhaust the program.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -22,7 +23,8 @@ struct ShellBounds {
     size_t output = kCommandOutputLimit;
 };
 
-// Lets another thread end a running command at once. Requesting is final.
+// Lets another thread end a running command at once. Requesting is final. Without a free
+// descriptor for its pipe it still works, noticed within a second.
 class ShellStop {
 public:
     ShellStop();
@@ -32,11 +34,12 @@ public:
 
     void Request();
     bool Requested() const;
-    // Readable once a stop was requested.
+    // Readable once a stop was requested; -1 when there is no pipe.
     int Descriptor() const { return fds_[0]; }
 
 private:
     int fds_[2] = { -1, -1 };
+    std::atomic<bool> requested_ { false };
 };
 
 enum class ShellEnd {

@@ -187,6 +187,8 @@ ShellEnd Collect(Child& child, std::string& output, const ShellBounds& bounds, c
     for (int step = 1;; step = std::min(step * 2, 20)) {
         if (child.Reap(WNOHANG))
             return ShellEnd::Finished;
+        if (stop && stop->Requested())
+            return ShellEnd::Stopped;
         if (Clock::now() >= deadline)
             return ShellEnd::TimedOut;
         if (Wait(-1, stop, deadline, step) == Woken::Stop)
@@ -203,28 +205,31 @@ std::chrono::milliseconds CommandTimeLimit()
 
 ShellStop::ShellStop()
 {
-    if (!MakePipe(fds_))
-        throw ShellNotAvailableException("pipe");
-    fcntl(fds_[1], F_SETFL, O_NONBLOCK);
+    if (MakePipe(fds_))
+        fcntl(fds_[1], F_SETFL, O_NONBLOCK);
+    else
+        fds_[0] = fds_[1] = -1;
 }
 
 ShellStop::~ShellStop()
 {
-    close(fds_[0]);
-    close(fds_[1]);
+    if (fds_[0] >= 0) {
+        close(fds_[0]);
+        close(fds_[1]);
+    }
 }
 
 void ShellStop::Request()
 {
+    requested_ = true;
     // One byte keeps the reading end readable for good; a full pipe is requested already.
     char byte = 1;
-    while (write(fds_[1], &byte, 1) < 0 && errno == EINTR) { }
+    while (fds_[1] >= 0 && write(fds_[1], &byte, 1) < 0 && errno == EINTR) { }
 }
 
 bool ShellStop::Requested() const
 {
-    pollfd fd { fds_[0], POLLIN, 0 };
-    return poll(&fd, 1, 0) > 0;
+    return requested_;
 }
 
 ShellResult RunShellWithin(const std::string& commandLine, const ShellBounds& bounds, const ShellStop* stop)
