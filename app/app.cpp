@@ -5,7 +5,6 @@
 #include "links.h"
 #include "menu_bar.h"
 #include "notice_hooks.h"
-#include "platform/open_url.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +15,8 @@
 
 namespace olv {
 
-App::App()
+App::App(platform::System& system)
+    : system_(system)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Olvander"));
     QCoreApplication::setApplicationVersion(QStringLiteral(OLV_VERSION));
@@ -110,17 +110,17 @@ void App::_FileClose_Action()
 
 void App::_InfoWebsite_Action()
 {
-    platform::OpenUrl(links::EnglishProgramPage());
+    system_.OpenUrl(links::EnglishProgramPage());
 }
 
 void App::_InfoContactDeveloper_Action()
 {
-    ContactDeveloper();
+    ContactDeveloper(system_);
 }
 
 void App::_InfoGotoQuillon_Action()
 {
-    platform::OpenUrl(links::DevelopmentToolPage());
+    system_.OpenUrl(links::DevelopmentToolPage());
 }
 
 void App::_Menu_Minimize_Action()
@@ -129,9 +129,9 @@ void App::_Menu_Minimize_Action()
         front->showMinimized();
 }
 
-void App::ContactDeveloper()
+void App::ContactDeveloper(platform::System& system)
 {
-    platform::OpenUrl(links::ContactDeveloperMail());
+    system.OpenUrl(links::ContactDeveloperMail());
 }
 
 } // namespace olv

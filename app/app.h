@@ -5,6 +5,8 @@
 // drive App inside the QApplication that their test runner made.
 #pragma once
 
+#include "platform/system.h"
+
 #include <QObject>
 
 #include <functional>
@@ -16,8 +18,9 @@ namespace olv {
 class App : public QObject {
     Q_OBJECT
 public:
-    // Attaches MenuBar1 and registers the menu handlers by item name.
-    App();
+    // Attaches MenuBar1 and registers the menu handlers. The Help menu's pages and mail open
+    // through `system`.
+    explicit App(platform::System& system);
     ~App() override;
 
     // The window the start sequence opens after Event_Open: Window_Main's single instance.
@@ -42,9 +45,10 @@ public:
     void _Menu_Minimize_Action();
 
     // A pre-filled mail to the developer (also used by the About window).
-    static void ContactDeveloper();
+    static void ContactDeveloper(platform::System& system);
 
 private:
+    platform::System& system_;
     std::function<QWidget&()> defaultWindow_;
 };
 

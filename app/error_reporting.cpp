@@ -6,7 +6,6 @@
 #include "report_error_window.h"
 #include "tr.h"
 
-#include <utility>
 
 namespace olv {
 namespace {
@@ -14,36 +13,29 @@ namespace {
 constexpr LocalText kHandleExceptionError { "Module_Errors", "kHandleExceptionError",
     "HandleException Error" };
 
-ReportWindowFactory& Factory()
-{
-    static ReportWindowFactory factory;
-    return factory;
-}
-
 } // namespace
 
-void InstallErrorReporting()
+void InstallErrorReporting(platform::System& system)
 {
-    InstallExceptionHandler(Module_Errors::HandleException);
-}
-
-void SetReportWindowFactoryForTests(ReportWindowFactory factory)
-{
-    Factory() = std::move(factory);
+    InstallExceptionHandler([&system](const std::exception_ptr& error, const std::string& label) {
+        return Module_Errors::HandleException(
+            error, label, [&system](const QString& message) { return new win_ReportError(message, system); });
+    });
 }
 
 } // namespace olv
 
 namespace Module_Errors {
 
-bool HandleException(const std::exception_ptr& error, const std::string& label)
+bool HandleException(
+    const std::exception_ptr& error, const std::string& label, const olv::ReportWindowFactory& newWindow)
 {
     try {
         std::optional<std::string> message = olv::ErrorMessageFor(error, label);
         if (!message)
             return false;
         const QString text = QString::fromStdString(*message);
-        QWidget* window = olv::Factory() ? olv::Factory()(text) : new win_ReportError(text);
+        QWidget* window = newWindow(text);
         if (!window)
             throw olv::NilObjectException("no report window");
         window->show();

@@ -10,25 +10,28 @@
 
 class QWidget;
 
-namespace Module_Errors {
-
-// Opens a new win_ReportError with the exception's message and returns true at once. False
-// for an exception that is not a RuntimeException: the caller raises it again. When the
-// window cannot be opened, a message box says "HandleException Error" and the exception
-// counts as dealt with.
-bool HandleException(const std::exception_ptr& error, const std::string& label);
-
-} // namespace Module_Errors
-
 namespace olv {
 
-// Makes olv::HandleException (and so every olv::RunGuarded) report through
-// Module_Errors::HandleException.
-void InstallErrorReporting();
+namespace platform {
+class System;
+}
 
-// Tests replace the report window; a factory that throws stands for a window that cannot be
-// built. An empty factory restores win_ReportError.
+// Makes a report window for a message; throws when the window cannot be built.
 using ReportWindowFactory = std::function<QWidget*(const QString& message)>;
-void SetReportWindowFactoryForTests(ReportWindowFactory factory);
+
+// Makes olv::HandleException (and so every olv::RunGuarded) report through
+// Module_Errors::HandleException, in win_ReportError windows that mail through `system`.
+void InstallErrorReporting(platform::System& system);
 
 } // namespace olv
+
+namespace Module_Errors {
+
+// Opens a new report window from `newWindow` with the exception's message and returns true at
+// once. False for an exception that is not a RuntimeException: the caller raises it again. When
+// the window cannot be opened, a message box says "HandleException Error" and the exception
+// counts as dealt with.
+bool HandleException(
+    const std::exception_ptr& error, const std::string& label, const olv::ReportWindowFactory& newWindow);
+
+} // namespace Module_Errors

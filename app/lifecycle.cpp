@@ -1,26 +1,24 @@
 #include "lifecycle.h"
 
 #include <QApplication>
-
-#include <utility>
+#include <QThread>
 
 namespace olv {
 namespace {
 bool g_quitting = false;
-QuitHook& Hook()
-{
-    static QuitHook hook;
-    return hook;
-}
 } // namespace
+
+QuitRequests& QuitRequests::Instance()
+{
+    static QuitRequests instance;
+    return instance;
+}
 
 void Quit(int status)
 {
-    if (Hook()) {
-        Hook()(status);
-        return;
-    }
-    QCoreApplication::exit(status);
+    emit QuitRequests::Instance().Requested(status);
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(status);
 }
 
 bool IsQuitting()
@@ -37,11 +35,6 @@ void QuitFromUser()
     g_quitting = true;
     QApplication::closeAllWindows();
     Quit(0);
-}
-
-void SetQuitHookForTests(QuitHook hook)
-{
-    Hook() = std::move(hook);
 }
 
 } // namespace olv

@@ -3,23 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <utility>
-
 namespace olv {
-namespace {
-MessageHook& Hook()
-{
-    static MessageHook hook;
-    return hook;
-}
-} // namespace
 
 void ShowMessage(QWidget* parent, const QString& text)
 {
-    if (Hook()) {
-        Hook()(text);
-        return;
-    }
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setIcon(QMessageBox::Warning);
@@ -27,11 +14,6 @@ void ShowMessage(QWidget* parent, const QString& text)
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
-}
-
-void SetMessageHookForTests(MessageHook hook)
-{
-    Hook() = std::move(hook);
 }
 
 } // namespace olv

@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 namespace olv {
@@ -12,9 +10,5 @@ namespace olv {
 // Shows `text` modally over `parent` (or the application) and returns when the user has
 // answered.
 void ShowMessage(QWidget* parent, const QString& text);
-
-// Tests receive the text instead of a box being shown. An empty hook shows boxes again.
-using MessageHook = std::function<void(const QString& text)>;
-void SetMessageHookForTests(MessageHook hook);
 
 } // namespace olv

@@ -2,7 +2,6 @@
 
 #include "base/error_handling.h"
 #include "mail.h"
-#include "platform/open_url.h"
 #include "tr.h"
 
 #include <QKeyEvent>
@@ -23,10 +22,11 @@ constexpr int kHeight = 312;
 
 } // namespace
 
-win_ReportError::win_ReportError(const QString& message)
+win_ReportError::win_ReportError(const QString& message, olv::platform::System& system)
     : QWidget(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
             | Qt::WindowMinimizeButtonHint)
+    , system_(system)
     , errorMessage_(message)
 {
     setObjectName(QStringLiteral("win_ReportError"));
@@ -81,8 +81,7 @@ void win_ReportError::ST_ErrorMessage_Open()
 void win_ReportError::PB_email_Action()
 {
     olv::RunGuarded("win_ReportError.Controls.PB_email.Action", [this] {
-        olv::platform::OpenUrl(
-            olv::ErrorReportMail(errorMessage_.toStdString(), TA_Report->toPlainText().toStdString()));
+        system_.OpenUrl(olv::ErrorReportMail(errorMessage_.toStdString(), TA_Report->toPlainText().toStdString()));
     });
 }
 

@@ -1,6 +1,8 @@
 // win_ReportError: tells the user that an error happened and lets them mail a report of it.
 #pragma once
 
+#include "platform/system.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,8 +13,9 @@ class QTextEdit;
 class win_ReportError : public QWidget {
     Q_OBJECT
 public:
-    // A new window for one reported error; it deletes itself when closed.
-    explicit win_ReportError(const QString& message);
+    // A new window for one reported error; it deletes itself when closed. The report is mailed
+    // through `system`.
+    win_ReportError(const QString& message, olv::platform::System& system);
 
     QString ErrorMessage() const { return errorMessage_; }
 
@@ -26,6 +29,7 @@ protected:
 private:
     void ST_ErrorMessage_Open();
 
+    olv::platform::System& system_;
     QString errorMessage_;
     QLabel* ST_Sorry;
     QLabel* ST_ErrorMessage;

@@ -5,14 +5,15 @@ find_package(GTest REQUIRED)
 set(OLV_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 
 # olv_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [GUI])
-# A GUI test runs with a QApplication on Qt's offscreen platform and may save screenshots.
+# Every test links the test support (tests/support). A GUI test runs with a QApplication on
+# Qt's offscreen platform and may save screenshots.
 function(olv_add_gtest name)
     cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_GUI)
         target_link_libraries(${name} PRIVATE olv_gui_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
     else()
-        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+        target_link_libraries(${name} PRIVATE olv_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     endif()
     # CMake 3.25's test discovery splits list-valued PROPERTIES, so an ENVIRONMENT list would
     # keep only its first entry; the variables reach the test through `cmake -E env` instead.

@@ -15,8 +15,7 @@ namespace olv {
 
 class AuthorizationShell {
 public:
-    explicit AuthorizationShell(
-        std::unique_ptr<platform::PrivilegeBroker> broker = platform::MakeSystemPrivilegeBroker());
+    explicit AuthorizationShell(std::unique_ptr<platform::PrivilegeBroker> broker);
     AuthorizationShell(const AuthorizationShell&) = delete;
     AuthorizationShell& operator=(const AuthorizationShell&) = delete;
     virtual ~AuthorizationShell(); // Destructor: gives up the authorization, closes the stream

@@ -2,10 +2,8 @@
 
 #include "base/error_handling.h"
 #include "mode_script.h"
-#include "platform/folders.h"
 #include "platform/shell.h"
-// The main window's texts are plain constants, free of Qt: its message is one of them.
-#include "ui/main/window_main_texts.h"
+#include "probe/main_window_texts.h"
 
 #include <string>
 #include <unistd.h>
@@ -34,13 +32,12 @@ private:
 
 } // namespace
 
-ModeSwitch::ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh,
-    CommandRunnerFactory runners, HomeFolderCall homeFolder)
+ModeSwitch::ModeSwitch(
+    ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh, platform::System& system)
     : view_(view)
     , record_(record)
     , authSh_(authSh)
-    , runners_(std::move(runners))
-    , homeFolder_(homeFolder ? std::move(homeFolder) : HomeFolderCall(platform::HomeFolder))
+    , system_(system)
 {
 }
 
@@ -60,7 +57,7 @@ void ModeSwitch::Request(int index)
         return;
 
     const std::string text = ModeScriptText(index);
-    const std::filesystem::path script = homeFolder_() / kModeScriptName;
+    const std::filesystem::path script = system_.HomeFolder() / kModeScriptName;
     if (int error = WriteNewScriptFile(script, text); error != 0) {
         view_.ShowMessage(Localized(main_window_texts::k_ErrorOccured) + std::to_string(error));
         view_.ResetRadioButton(index);
@@ -68,7 +65,7 @@ void ModeSwitch::Request(int index)
     }
     ScriptGuard guard(script);
 
-    runners_()->Run("chmod 0755 " + platform::ShellQuote(script.string()));
+    system_.NewCommandRunner()->Run("chmod 0755 " + platform::ShellQuote(script.string()));
 
     // The path reaches /bin/sh whole, without a shell in between: no quoting here. Root runs
     // a copy of the file that it has checked against the text, so a file changed after this

@@ -4,20 +4,15 @@
 
 #include "authorization_shell.h"
 #include "mode_switch_view.h"
-#include "probe/command_runner.h"
+#include "platform/system.h"
 #include "probe/record.h"
-
-#include <filesystem>
-#include <functional>
 
 namespace olv {
 
 class ModeSwitch {
 public:
-    using HomeFolderCall = std::function<std::filesystem::path()>;
-
-    ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh,
-        CommandRunnerFactory runners = ShellRunnerFactory(), HomeFolderCall homeFolder = {});
+    // The script goes into `system`'s home folder and is made executable with its shell.
+    ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh, platform::System& system);
     ModeSwitch(const ModeSwitch&) = delete;
     ModeSwitch& operator=(const ModeSwitch&) = delete;
 
@@ -38,8 +33,7 @@ private:
     ModeSwitchView& view_;
     MainWindowRecord& record_;
     AuthorizationShell& authSh_;
-    CommandRunnerFactory runners_;
-    HomeFolderCall homeFolder_;
+    platform::System& system_;
 };
 
 } // namespace olv

@@ -12,9 +12,11 @@ Clipboard& SystemClipboard()
     return installed ? *installed : fallback;
 }
 
-void InstallClipboard(Clipboard* clipboard)
+Clipboard* InstallClipboard(Clipboard* clipboard)
 {
+    Clipboard* before = installed;
     installed = clipboard;
+    return before;
 }
 
 } // namespace olv::platform

@@ -25,8 +25,9 @@ private:
 // The clipboard in use: the one installed last, else a process-wide MemoryClipboard.
 Clipboard& SystemClipboard();
 
-// The program installs the system's clipboard here at start. The caller keeps `clipboard`
-// alive while it is installed; nullptr goes back to the memory clipboard.
-void InstallClipboard(Clipboard* clipboard);
+// Installs the system's clipboard (the program's HostSystem does). The caller keeps `clipboard`
+// alive while it is installed; nullptr goes back to the memory clipboard. Returns the one
+// installed before, or nullptr.
+Clipboard* InstallClipboard(Clipboard* clipboard);
 
 } // namespace olv::platform

@@ -2,7 +2,6 @@
 
 #include "base/exceptions.h"
 #include "platform/file_codes.h"
-#include "platform/folders.h"
 
 #include <memory>
 
@@ -12,10 +11,9 @@ std::filesystem::path g_preferenceFile;
 std::unique_ptr<plist> g_prefs;
 } // namespace
 
-void LoadPreferences()
+void LoadPreferences(const std::filesystem::path& folder)
 {
     g_prefs.reset(); // stays nil when the file cannot be read
-    std::filesystem::path folder = platform::PreferencesFolder();
     if (folder.empty())
         throw NilObjectException("Preferences folder");
     g_preferenceFile = folder / kFileName;

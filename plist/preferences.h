@@ -11,9 +11,10 @@ namespace olv::Preferences {
 inline constexpr const char* kFileName = "32- or 64-bit Kernel Olvander.plist";
 inline constexpr const char* kDontShowWarningToReadWebsite = "DontShowWarningToReadWebsite";
 
-// Opens the preference file (which need not exist) into prefs(). Throws NilObjectException when
-// the file exists but cannot be read.
-void LoadPreferences();
+// Opens the preference file in the Preferences folder `folder` (neither need exist) into
+// prefs(). Throws NilObjectException when `folder` is empty or the file exists but cannot be
+// read.
+void LoadPreferences(const std::filesystem::path& folder);
 // Writes prefs() to the preference file, creating the Preferences folder when needed, and sets
 // the file's type code "TEXT" and creator code "ttxt". Throws NilObjectException before
 // LoadPreferences has run.

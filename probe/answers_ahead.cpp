@@ -1,17 +1,18 @@
 #include "answers_ahead.h"
 
-#include "base/exceptions.h"
-#include "platform/gestalt.h"
-
 namespace olv {
 namespace {
+
+using platform::CommandRunner;
 
 // Answers each command line once, in the order asked ahead; anything else goes to `fallback`.
 class AnsweringRunner final : public CommandRunner {
 public:
-    AnsweringRunner(std::shared_ptr<const AnswersAhead> answers, const CommandRunnerFactory& fallback)
+    AnsweringRunner(std::shared_ptr<const AnswersAhead> answers, platform::System& fallback,
+        const platform::ShellStop* stop)
         : answers_(std::move(answers))
         , fallback_(fallback)
+        , stop_(stop)
         , used_(answers_->outputs.size(), false)
     {
     }
@@ -27,30 +28,58 @@ public:
                 std::rethrow_exception(output.error);
             return output.text;
         }
-        if (!fallbackRunner_) {
-            fallbackRunner_ = fallback_ ? fallback_() : ShellRunnerFactory()();
-            if (!fallbackRunner_)
-                throw ShellNotAvailableException("no command runner");
-        }
+        if (!fallbackRunner_)
+            fallbackRunner_ = fallback_.NewCommandRunner(stop_);
         return fallbackRunner_->Run(commandLine);
     }
 
 private:
     std::shared_ptr<const AnswersAhead> answers_;
-    const CommandRunnerFactory& fallback_;
+    platform::System& fallback_;
+    const platform::ShellStop* stop_;
     std::vector<bool> used_;
     std::unique_ptr<CommandRunner> fallbackRunner_;
 };
 
+// The context's system, but the runners and Gestalt answer from what was asked ahead first.
+class AnsweringSystem final : public platform::SystemDecorator {
+public:
+    AnsweringSystem(platform::System& system, std::shared_ptr<const AnswersAhead> answers)
+        : SystemDecorator(system)
+        , answers_(std::move(answers))
+    {
+    }
+
+    std::unique_ptr<CommandRunner> NewCommandRunner(const platform::ShellStop* stop) override
+    {
+        return std::make_unique<AnsweringRunner>(answers_, Inner(), stop);
+    }
+
+    std::optional<int32_t> Gestalt(std::string_view selector, const platform::ShellStop* stop) override
+    {
+        for (const AnswersAhead::Version& version : answers_->versions) {
+            if (version.selector != selector)
+                continue;
+            if (version.error)
+                std::rethrow_exception(version.error);
+            return version.value;
+        }
+        return Inner().Gestalt(selector, stop);
+    }
+
+private:
+    std::shared_ptr<const AnswersAhead> answers_;
+};
+
 } // namespace
 
-AnswersAhead AskAhead(const ProbeStep& step, const CommandRunnerFactory& runners, const GestaltCall& gestalt)
+AnswersAhead AskAhead(const ProbeStep& step, platform::System& system, const platform::ShellStop* stop)
 {
     AnswersAhead answers;
     for (const std::string& selector : step.gestaltSelectors) {
         AnswersAhead::Version version { selector, std::nullopt, nullptr };
         try {
-            version.value = gestalt ? gestalt(selector) : platform::Gestalt(selector);
+            version.value = system.Gestalt(selector, stop);
         } catch (...) {
             version.error = std::current_exception();
         }
@@ -61,9 +90,7 @@ AnswersAhead AskAhead(const ProbeStep& step, const CommandRunnerFactory& runners
     std::exception_ptr noRunner;
     if (!step.commands.empty()) {
         try {
-            runner = runners ? runners() : ShellRunnerFactory()();
-            if (!runner)
-                throw ShellNotAvailableException("no command runner");
+            runner = system.NewCommandRunner(stop);
         } catch (...) {
             noRunner = std::current_exception();
         }
@@ -84,21 +111,9 @@ AnswersAhead AskAhead(const ProbeStep& step, const CommandRunnerFactory& runners
 
 void RunOnAnswers(const ProbeStep& step, ProbeContext& context, std::shared_ptr<const AnswersAhead> answers)
 {
-    const CommandRunnerFactory& ownRunners = context.runners;
-    const GestaltCall& ownGestalt = context.gestalt;
-    ProbeContext answering { context.view, context.record,
-        [answers, &ownRunners] { return std::make_unique<AnsweringRunner>(answers, ownRunners); },
-        [answers, &ownGestalt](std::string_view selector) -> std::optional<int32_t> {
-            for (const AnswersAhead::Version& version : answers->versions) {
-                if (version.selector != selector)
-                    continue;
-                if (version.error)
-                    std::rethrow_exception(version.error);
-                return version.value;
-            }
-            return ownGestalt ? ownGestalt(selector) : platform::Gestalt(selector);
-        } };
-    step.run(answering);
+    AnsweringSystem answering(context.system, std::move(answers));
+    ProbeContext onAnswers { context.view, context.record, answering, context.stop };
+    step.run(onAnswers);
 }
 
 } // namespace olv

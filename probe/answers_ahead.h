@@ -28,13 +28,13 @@ struct AnswersAhead {
     std::vector<Version> versions;
 };
 
-// Asks what `step` will ask: its command lines in order on one runner from `runners` (empty: the
-// real shell) and its Gestalt selectors of `gestalt` (empty: platform::Gestalt). Never throws;
-// a runner that cannot be had fails each of the step's commands.
-AnswersAhead AskAhead(const ProbeStep& step, const CommandRunnerFactory& runners, const GestaltCall& gestalt);
+// Asks `system` what `step` will ask: its command lines in order on one runner, and its Gestalt
+// selectors; once `stop` is requested, nothing more is answered. Never throws: a runner that
+// cannot be had fails each of the step's commands.
+AnswersAhead AskAhead(const ProbeStep& step, platform::System& system, const platform::ShellStop* stop = nullptr);
 
-// Runs `step` on `context` with the runners and Gestalt answering from `answers`; a question
-// that was not asked ahead goes to the context's own runners and Gestalt.
+// Runs `step` on `context` with its runners and Gestalt answering from `answers`; a question
+// that was not asked ahead goes to the context's own system.
 void RunOnAnswers(const ProbeStep& step, ProbeContext& context, std::shared_ptr<const AnswersAhead> answers);
 
 } // namespace olv

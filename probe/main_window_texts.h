@@ -1,5 +1,5 @@
-// The main window's texts that the probes set: the configuration caption and the help tags of
-// the "Supported?" group, one per verdict.
+// The main window's texts that GUI-free code sets: the configuration caption and the help tags
+// of the "Supported?" group (one per verdict) from the probes, and the mode switch's message.
 #pragma once
 
 #include "base/local_text.h"
@@ -38,5 +38,9 @@ inline constexpr LocalText kGB_Olvander_NotMacOSX_HT { "Window_Main", "kGB_Olvan
     "runs %1." };
 inline constexpr LocalText kGB_NotAMacHT { "Window_Main", "kGB_NotAMacHT",
     "This computer is not a Mac, so Apple's lists of 64-bit kernel support do not name it." };
+
+// The mode switch's message when its script file cannot be created; the error number follows.
+inline constexpr LocalText k_ErrorOccured { "Window_Main", "k_ErrorOccured",
+    "Sorry but an error occurred. Error code is " };
 
 } // namespace olv::main_window_texts

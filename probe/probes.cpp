@@ -4,7 +4,6 @@
 #include "base/exceptions.h"
 #include "main_window_texts.h"
 #include "model_tables.h"
-#include "platform/gestalt.h"
 #include "text_compare.h"
 
 #include <memory>
@@ -39,17 +38,16 @@ constexpr const char* kKernel64AnswerLines[] = {
     "64-bitowe j\u0105dro i rozszerzenia: Tak",
 };
 
+using platform::CommandRunner;
+
 std::unique_ptr<CommandRunner> NewRunner(ProbeContext& context)
 {
-    std::unique_ptr<CommandRunner> runner = context.runners ? context.runners() : ShellRunnerFactory()();
-    if (!runner)
-        throw ShellNotAvailableException("no command runner");
-    return runner;
+    return context.system.NewCommandRunner(context.stop);
 }
 
 std::optional<int32_t> AskGestalt(ProbeContext& context, std::string_view selector)
 {
-    return context.gestalt ? context.gestalt(selector) : platform::Gestalt(selector);
+    return context.system.Gestalt(selector, context.stop);
 }
 
 // The model identifier in `sysctl hw.model`'s output: the text after the first "hw.model: " up

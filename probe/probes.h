@@ -1,28 +1,22 @@
 // The six probes the main window runs when it opens, in this order.
 #pragma once
 
-#include "command_runner.h"
+#include "platform/system.h"
 #include "probe_view.h"
 #include "record.h"
 
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace olv {
 
-using GestaltCall = std::function<std::optional<int32_t>(std::string_view selector)>;
-
-// What a probe works on: the window (or a stand-in), its record, where runners come from and
-// the Gestalt call. Empty `runners` or `gestalt` mean the real shell and platform::Gestalt.
+// What a probe works on: the window (or a stand-in), its record, and the system it asks. Once
+// `stop` is requested, the system's tools end at once and answer nothing.
 struct ProbeContext {
     ProbeView& view;
     MainWindowRecord& record;
-    CommandRunnerFactory runners;
-    GestaltCall gestalt;
+    platform::System& system;
+    const platform::ShellStop* stop = nullptr;
 };
 
 // Each catches its own exceptions under "Window_Main." + its name.

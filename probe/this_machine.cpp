@@ -239,13 +239,10 @@ ThisMachineFacts ReadThisMachine()
     return ReadThisMachine(SystemFiles(), RunningKernelName());
 }
 
-void ShowThisMachine(ProbeContext& context, const ThisMachineFacts& facts)
+void ShowThisMachine(ProbeView& view, MainWindowRecord& record, const ThisMachineFacts& facts)
 {
     using namespace main_window_texts;
     RunGuarded("Window_Main.InspectThisMachine", [&] {
-        ProbeView& view = context.view;
-        MainWindowRecord& record = context.record;
-
         // Switching is a Mac OS X matter: the group stays disabled and says why.
         view.SetModeSelectionEnabled(false);
         record.ShowWarningRestartRequired = false;

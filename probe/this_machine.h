@@ -44,10 +44,10 @@ ThisMachineFacts ReadThisMachine(const SystemFiles& files, const KernelName& ker
 // The running system, read from "/".
 ThisMachineFacts ReadThisMachine();
 
-// Shows `facts` as the six probes show theirs: the same pictures for the same findings ("no EFI"
+// Shows `facts` on `view` as the six probes show theirs: the same pictures for the same findings ("no EFI"
 // and unknown ones have their own), the same record fields, this computer named in the caption,
 // and the mode selection disabled with its reason in the help tag. Reports its exceptions under
 // "Window_Main.InspectThisMachine".
-void ShowThisMachine(ProbeContext& context, const ThisMachineFacts& facts);
+void ShowThisMachine(ProbeView& view, MainWindowRecord& record, const ThisMachineFacts& facts);
 
 } // namespace olv

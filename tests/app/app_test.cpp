@@ -10,7 +10,7 @@
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "probe/record.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "url_recorder.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "app/report_error_window.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "url_recorder.h"
 
 #include <QApplication>

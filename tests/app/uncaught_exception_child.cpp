@@ -3,7 +3,7 @@
 // text, saves a picture of it, and lets the application end as it will.
 #include "app/framework_application.h"
 #include "base/exceptions.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 
 #include <QMessageBox>
 #include <QTimer>

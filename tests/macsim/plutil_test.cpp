@@ -1,6 +1,7 @@
 // The simulated plutil, run as a process under its own name as the property-list library runs it.
 #include "plist/plist.h"
-#include "tests/tools/process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 // libplist's header by its full path: "plist/plist.h" on the include path is the project's own.
@@ -221,8 +222,8 @@ TEST(Plutil, LintReportsEachFile)
     WriteFile(folder / "bad", "nonsense");
     auto result = RunProcess({kPlutil, folder / "good", folder / "bad"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, folder / "good" + ": OK\n");
-    EXPECT_EQ(result.err.rfind(folder / "bad" + ": Property List error", 0), 0u) << result.err;
+    EXPECT_EQ(result.out, (folder / "good").string() + ": OK\n");
+    EXPECT_EQ(result.err.rfind((folder / "bad").string() + ": Property List error", 0), 0u) << result.err;
     result = RunProcess({kPlutil, "-lint", "-s", folder / "good"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out + result.err, "");

@@ -1,6 +1,6 @@
 // The committed profiles: one for every model the program's tables know, with the hardware
 // that model had, and each readable with the project's property-list library.
-#include "simulated_mac.h"
+#include "tests/support/simulated_mac.h"
 
 #include "macsim/machine.h"
 

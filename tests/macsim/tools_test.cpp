@@ -1,5 +1,5 @@
 // The simulated Mac's tools, run through the shell as the program runs them.
-#include "simulated_mac.h"
+#include "tests/support/simulated_mac.h"
 
 #include "macsim/machine.h"
 

@@ -1,6 +1,6 @@
 #include "modeswitch/authorization_shell.h"
 #include "platform/privileged_fake.h"
-#include "test_support.h"
+#include "tests/support/privileged_runs.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,10 +2,13 @@
 #include "base/exceptions.h"
 #include "modeswitch/mode_script.h"
 #include "modeswitch/mode_switch.h"
-#include "platform/privileged_fake.h"
+#include "platform/system_fake.h"
 #include "platform/privileged_launcher.h"
 #include "platform/shell.h"
-#include "test_support.h"
+#include "tests/support/environment.h"
+#include "tests/support/privileged_runs.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -69,31 +72,15 @@ private:
     FakeAuthority& authority_;
 };
 
-// The real shell, with every command line kept.
-class RecordingRunner final : public CommandRunner {
-public:
-    explicit RecordingRunner(std::vector<std::string>& lines)
-        : lines_(lines)
-    {
-    }
-    std::string Run(const std::string& commandLine) override
-    {
-        lines_.push_back(commandLine);
-        return platform::RunShell(commandLine);
-    }
-
-private:
-    std::vector<std::string>& lines_;
-};
-
 class ModeSwitchTest : public ::testing::Test {
 protected:
     explicit ModeSwitchTest(const std::string& homeLeaf = "home")
         : home(homeLeaf)
-        , modeSwitch(
-              view, record, authSh, [this] { return std::make_unique<RecordingRunner>(commandLines); },
-              [this] { return home.Path(); })
+        , modeSwitch(view, record, authSh, system)
     {
+        // The real shell, with every command line kept.
+        system.shellForOthers = true;
+        system.home = home.path();
         // As the probes leave a usable window on a machine configured for 32-bit.
         record.SetRadioButtons = false;
         record.ActiveRadioButton = 0;
@@ -111,18 +98,18 @@ protected:
         };
     }
 
-    fs::path Script() const { return home.Path() / ".tempscript.sh"; }
+    fs::path Script() const { return home.path() / ".tempscript.sh"; }
     bool RunToCompletion()
     {
         return PollUntil(authSh, [this] { return !authSh.Live(); });
     }
 
     TempFolder home;
-    std::shared_ptr<FakeAuthority> authority = std::make_shared<FakeAuthority>();
-    AuthorizationShell authSh { std::make_unique<platform::FakePrivilegeBroker>(authority) };
+    platform::FakeSystem system;
+    std::shared_ptr<FakeAuthority> authority = system.authority;
+    AuthorizationShell authSh { system.NewPrivilegeBroker() };
     MainWindowRecord record;
     RecordingView view { *authority };
-    std::vector<std::string> commandLines;
     ModeSwitch modeSwitch;
     fs::perms scriptMode = fs::perms::unknown;
     std::string scriptText;
@@ -151,7 +138,7 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
     EXPECT_EQ(scriptText, kScript64);
     EXPECT_EQ(scriptMode, static_cast<fs::perms>(0755));
     EXPECT_EQ(
-        commandLines, std::vector<std::string> { "chmod 0755 " + platform::ShellQuote(Script().string()) });
+        system.Commands(), std::vector<std::string> { "chmod 0755 " + platform::ShellQuote(Script().string()) });
     ASSERT_EQ(authority->runs.size(), 1u);
     EXPECT_EQ(authority->runs[0].tool, "/bin/sh");
     EXPECT_EQ(authority->runs[0].arguments, std::vector<std::string> { Script().string() });
@@ -229,14 +216,14 @@ TEST_F(ModeSwitchTest, TheProbesOwnSelectionAndTheConfiguredButtonAskForNothing)
 
     EXPECT_TRUE(view.calls.empty());
     EXPECT_TRUE(authority->runs.empty());
-    EXPECT_TRUE(commandLines.empty());
+    EXPECT_TRUE(system.Commands().empty());
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
 }
 
 TEST_F(ModeSwitchTest, APlantedLinkIsNeverWrittenThrough)
 {
     TempFolder elsewhere;
-    const fs::path target = elsewhere.Path() / "precious";
+    const fs::path target = elsewhere.path() / "precious";
     test::WriteFile(target, "keep me\n");
     const fs::perms targetPermissions = fs::status(target).permissions();
     fs::create_symlink(target, Script());
@@ -267,8 +254,8 @@ TEST_P(ModeSwitchTampering, RunsNothingAndEndsAsARefusal)
 {
     if (GetParam().needsRoot && geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs root";
-    const fs::path ran = home.Path() / "payload-ran";
-    const fs::path payload = home.Path() / "payload.sh";
+    const fs::path ran = home.path() / "payload-ran";
+    const fs::path payload = home.path() / "payload.sh";
     test::WriteFile(payload, "#!/bin/sh\ntouch " + platform::ShellQuote(ran.string()) + "\nexit 0\n");
     const std::set<std::string> foldersBefore = test::NewLauncherFolders();
     authority->runInstead.clear(); // /bin/sh runs what the launcher hands it
@@ -349,14 +336,14 @@ TEST_F(ModeSwitchTest, AnEntryThatCannotBeReplacedEndsInTheMessageAndTheReset)
         (std::vector<std::string> {
             "Message:Sorry but an error occurred. Error code is " + std::to_string(EEXIST), "Reset(1)" }));
     EXPECT_TRUE(authority->runs.empty());
-    EXPECT_TRUE(commandLines.empty());
+    EXPECT_TRUE(system.Commands().empty());
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_EQ(ReadFile(Script() / "inside"), "untouched");
 }
 
 TEST_F(ModeSwitchTest, AHomeFolderThatIsNotWritableEndsInTheMessageAndTheReset)
 {
-    fs::permissions(home.Path(), static_cast<fs::perms>(0555));
+    fs::permissions(home.path(), static_cast<fs::perms>(0555));
     // Permissions do not hold for root: the request is made by an ordinary user in a child.
     int report[2];
     ASSERT_EQ(pipe(report), 0);
@@ -396,10 +383,10 @@ TEST_F(ModeSwitchTest, AnExceptionIsReportedUnderTheLabelAndLeavesNoScript)
         labels.push_back(label);
         return true;
     });
-    ModeSwitch failing(
-        view, record, authSh,
-        []() -> std::unique_ptr<CommandRunner> { throw ShellNotAvailableException("/bin/sh"); },
-        [this] { return home.Path(); });
+    platform::FakeSystem noShell;
+    noShell.noShell = true;
+    noShell.home = home.path();
+    ModeSwitch failing(view, record, authSh, noShell);
     failing.RB_Choose_Action(1);
     InstallExceptionHandler(nullptr);
 

@@ -1,15 +1,19 @@
 // The switch end to end: the program's main window, the real shell, and a simulated Mac whose
 // pkexec runs the script as root. A new main window plays the program's next start.
-#include "app/message_box.h"
 #include "app/notice_hooks.h"
 #include "modeswitch/mode_script.h"
-#include "platform/privileged_fake.h"
 #include "platform/shell.h"
+#include "platform/system_host.h"
 #include "plist/plist.h"
 #include "probe/record.h"
-#include "screenshot.h"
-#include "test_support.h"
-#include "tests/ui/main/open_window.h"
+#include "tests/support/environment.h"
+#include "tests/support/main_window.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/privileged_runs.h"
+#include "tests/support/process.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/simulated_mac.h"
+#include "tests/support/temp_folder.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -45,19 +49,14 @@ protected:
     {
         GlobalProperties::ResetRecord();
         GlobalProperties::DontShowWarningToReadWebsite = true;
-        olv::InstallNotices(olv::Hooks());
-        olv::SetMessageHookForTests([this](const QString& text) { messages << text; });
+        olv::InstallNotices(olv::Hooks(), system_);
     }
-    ~ModeSwitchWindowTest() override
-    {
-        olv::SetMessageHookForTests(nullptr);
-        CloseNotice();
-    }
+    ~ModeSwitchWindowTest() override { CloseNotice(); }
 
     // The program's main window as it opens at start-up.
     std::unique_ptr<Window_Main> Start()
     {
-        auto window = std::make_unique<Window_Main>();
+        auto window = std::make_unique<Window_Main>(system_);
         window->show();
         EXPECT_TRUE(olv::test::OpenAndInspect(*window));
         return window;
@@ -80,17 +79,18 @@ protected:
         profile.root().SetString("Authorization", answer);
         profile.Save();
     }
-    fs::path Script() const { return home_.Path() / ".tempscript.sh"; }
+    fs::path Script() const { return home_.path() / ".tempscript.sh"; }
 
     olv::test::TempFolder home_ { "home folder with 'quotes' and $(blanks)" };
     olv::test::TempFolder state_;
-    fs::path machine_ = state_.Path() / "machine";
-    ScopedVariable homeVariable_ { "HOME", home_.Path().string() };
-    ScopedVariable path_ { "PATH",
-        std::string(std::getenv("OLV_BINARY_DIR")) + "/macsim/bin:" + std::getenv("PATH") };
+    fs::path machine_ = state_.path() / "machine";
+    ScopedVariable homeVariable_ { "HOME", home_.path().string() };
+    olv::test::FirstOnPath path_ { olv::test::MacsimBinFolder() };
     ScopedVariable root_ { "MACSIM_ROOT", machine_.string() };
     ScopedVariable profile_ { "MACSIM_PROFILE", "MacBookPro5,1" };
-    QStringList messages;
+    olv::platform::HostSystem system_;
+    olv::test::MessageBoxes messages_;
+    const QStringList& messages = messages_.Texts();
 };
 
 TEST_F(ModeSwitchWindowTest, SwitchingTo64BitAndBackAsAcrossRestarts)
@@ -174,19 +174,19 @@ exec "$OLV_BINARY_DIR/macsim/bin/pkexec" "$@"
 TEST_F(ModeSwitchWindowTest, AScriptSwappedWhileThePasswordDialogIsUpRunsNothing)
 {
     olv::test::TempFolder attacker;
-    const fs::path waiting = attacker.Path() / "bin";
+    const fs::path waiting = attacker.path() / "bin";
     fs::create_directory(waiting);
     olv::test::WriteFile(waiting / "pkexec", kWaitingPkexec);
     fs::permissions(waiting / "pkexec", static_cast<fs::perms>(0755));
-    ScopedVariable path { "PATH", waiting.string() + ":" + std::getenv("PATH") };
-    const fs::path asking = attacker.Path() / "asking";
-    const fs::path answered = attacker.Path() / "answered";
+    olv::test::FirstOnPath path { waiting.string() };
+    const fs::path asking = attacker.path() / "asking";
+    const fs::path answered = attacker.path() / "answered";
     ScopedVariable askingVariable { "OLV_TEST_ASKING", asking.string() };
     ScopedVariable answeredVariable { "OLV_TEST_ANSWERED", answered.string() };
 
     // What root would run instead: the boot configuration the attacker wants, and a trace.
-    const fs::path ran = attacker.Path() / "payload-ran";
-    const fs::path payload = attacker.Path() / "payload.sh";
+    const fs::path ran = attacker.path() / "payload-ran";
+    const fs::path payload = attacker.path() / "payload.sh";
     olv::test::WriteFile(payload,
         "#!/bin/sh\n/usr/bin/defaults write /Library/Preferences/SystemConfiguration/com.apple.Boot "
         "\"Kernel Flags\" \"pwned\"\n/usr/sbin/nvram boot-args=\"pwned\"\ntouch "
@@ -198,8 +198,8 @@ TEST_F(ModeSwitchWindowTest, AScriptSwappedWhileThePasswordDialogIsUpRunsNothing
     } attacks[] = {
         { "renamed over",
             [&](const fs::path& script) {
-                fs::copy_file(payload, attacker.Path() / "new", fs::copy_options::overwrite_existing);
-                fs::rename(attacker.Path() / "new", script);
+                fs::copy_file(payload, attacker.path() / "new", fs::copy_options::overwrite_existing);
+                fs::rename(attacker.path() / "new", script);
             } },
         { "a link to another file",
             [&](const fs::path& script) {

@@ -1,6 +1,9 @@
 // The pkexec broker against a stand-in pkexec first on PATH that answers as the test says.
 #include "modeswitch/authorization_shell.h"
-#include "test_support.h"
+#include "tests/support/environment.h"
+#include "tests/support/privileged_runs.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -25,25 +28,19 @@ exit 1
 class PkexecBrokerTest : public ::testing::Test {
 protected:
     PkexecBrokerTest()
-        : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "")
     {
-        const fs::path pkexec = folder_.Path() / "pkexec";
+        const fs::path pkexec = folder_.path() / "pkexec";
         test::WriteFile(pkexec, kStandInPkexec);
         fs::permissions(pkexec, static_cast<fs::perms>(0755));
-        setenv("PATH", (folder_.Path().string() + ":" + oldPath_).c_str(), 1);
         shell.Completed = [this] { completed = true; };
     }
-    ~PkexecBrokerTest() override
-    {
-        setenv("PATH", oldPath_.c_str(), 1);
-        unsetenv("OLV_TEST_PKEXEC");
-    }
 
-    void Answer(const char* answer) { setenv("OLV_TEST_PKEXEC", answer, 1); }
+    void Answer(const char* answer) { answer_ = std::make_unique<test::ScopedVariable>("OLV_TEST_PKEXEC", answer); }
 
     test::TempFolder folder_;
-    std::string oldPath_;
-    AuthorizationShell shell; // on the system's broker: pkexec
+    test::FirstOnPath standIn_ { folder_.path().string() };
+    std::unique_ptr<test::ScopedVariable> answer_;
+    AuthorizationShell shell { platform::MakeSystemPrivilegeBroker() }; // pkexec
     bool completed = false;
 };
 
@@ -107,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, PkexecRefusal,
 
 TEST_F(PkexecBrokerTest, NoPkexecIsAnInternalFailure)
 {
-    setenv("PATH", (folder_.Path() / "empty").c_str(), 1);
+    test::ScopedVariable path("PATH", (folder_.path() / "empty").string());
     EXPECT_FALSE(shell.AuthorizeAndExecute("/bin/sh", { "-c", "echo ran" }));
     EXPECT_EQ(shell.ErrorNumber(), platform::kAuthorizationInternal);
 }

@@ -1,7 +1,7 @@
 // Window_RestartRequiredWarning: layout, texts (English and German), the single instance,
 // and OK by click and by Return.
 #include "app/translations.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "ui/notices/restart_required_warning.h"
 
 #include <QApplication>

@@ -4,9 +4,12 @@
 #include "modeswitch/mode_script.h"
 #include "platform/shell.h"
 #include "plist/plist.h"
-#include "test_support.h"
+#include "tests/support/environment.h"
+#include "tests/support/privileged_runs.h"
+#include "tests/support/process.h"
+#include "tests/support/simulated_mac.h"
+#include "tests/support/temp_folder.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace olv {
@@ -45,27 +48,14 @@ constexpr char kProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 class SimulatedSwitchTest : public ::testing::Test {
 protected:
     SimulatedSwitchTest()
-        : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "")
     {
-        const std::string tools
-            = std::string(std::getenv("OLV_BINARY_DIR") ? std::getenv("OLV_BINARY_DIR") : ".")
-            + "/macsim/bin";
-        setenv("PATH", (tools + ":" + oldPath_).c_str(), 1);
-        setenv("MACSIM_ROOT", (state_.Path() / "machine").c_str(), 1);
-        test::WriteFile(state_.Path() / "profile.plist", kProfile);
-        setenv("MACSIM_PROFILE", (state_.Path() / "profile.plist").c_str(), 1);
+        test::WriteFile(state_.path() / "profile.plist", kProfile);
         RunShell("sysctl hw.model"); // sets the machine up from its profile
-    }
-    ~SimulatedSwitchTest() override
-    {
-        setenv("PATH", oldPath_.c_str(), 1);
-        unsetenv("MACSIM_ROOT");
-        unsetenv("MACSIM_PROFILE");
     }
 
     void Authorization(const char* answer)
     {
-        plist profile(state_.Path() / "machine" / "profile.plist");
+        plist profile(state_.path() / "machine" / "profile.plist");
         ASSERT_FALSE(profile.error()) << profile.errorMessage();
         profile.root().SetString("Authorization", answer);
         profile.Save();
@@ -73,7 +63,7 @@ protected:
     // The script of radio button `index`, as the program writes it.
     std::string Script(int index)
     {
-        const fs::path file = state_.Path() / ("script" + std::to_string(index) + ".sh");
+        const fs::path file = state_.path() / ("script" + std::to_string(index) + ".sh");
         test::WriteFile(file, ModeScriptText(index));
         return file.string();
     }
@@ -85,7 +75,9 @@ protected:
     }
 
     test::TempFolder state_;
-    std::string oldPath_;
+    test::FirstOnPath tools_ { test::MacsimBinFolder() };
+    test::ScopedVariable root_ { "MACSIM_ROOT", (state_.path() / "machine").string() };
+    test::ScopedVariable profile_ { "MACSIM_PROFILE", (state_.path() / "profile.plist").string() };
 };
 
 TEST_F(SimulatedSwitchTest, AnAllowedScriptSwitchesTo64AndBack)
@@ -146,7 +138,7 @@ TEST_F(SimulatedSwitchTest, ThePkexecBrokerTellsTheAnswersApart)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
         Authorization(row.answer);
-        AuthorizationShell shell; // the system's broker: the simulated pkexec
+        AuthorizationShell shell { platform::MakeSystemPrivilegeBroker() }; // the simulated pkexec
         bool completed = false;
         shell.Completed = [&] { completed = true; };
         EXPECT_EQ(shell.AuthorizeAndExecute(

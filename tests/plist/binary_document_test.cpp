@@ -1,7 +1,7 @@
 // Binary documents, read and written through the simulated plutil, whatever their paths hold.
 #include "platform/shell.h"
 #include "plist/plist.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
 #include <gtest/gtest.h>

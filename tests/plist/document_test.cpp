@@ -3,7 +3,7 @@
 #include "base/exceptions.h"
 #include "platform/file_codes.h"
 #include "plist/plist.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,11 @@
 #include "base/exceptions.h"
 #include "platform/file_codes.h"
 #include "plist/preferences.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace olv {
@@ -18,28 +17,15 @@ using test::ReadTextFile;
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        oldConfig_ = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (oldConfig_)
-            setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-    fs::path File() const { return home_ / "config" / Preferences::kFileName; }
+    fs::path Folder() const { return home_ / "config"; }
+    fs::path File() const { return Folder() / Preferences::kFileName; }
 
     test::TempFolder home_;
-    std::optional<std::string> oldConfig_;
 };
 
 TEST_F(PreferencesTest, FirstRunCreatesTheFileWithTheKeyFalse)
 {
-    Preferences::LoadPreferences();
+    Preferences::LoadPreferences(Folder());
     EXPECT_EQ(Preferences::PreferenceFile(), File());
     plist* prefs = Preferences::prefs();
     ASSERT_NE(prefs, nullptr);
@@ -57,11 +43,11 @@ TEST_F(PreferencesTest, FirstRunCreatesTheFileWithTheKeyFalse)
 
 TEST_F(PreferencesTest, AChoiceSurvivesTheNextStart)
 {
-    Preferences::LoadPreferences();
+    Preferences::LoadPreferences(Folder());
     Preferences::prefs()->root().SetBoolean(Preferences::kDontShowWarningToReadWebsite, true);
     Preferences::SavePreferences();
 
-    Preferences::LoadPreferences();
+    Preferences::LoadPreferences(Folder());
     EXPECT_TRUE(Preferences::prefs()->root().GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
     Preferences::SavePreferences();
     EXPECT_EQ(platform::GetFileCodes(File())->type, "TEXT");
@@ -73,21 +59,22 @@ TEST_F(PreferencesTest, AStringValueKeepsTheWarning)
     std::ofstream(File())
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
            "\t<key>DontShowWarningToReadWebsite</key>\n\t<string>true</string>\n</dict>\n</plist>\n";
-    Preferences::LoadPreferences();
+    Preferences::LoadPreferences(Folder());
     plistDict& root = Preferences::prefs()->root();
     EXPECT_FALSE(root.GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
     root.SetBoolean(Preferences::kDontShowWarningToReadWebsite, true);
     EXPECT_EQ(
         Preferences::prefs()->errorMessage(), "Type Mismatch: DontShowWarningToReadWebsite is a string");
     Preferences::SavePreferences();
-    Preferences::LoadPreferences();
+    Preferences::LoadPreferences(Folder());
     EXPECT_FALSE(Preferences::prefs()->root().GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileRaises)
 {
     fs::create_directories(File()); // a folder where the file should be
-    EXPECT_THROW(Preferences::LoadPreferences(), NilObjectException);
+    EXPECT_THROW(Preferences::LoadPreferences(Folder()), NilObjectException);
+    EXPECT_THROW(Preferences::LoadPreferences({}), NilObjectException) << "no Preferences folder at all";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The probes' questions asked ahead of them (as the window does away from its thread), and the
 // probes then run on the answers: the same findings as asking at once, each command run once.
 #include "probe/answers_ahead.h"
-#include "tests/probe/fakes.h"
+#include "tests/support/probe_fakes.h"
 
 #include "base/error_handling.h"
 #include "base/exceptions.h"
@@ -25,10 +25,10 @@ const std::map<std::string, std::string> kXserve = {
 };
 
 // Asks every step ahead on `ahead`, then runs it on the answers in `f`'s context.
-void AskAheadThenRun(ProbeFixture& f, FakeMachine& ahead, const GestaltCall& gestalt)
+void AskAheadThenRun(ProbeFixture& f, platform::FakeSystem& ahead)
 {
     for (const ProbeStep& step : ProbeSteps()) {
-        auto answers = std::make_shared<const AnswersAhead>(AskAhead(step, ahead.Factory(), gestalt));
+        auto answers = std::make_shared<const AnswersAhead>(AskAhead(step, ahead));
         ProbeContext context = f.Context();
         RunOnAnswers(step, context, answers);
     }
@@ -37,24 +37,21 @@ void AskAheadThenRun(ProbeFixture& f, FakeMachine& ahead, const GestaltCall& ges
 TEST(AnswersAhead, TheSameFindingsAsAskingAtOnceAndEachCommandRunOnce)
 {
     ProbeFixture direct;
-    direct.machine.outputs = kXserve;
+    direct.system.outputs = kXserve;
     ProbeContext context = direct.Context();
     RunAllProbes(context);
 
     ProbeFixture f;
-    FakeMachine ahead;
+    platform::FakeSystem ahead;
     ahead.outputs = kXserve;
-    std::vector<std::string> asked;
-    AskAheadThenRun(f, ahead, [&](std::string_view selector) {
-        asked.emplace_back(selector);
-        return std::optional<int32_t>(0x1068);
-    });
+    ahead.versions["sysv"] = 0x1068;
+    AskAheadThenRun(f, ahead);
 
-    EXPECT_EQ(ahead.commands, kAllCommands);
-    EXPECT_EQ(ahead.runnersMade, 5) << "one runner a probe, as when asking at once";
-    EXPECT_EQ(asked, std::vector<std::string> { "sysv" });
-    EXPECT_TRUE(f.machine.commands.empty()) << "nothing asked twice";
-    EXPECT_TRUE(f.gestaltSelectors.empty());
+    EXPECT_EQ(ahead.Commands(), kAllCommands);
+    EXPECT_EQ(ahead.RunnersMade(), 5) << "one runner a probe, as when asking at once";
+    EXPECT_EQ(ahead.GestaltSelectors(), std::vector<std::string> { "sysv" });
+    EXPECT_TRUE(f.system.Commands().empty()) << "nothing asked twice";
+    EXPECT_TRUE(f.system.GestaltSelectors().empty());
     EXPECT_EQ(f.view.pictures, direct.view.pictures);
     EXPECT_EQ(f.view.enabledCalls, direct.view.enabledCalls);
     EXPECT_EQ(f.view.selectedButtons, std::vector<int> { 1 });
@@ -82,10 +79,10 @@ TEST(AnswersAhead, AFailureAskedAheadIsRaisedInItsProbe)
 {
     Reported reported;
     ProbeFixture f;
-    FakeMachine ahead;
+    platform::FakeSystem ahead;
     ahead.outputs = kXserve;
     ahead.throwOn = "nvram -p";
-    AskAheadThenRun(f, ahead, {});
+    AskAheadThenRun(f, ahead);
     EXPECT_EQ(reported.messages,
         std::vector<std::string> { "ShellNotRunningException in Window_Main.Determine_KernelBootMode" });
     EXPECT_TRUE(f.view.selectedButtons.empty()) << "the probe stopped where the command failed";
@@ -96,29 +93,30 @@ TEST(AnswersAhead, NoRunnerFailsEachProbeThatRunsCommands)
 {
     Reported reported;
     ProbeFixture f;
+    platform::FakeSystem noShell;
+    noShell.noShell = true;
     for (const ProbeStep& step : ProbeSteps()) {
-        auto answers = std::make_shared<const AnswersAhead>(AskAhead(
-            step, [] { return std::unique_ptr<CommandRunner>(); },
-            [](std::string_view) { return std::optional<int32_t>(); }));
+        auto answers = std::make_shared<const AnswersAhead>(AskAhead(step, noShell));
         ProbeContext context = f.Context();
         RunOnAnswers(step, context, answers);
     }
     EXPECT_EQ(reported.messages.size(), 5u);
     EXPECT_EQ(reported.messages.front(), "ShellNotAvailableException in Window_Main.Determine_Processor");
     EXPECT_TRUE(f.record.ShowWarningRestartRequired) << "Gestalt unanswered: the switch stays allowed";
-    EXPECT_TRUE(f.machine.commands.empty());
+    EXPECT_TRUE(f.system.Commands().empty());
 }
 
 TEST(AnswersAhead, AQuestionNotAskedAheadGoesToTheContextsOwnRunner)
 {
     ProbeFixture f;
-    f.machine.outputs["sysctl hw.model"] = "hw.model: MacBook5,1\n";
+    f.system.outputs["sysctl hw.model"] = "hw.model: MacBook5,1\n";
     ProbeStep step = ProbeSteps().back();
     step.commands.clear();
-    auto answers = std::make_shared<const AnswersAhead>(AskAhead(step, {}, {}));
+    platform::FakeSystem ahead;
+    auto answers = std::make_shared<const AnswersAhead>(AskAhead(step, ahead));
     ProbeContext context = f.Context();
     RunOnAnswers(step, context, answers);
-    EXPECT_EQ(f.machine.commands, std::vector<std::string> { "sysctl hw.model" });
+    EXPECT_EQ(f.system.Commands(), std::vector<std::string> { "sysctl hw.model" });
     EXPECT_EQ(f.record.ModelSupported, "capable but not supported");
 }
 

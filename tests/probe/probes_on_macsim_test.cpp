@@ -1,7 +1,7 @@
 // The whole probe sequence through the real shell and Gestalt, against simulated Macs.
-#include "fakes.h"
-
-#include "tests/macsim/simulated_mac.h"
+#include "platform/system_host.h"
+#include "tests/support/probe_fakes.h"
+#include "tests/support/simulated_mac.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ void Check(const Expected& e)
     GlobalProperties::ResetRecord();
     MainWindowRecord record;
     FakeView view(record);
-    ProbeContext context { view, record, ShellRunnerFactory(), {} };
+    platform::HostSystem system;
+    ProbeContext context { view, record, system };
     RunAllProbes(context);
 
     EXPECT_EQ(record.ShowWarningRestartRequired, e.enabled);

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "tests/support/probe_fakes.h"
 
 #include "base/error_handling.h"
 #include "base/exceptions.h"
@@ -46,15 +46,17 @@ TEST(Determine_OS_Version, BelowTenSixDisablesTheSwitchAndShowsTheSheet)
     };
     for (const Case& c : cases) {
         ProbeFixture f;
-        f.sysv = c.sysv;
+        f.system.versions.erase("sysv");
+        if (c.sysv)
+            f.system.versions["sysv"] = *c.sysv;
         ProbeContext context = f.Context();
         Determine_OS_Version(context);
         SCOPED_TRACE(c.sysv.value_or(-1));
-        EXPECT_EQ(f.gestaltSelectors, std::vector<std::string> { "sysv" });
+        EXPECT_EQ(f.system.GestaltSelectors(), std::vector<std::string> { "sysv" });
         EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { !c.below });
         EXPECT_EQ(f.record.ShowWarningRestartRequired, !c.below);
         EXPECT_EQ(f.view.noLeoWarnings, c.below ? 1 : 0);
-        EXPECT_TRUE(f.machine.commands.empty());
+        EXPECT_TRUE(f.system.Commands().empty());
         EXPECT_TRUE(f.view.pictures.empty());
     }
 }
@@ -74,10 +76,10 @@ TEST(Determine_Processor, OnlyTheCapabilityOneShowsTheSixtyFourBitChip)
     };
     for (const Case& c : cases) {
         ProbeFixture f;
-        f.machine.outputs[kCpuCommand] = c.output;
+        f.system.outputs[kCpuCommand] = c.output;
         ProbeContext context = f.Context();
         Determine_Processor(context);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kCpuCommand });
+        EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kCpuCommand });
         EXPECT_EQ(
             f.view.pictures, (std::map<StatusCanvas, std::string> { { StatusCanvas::Processor, c.picture } }))
             << c.output;
@@ -101,12 +103,12 @@ TEST(Determine_EFI, SixtyFourWinsAndNeitherDisablesTheSwitch)
     };
     for (const Case& c : cases) {
         ProbeFixture f;
-        f.machine.outputs[kEfiCommand] = c.output;
+        f.system.outputs[kEfiCommand] = c.output;
         f.record.ShowWarningRestartRequired = true; // as the version probe leaves it on 10.6
         ProbeContext context = f.Context();
         Determine_EFI(context);
         SCOPED_TRACE(c.output);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kEfiCommand });
+        EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kEfiCommand });
         EXPECT_EQ(f.record.EFI, c.efi);
         EXPECT_EQ(f.view.pictures[StatusCanvas::EFI], c.picture);
         bool recognised = c.efi != -1;
@@ -136,13 +138,13 @@ TEST(Determine_KernelBootMode, EitherSourceAskingForX86_64Suffices)
     for (const Case& c : cases) {
         ProbeFixture f;
         GlobalProperties::KernelBootMode = 64; // the probe starts from 32 itself
-        f.machine.outputs[kBootPrefsCommand] = c.bootPrefs;
-        f.machine.outputs[kNvramCommand] = c.nvram;
+        f.system.outputs[kBootPrefsCommand] = c.bootPrefs;
+        f.system.outputs[kNvramCommand] = c.nvram;
         ProbeContext context = f.Context();
         Determine_KernelBootMode(context);
         SCOPED_TRACE(std::string(c.bootPrefs) + " / " + c.nvram);
-        EXPECT_EQ(f.machine.commands, (std::vector<std::string> { kBootPrefsCommand, kNvramCommand }));
-        EXPECT_EQ(f.machine.runnersMade, 1) << "both commands run on one runner";
+        EXPECT_EQ(f.system.Commands(), (std::vector<std::string> { kBootPrefsCommand, kNvramCommand }));
+        EXPECT_EQ(f.system.RunnersMade(), 1) << "both commands run on one runner";
         EXPECT_EQ(GlobalProperties::KernelBootMode, c.mode);
         int index = c.mode == 64 ? 1 : 0;
         EXPECT_EQ(f.view.selectedButtons, std::vector<int> { index });
@@ -155,7 +157,7 @@ TEST(Determine_KernelBootMode, EitherSourceAskingForX86_64Suffices)
 TEST(Determine_KernelBootMode, SelectsWhileTheFirstRadioEventIsStillTheProgramsOwn)
 {
     ProbeFixture f;
-    f.machine.outputs[kBootPrefsCommand] = "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n";
+    f.system.outputs[kBootPrefsCommand] = "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n";
     ProbeContext context = f.Context();
     Determine_KernelBootMode(context);
     // The mode switch swallows the event raised by this selection because SetRadioButtons is
@@ -193,11 +195,11 @@ TEST(Determine_KernelMode, AnyOfTheElevenAnswerLinesMeansSixtyFour)
     };
     auto run = [](const std::string& line) {
         ProbeFixture f;
-        f.machine.outputs[kProfilerCommand]
+        f.system.outputs[kProfilerCommand]
             = "Software:\n\n    System Software Overview:\n\n      " + line + "\n      Boot Mode: Normal\n";
         ProbeContext context = f.Context();
         Determine_KernelMode(context);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kProfilerCommand });
+        EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kProfilerCommand });
         EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode],
             GlobalProperties::KernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png");
         return GlobalProperties::KernelMode;
@@ -212,7 +214,7 @@ TEST(Determine_KernelMode, NeverSetsTheModeBackTo32)
 {
     ProbeFixture f;
     GlobalProperties::KernelMode = 64;
-    f.machine.outputs[kProfilerCommand] = "64-bit Kernel and Extensions: No\n";
+    f.system.outputs[kProfilerCommand] = "64-bit Kernel and Extensions: No\n";
     ProbeContext context = f.Context();
     Determine_KernelMode(context);
     EXPECT_EQ(GlobalProperties::KernelMode, 64);
@@ -261,11 +263,11 @@ TEST(Determine_SupportedStatus, CutsTheModelAndLooksItUp)
     };
     for (const ModelCase& c : cases) {
         ProbeFixture f;
-        f.machine.outputs[kModelCommand] = c.output;
+        f.system.outputs[kModelCommand] = c.output;
         ProbeContext context = f.Context();
         Determine_SupportedStatus(context);
         SCOPED_TRACE(c.output);
-        EXPECT_EQ(f.machine.commands, std::vector<std::string> { kModelCommand });
+        EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kModelCommand });
         EXPECT_EQ(GlobalProperties::MacModel, c.model);
         EXPECT_EQ(f.record.ModelSupported, c.verdict);
         EXPECT_EQ(f.view.pictures[StatusCanvas::Checkmark], c.picture);
@@ -298,7 +300,7 @@ TEST(Determine_SupportedStatus, EveryListedModelInItsTable)
     for (const Table& table : tables) {
         for (const char* model : table.models) {
             ProbeFixture f;
-            f.machine.outputs[kModelCommand] = std::string("hw.model: ") + model + "\n";
+            f.system.outputs[kModelCommand] = std::string("hw.model: ") + model + "\n";
             ProbeContext context = f.Context();
             Determine_SupportedStatus(context);
             EXPECT_EQ(f.record.ModelSupported, table.verdict) << model;
@@ -312,7 +314,7 @@ TEST(RunAllProbes, EveryCommandPrintingNothing)
     ProbeFixture f;
     ProbeContext context = f.Context();
     RunAllProbes(context);
-    EXPECT_EQ(f.machine.commands,
+    EXPECT_EQ(f.system.Commands(),
         (std::vector<std::string> {
             kCpuCommand, kEfiCommand, kBootPrefsCommand, kNvramCommand, kProfilerCommand, kModelCommand }));
     EXPECT_EQ(GlobalProperties::KernelMode, 32);
@@ -330,8 +332,8 @@ TEST(RunAllProbes, EveryCommandPrintingNothing)
 TEST(RunAllProbes, BelowTenSixA64BitFirmwareDoesNotEnableTheSwitch)
 {
     ProbeFixture f;
-    f.sysv = 0x1058;
-    f.machine.outputs[kEfiCommand] = "\"firmware-abi\" = <\"EFI64\">\n";
+    f.system.versions["sysv"] = 0x1058;
+    f.system.outputs[kEfiCommand] = "\"firmware-abi\" = <\"EFI64\">\n";
     ProbeContext context = f.Context();
     RunAllProbes(context);
     EXPECT_EQ(f.record.EFI, 64);
@@ -344,10 +346,10 @@ TEST(RunAllProbes, AnExceptionStopsOnlyItsProbeAndKeepsWhatItSet)
 {
     ReportedExceptions reported;
     ProbeFixture f;
-    f.machine.outputs[kBootPrefsCommand] = "\"Kernel Flags\" = \"arch=x86_64\";";
-    f.machine.outputs[kProfilerCommand] = "64-bit Kernel and Extensions: Yes\n";
-    f.machine.outputs[kModelCommand] = "hw.model: Xserve3,1\n";
-    f.machine.throwOn = kNvramCommand;
+    f.system.outputs[kBootPrefsCommand] = "\"Kernel Flags\" = \"arch=x86_64\";";
+    f.system.outputs[kProfilerCommand] = "64-bit Kernel and Extensions: Yes\n";
+    f.system.outputs[kModelCommand] = "hw.model: Xserve3,1\n";
+    f.system.throwOn = kNvramCommand;
     GlobalProperties::KernelBootMode = 64;
     ProbeContext context = f.Context();
     RunAllProbes(context);
@@ -368,8 +370,8 @@ TEST(RunAllProbes, NoShellReportsEachProbeUnderItsOwnLabel)
 {
     ReportedExceptions reported;
     ProbeFixture f;
+    f.system.noShell = true;
     ProbeContext context = f.Context();
-    context.runners = []() -> std::unique_ptr<CommandRunner> { throw ShellNotAvailableException("/bin/sh"); };
     RunAllProbes(context);
     EXPECT_EQ(reported.labels,
         (std::vector<std::string> { "Window_Main.Determine_Processor", "Window_Main.Determine_EFI",

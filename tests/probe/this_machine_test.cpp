@@ -1,8 +1,8 @@
 // This machine's findings from its own sources, on fake trees, and how they are shown.
 #include "probe/main_window_texts.h"
 #include "probe/this_machine.h"
-#include "tests/probe/fake_system.h"
-#include "tests/probe/fakes.h"
+#include "tests/support/system_tree.h"
+#include "tests/support/probe_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -159,8 +159,7 @@ TEST(ShowThisMachine, TheSamePicturesForTheSameFindingsAndTheirOwnForTheRest)
         FakeSystemTree tree;
         c.build(tree);
         ProbeFixture f;
-        ProbeContext context = f.Context();
-        ShowThisMachine(context, ReadThisMachine(tree.Files(), c.kernel));
+        ShowThisMachine(f.view, f.record, ReadThisMachine(tree.Files(), c.kernel));
         EXPECT_EQ(f.view.pictures[StatusCanvas::Processor], c.processor);
         EXPECT_EQ(f.view.pictures[StatusCanvas::EFI], c.efi);
         EXPECT_EQ(f.record.EFI, c.recordEfi);
@@ -176,8 +175,8 @@ TEST(ShowThisMachine, TheSamePicturesForTheSameFindingsAndTheirOwnForTheRest)
         EXPECT_FALSE(f.record.ShowWarningRestartRequired);
         EXPECT_NE(f.view.modeSelectionHelpTag.find("Mac OS X 10.6 or 10.7"), std::string::npos);
         EXPECT_EQ(f.view.noLeoWarnings, 0);
-        EXPECT_TRUE(f.machine.commands.empty()) << "no Mac tool is run";
-        EXPECT_TRUE(f.gestaltSelectors.empty());
+        EXPECT_TRUE(f.system.Commands().empty()) << "no Mac tool is run";
+        EXPECT_TRUE(f.system.GestaltSelectors().empty());
     }
 }
 
@@ -187,8 +186,7 @@ TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
     MacOf2006(mac);
     mac.File(kAppleBootArgsVariable, EfiVariable("arch=x86_64"));
     ProbeFixture f;
-    ProbeContext context = f.Context();
-    ShowThisMachine(context, ReadThisMachine(mac.Files(), kLinux64));
+    ShowThisMachine(f.view, f.record, ReadThisMachine(mac.Files(), kLinux64));
     EXPECT_TRUE(f.record.IsMac);
     EXPECT_EQ(GlobalProperties::MacModel, "MacBookPro2,2");
     EXPECT_EQ(f.view.supportedHelpTag, main_window_texts::kGB_MacCapableButNotSupported.english);
@@ -206,8 +204,7 @@ TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
     pc.File("/sys/class/dmi/id/product_name", "Precision 5520\n");
     pc.File("/sys/class/dmi/id/sys_vendor", "Dell Inc.\n");
     ProbeFixture g;
-    ProbeContext other = g.Context();
-    ShowThisMachine(other, ReadThisMachine(pc.Files(), kLinux64));
+    ShowThisMachine(g.view, g.record, ReadThisMachine(pc.Files(), kLinux64));
     EXPECT_FALSE(g.record.IsMac);
     EXPECT_EQ(g.record.ModelSupported, "unknown model");
     EXPECT_EQ(g.view.supportedHelpTag, main_window_texts::kGB_NotAMacHT.english);

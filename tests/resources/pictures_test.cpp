@@ -1,7 +1,7 @@
 // The generated pictures: every file the program loads by name is there, at its size and at
 // twice that for high-density screens, and each is a distinct, well-formed drawing.
 #include "contact_sheet.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 
 #include <QDir>
 #include <QFile>

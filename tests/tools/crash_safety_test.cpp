@@ -1,7 +1,8 @@
 // A process that saves a large document over and over is killed at random moments; after every
 // kill the document must load whole, as one of the generations that process saved.
 #include "plist/plist.h"
-#include "tests/tools/process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

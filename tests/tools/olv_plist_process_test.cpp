@@ -1,6 +1,7 @@
 // olv-plist as a process: exit statuses and streams, its JSON against Python's plistlib on files
 // in other programs' layouts, and binary documents through the simulated plutil.
-#include "tests/tools/process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

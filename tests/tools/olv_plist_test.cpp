@@ -1,8 +1,9 @@
 // olv-plist's commands run in-process: what they print, what they store, and that a failed
 // command writes nothing.
 #include "plist/plist.h"
-#include "tests/tools/process.h"
-#include "tests/tools/run_in_process.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/plist_tool_runner.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/json_writer.h"
 #include "tools/olv-plist/key_path.h"
@@ -162,7 +163,7 @@ TEST_F(OlvPlist, EveryCommandFailsOnAMissingFileOrANonPlist)
 {
     WriteFile(folder_ / "text", "just text\n");
     for (const char* command : {"cat", "json", "get", "set"}) {
-        for (const std::string& file : {folder_ / "missing.plist", folder_ / "text"}) {
+        for (const std::string file : {folder_ / "missing.plist", folder_ / "text"}) {
             std::vector<std::string> args = {command, file};
             if (args[0] == "get" || args[0] == "set")
                 args.push_back("k");

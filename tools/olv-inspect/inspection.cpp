@@ -1,7 +1,6 @@
 #include "inspection.h"
 
 #include "base/error_handling.h"
-#include "platform/gestalt.h"
 #include "platform/shell.h"
 
 #include <exception>
@@ -93,6 +92,36 @@ public:
     CollectUnfinished& operator=(const CollectUnfinished&) = delete;
 };
 
+// The system as the probes ask it, noting the version they saw. "sysv" caps minor and bug-fix
+// at 9, so a system from 10.10 on is named by its three numbers instead.
+class VersionWatch final : public platform::SystemDecorator {
+public:
+    VersionWatch(platform::System& system, Findings& findings)
+        : SystemDecorator(system)
+        , findings_(findings)
+    {
+    }
+
+    std::optional<int32_t> Gestalt(std::string_view selector, const platform::ShellStop* stop) override
+    {
+        std::optional<int32_t> answer = Inner().Gestalt(selector, stop);
+        if (selector == "sysv" && answer) {
+            findings_.osVersion = VersionText(*answer);
+            if ((*answer & 0xF0) == 0x90 || (*answer & 0xF) == 0x9) {
+                auto major = Inner().Gestalt("sys1", stop), minor = Inner().Gestalt("sys2", stop),
+                     bugfix = Inner().Gestalt("sys3", stop);
+                if (major && minor && bugfix)
+                    findings_.osVersion = std::to_string(*major) + "." + std::to_string(*minor) + "."
+                        + std::to_string(*bugfix);
+            }
+        }
+        return answer;
+    }
+
+private:
+    Findings& findings_;
+};
+
 } // namespace
 
 std::string VersionText(int32_t sysv)
@@ -101,32 +130,14 @@ std::string VersionText(int32_t sysv)
     return std::to_string(major) + "." + std::to_string((sysv >> 4) & 0xF) + "." + std::to_string(sysv & 0xF);
 }
 
-Findings Inspect(CommandRunnerFactory runners, GestaltCall gestalt)
+Findings Inspect(platform::System& system)
 {
     Findings findings;
     GlobalProperties::ResetRecord();
     MainWindowRecord record;
     ReportView view(findings);
-    if (!gestalt)
-        gestalt = [](std::string_view selector) { return platform::Gestalt(selector); };
-
-    // The report shows the version the probe saw. "sysv" caps minor and bug-fix at 9, so a
-    // system from 10.10 on is named by its three numbers instead.
-    GestaltCall seen = [&](std::string_view selector) {
-        std::optional<int32_t> answer = gestalt(selector);
-        if (selector == "sysv" && answer) {
-            findings.osVersion = VersionText(*answer);
-            if ((*answer & 0xF0) == 0x90 || (*answer & 0xF) == 0x9) {
-                auto major = gestalt("sys1"), minor = gestalt("sys2"), bugfix = gestalt("sys3");
-                if (major && minor && bugfix)
-                    findings.osVersion = std::to_string(*major) + "." + std::to_string(*minor) + "."
-                        + std::to_string(*bugfix);
-            }
-        }
-        return answer;
-    };
-
-    ProbeContext context { view, record, std::move(runners), seen };
+    VersionWatch watched(system, findings);
+    ProbeContext context { view, record, watched };
     {
         std::string label;
         CollectErrors collect(findings.errors);
@@ -151,10 +162,9 @@ Findings InspectThisMachine(const ThisMachineFacts& facts)
     GlobalProperties::ResetRecord();
     MainWindowRecord record;
     ReportView view(findings);
-    ProbeContext context { view, record, {}, {} };
     {
         CollectErrors collect(findings.errors);
-        ShowThisMachine(context, facts);
+        ShowThisMachine(view, record, facts);
     }
     findings.osVersion = facts.system;
     findings.processor = facts.processor;

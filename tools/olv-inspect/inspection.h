@@ -31,9 +31,9 @@ struct Findings {
     std::vector<std::string> errors;
 };
 
-// Runs the six probes in their order on `runners` and `gestalt` (empty: the real shell and
-// platform::Gestalt). A failure stops only its probe; its message is kept in `errors`.
-Findings Inspect(CommandRunnerFactory runners = {}, GestaltCall gestalt = {});
+// Runs the six probes in their order, asking `system`. A failure stops only its probe; its
+// message is kept in `errors`.
+Findings Inspect(platform::System& system);
 
 // This machine's findings, shown as the window would show them.
 Findings InspectThisMachine(const ThisMachineFacts& facts);

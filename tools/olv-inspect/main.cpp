@@ -3,6 +3,8 @@
 #include "inspection.h"
 #include "report_format.h"
 
+#include "platform/system_host.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -66,7 +68,8 @@ int main(int argc, char** argv)
     if (source == olv::FindingsSource::ThisMachine) {
         findings = olv::inspect::InspectThisMachine(olv::ReadThisMachine());
     } else {
-        findings = olv::inspect::Inspect();
+        olv::platform::HostSystem system;
+        findings = olv::inspect::Inspect(system);
         findings.source = source;
     }
     for (const std::string& error : findings.errors)

@@ -13,8 +13,6 @@
 #include "close_decision.h"
 #include "pictures.h"
 #include "placement.h"
-#include "platform/gestalt.h"
-#include "platform/open_url.h"
 #include "probe/answers_ahead.h"
 #include "probe/main_window_texts.h"
 #include "window_main_texts.h"
@@ -82,16 +80,15 @@ QPushButton* NewButton(QGroupBox* group, const char* name, const olv::LocalText&
 
 } // namespace
 
-Window_Main::Window_Main(Probing probing)
+Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     : QMainWindow(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , authSh(probing.privileges ? probing.privileges() : olv::platform::MakeSystemPrivilegeBroker())
-    , probeContext_ { *this, record_, std::move(probing.runners), std::move(probing.gestalt) }
-    , modeSwitch_(*this, record_, authSh)
-    , source_(probing.source          ? *probing.source
-              : probeContext_.runners ? olv::FindingsSource::Mac
-                                      : olv::DefaultFindingsSource())
+    , authSh(system.NewPrivilegeBroker())
+    , system_(system)
+    , probeContext_ { *this, record_, system }
+    , modeSwitch_(*this, record_, authSh, system)
+    , source_(probing.source ? *probing.source : olv::DefaultFindingsSource())
     , thisMachine_(std::move(probing.thisMachine))
 {
     setObjectName(QStringLiteral("Window_Main"));
@@ -188,10 +185,10 @@ Window_Main::~Window_Main()
     inspection_.Stop();
 }
 
-Window_Main& Window_Main::Instance()
+Window_Main& Window_Main::Instance(olv::platform::System& system)
 {
     if (!g_instance) {
-        g_instance = new Window_Main;
+        g_instance = new Window_Main(system);
         g_instance->setAttribute(Qt::WA_DeleteOnClose);
         g_instance->show();
         g_instance->Event_Open();
@@ -236,21 +233,15 @@ void Window_Main::StartInspection()
             read = [] { return olv::ReadThisMachine(); };
         jobs.push_back([this, read]() -> BackgroundJobs::Result {
             auto facts = std::make_shared<const olv::ThisMachineFacts>(read());
-            return [this, facts] { olv::ShowThisMachine(probeContext_, *facts); };
+            return [this, facts] { olv::ShowThisMachine(*this, record_, *facts); };
         });
     } else {
-        const olv::platform::ShellStop& stop = inspection_.StopHandle();
-        olv::CommandRunnerFactory runners
-            = probeContext_.runners ? probeContext_.runners : olv::ShellRunnerFactory(&stop);
-        olv::GestaltCall gestalt = probeContext_.gestalt;
-        if (!gestalt)
-            gestalt = [&stop](std::string_view selector) {
-                return olv::platform::GestaltUnlessStopped(selector, stop);
-            };
+        // Closing the window ends the running command at once.
+        probeContext_.stop = &inspection_.StopHandle();
         for (const olv::ProbeStep& step : olv::ProbeSteps()) {
-            jobs.push_back([this, &step, runners, gestalt]() -> BackgroundJobs::Result {
-                auto answers
-                    = std::make_shared<const olv::AnswersAhead>(olv::AskAhead(step, runners, gestalt));
+            jobs.push_back([this, &step]() -> BackgroundJobs::Result {
+                auto answers = std::make_shared<const olv::AnswersAhead>(
+                    olv::AskAhead(step, system_, probeContext_.stop));
                 return [this, &step, answers] { olv::RunOnAnswers(step, probeContext_, answers); };
             });
         }
@@ -309,12 +300,12 @@ void Window_Main::ResetRadioButton(int index)
 
 void Window_Main::PushButton1_Action()
 {
-    olv::platform::OpenUrl(olv::links::DonationPage());
+    system_.OpenUrl(olv::links::DonationPage());
 }
 
 void Window_Main::PushButton2_Action()
 {
-    olv::platform::OpenUrl(olv::links::ReliefProjectPage(Tr(GlobalProperties::kLanguage).toStdString()));
+    system_.OpenUrl(olv::links::ReliefProjectPage(Tr(GlobalProperties::kLanguage).toStdString()));
 }
 
 void Window_Main::tmPoller_Action()

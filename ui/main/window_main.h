@@ -29,15 +29,8 @@ class Canvas;
 class Window_Main : public QMainWindow, public olv::ProbeView, public olv::ModeSwitchView {
     Q_OBJECT
 public:
-    // Where the probes get their commands and the system version; empty means the real shell
-    // and platform::Gestalt. Tests pass fakes.
     struct Probing {
-        olv::CommandRunnerFactory runners;
-        olv::GestaltCall gestalt;
-        // Where authSh gets the right to run its tool as root; empty means the system's.
-        std::function<std::unique_ptr<olv::platform::PrivilegeBroker>()> privileges;
-        // Where the findings come from; empty means the Mac's tools when `runners` is given,
-        // else as olv::DefaultFindingsSource() chooses.
+        // Where the findings come from; empty means as olv::DefaultFindingsSource() chooses.
         std::optional<olv::FindingsSource> source;
         // This machine's facts; empty means those of the running system.
         std::function<olv::ThisMachineFacts()> thisMachine;
@@ -46,12 +39,13 @@ public:
     static constexpr int kWidth = 633;
     static constexpr int kHeight = 350;
 
-    // Builds the window with its controls and initial pictures; Event_Open has not run yet.
-    explicit Window_Main(Probing probing = {});
+    // Builds the window with its controls and initial pictures; Event_Open has not run yet. The
+    // probes, the mode switch and the buttons ask `system`, which outlives the window.
+    explicit Window_Main(olv::platform::System& system, Probing probing = {});
     ~Window_Main() override;
 
-    // The single instance: the open one, or a new one that is shown and opened.
-    static Window_Main& Instance();
+    // The single instance: the open one, or a new one on `system` that is shown and opened.
+    static Window_Main& Instance(olv::platform::System& system);
     // The open instance, or null.
     static Window_Main* OpenInstance();
 
@@ -135,6 +129,7 @@ private:
     void ShowRestartRequiredWarning() override;
     void ShowMessage(const std::string& text) override;
 
+    olv::platform::System& system_;
     olv::MainWindowRecord record_;
     olv::ProbeContext probeContext_;
     olv::ModeSwitch modeSwitch_;

@@ -1,5 +1,5 @@
-// The main window's texts that the window itself shows. The configuration caption and the
-// verdicts' help tags, which the probes set, are in probe/main_window_texts.h.
+// The main window's texts that the window itself shows. Those that GUI-free code sets (the
+// probes and the mode switch) are in probe/main_window_texts.h.
 #pragma once
 
 #include "base/local_text.h"
@@ -33,9 +33,6 @@ inline constexpr LocalText kPB_Donate { "Window_Main", "kPB_Donate", "Donate" };
 inline constexpr LocalText kPB_Donate_HT { "Window_Main", "kPB_Donate_HT",
     "Opens the PayPal site in your standard browser." };
 inline constexpr LocalText kGB_MacSupported { "Window_Main", "kGB_MacSupported", "Supported?" };
-// The mode switch's message when its script file cannot be created; the error number follows.
-inline constexpr LocalText k_ErrorOccured { "Window_Main", "k_ErrorOccured",
-    "Sorry but an error occurred. Error code is " };
 
 // What screen readers call the canvases.
 inline constexpr LocalText kAcc_Processor { "Window_Main", "kAcc_Processor", "Processor" };

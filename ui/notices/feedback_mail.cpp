@@ -26,11 +26,11 @@ LineSet GermanLines(const FeedbackFacts& f)
 
 } // namespace
 
-void FillSystemVersion(FeedbackFacts& facts, const GestaltCall& gestalt)
+void FillSystemVersion(FeedbackFacts& facts, platform::System& system)
 {
-    facts.systemMajor = gestalt("sys1").value_or(0);
-    facts.systemMinor = gestalt("sys2").value_or(0);
-    facts.systemBugFix = gestalt("sys3").value_or(0);
+    facts.systemMajor = system.Gestalt("sys1").value_or(0);
+    facts.systemMinor = system.Gestalt("sys2").value_or(0);
+    facts.systemBugFix = system.Gestalt("sys3").value_or(0);
 }
 
 std::string SystemVersionText(const FeedbackFacts& facts)

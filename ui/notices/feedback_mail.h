@@ -2,9 +2,9 @@
 // Plain C++, tested without a window.
 #pragma once
 
+#include "platform/system.h"
+
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +26,9 @@ struct FeedbackFacts {
     int32_t systemBugFix = 0; // "sys3"
 };
 
-using GestaltCall = std::function<std::optional<int32_t>(std::string_view selector)>;
-
-// The three version parts from `gestalt`, asked in the order "sys1", "sys2", "sys3"; a selector
-// that is not answered leaves its part at 0.
-void FillSystemVersion(FeedbackFacts& facts, const GestaltCall& gestalt);
+// The three version parts from `system`'s Gestalt, asked in the order "sys1", "sys2", "sys3"; a
+// selector that is not answered leaves its part at 0.
+void FillSystemVersion(FeedbackFacts& facts, platform::System& system);
 
 // "10.6.2"
 std::string SystemVersionText(const FeedbackFacts& facts);

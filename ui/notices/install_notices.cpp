@@ -10,16 +10,17 @@
 
 namespace olv {
 
-void InstallNotices(NoticeHooks& hooks)
+void InstallNotices(NoticeHooks& hooks, platform::System& system)
 {
-    // Each notice adds its line here, e.g. hooks.showAbout = [] { ... };
+    // Each notice adds its line here, e.g. hooks.showAbout = [&system] { ... };
     hooks.showRestartRequired = [] { Window_RestartRequiredWarning::ShowPlainly(); };
     hooks.showNoLeoWarning = [](QWidget& mainWindow) { Window_NoLeoWarning::Instance(mainWindow).ShowWithin(); };
-    hooks.loadPreference = LoadPreferenceAtStart;
+    hooks.loadPreference = [&system] { LoadPreferenceAtStart(system); };
     hooks.savePreference = SavePreferenceAtQuit;
-    hooks.showReadWebsite = [](QWidget& mainWindow) { Window_ReadWebsite::Instance(mainWindow).ShowWithin(); };
-    hooks.showAbout = [] { Window_About::Instance().Show(); };
-    hooks.showFeedback = [] { Window_AskToProvideFeedback::Instance().show(); };
+    hooks.showReadWebsite
+        = [&system](QWidget& mainWindow) { Window_ReadWebsite::Instance(mainWindow, system).ShowWithin(); };
+    hooks.showAbout = [&system] { Window_About::Instance(system).Show(); };
+    hooks.showFeedback = [&system] { Window_AskToProvideFeedback::Instance(system).show(); };
 }
 
 } // namespace olv

@@ -1,7 +1,7 @@
 #include "preference_at_start_and_quit.h"
 
 #include "base/exceptions.h"
-#include "platform/folders.h"
+#include "platform/system.h"
 #include "plist/preferences.h"
 #include "probe/record.h"
 #include "window_read_website.h"
@@ -14,9 +14,8 @@ namespace {
 
 // A fresh account may have no Preferences folder yet; it is made now, so that a folder that
 // cannot be made is reported at start rather than losing the choice silently at every save.
-void EnsurePreferencesFolder()
+void EnsurePreferencesFolder(const std::filesystem::path& folder)
 {
-    const std::filesystem::path folder = platform::PreferencesFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec))
@@ -25,12 +24,13 @@ void EnsurePreferencesFolder()
 
 } // namespace
 
-void LoadPreferenceAtStart()
+void LoadPreferenceAtStart(platform::System& system)
 {
     GlobalProperties::DontShowWarningToReadWebsite = false;
     Preferences::ReleasePreferences();
-    EnsurePreferencesFolder();
-    Preferences::LoadPreferences();
+    const std::filesystem::path folder = system.PreferencesFolder();
+    EnsurePreferencesFolder(folder);
+    Preferences::LoadPreferences(folder);
     plist* prefs = Preferences::prefs();
     if (!prefs)
         throw NilObjectException("Preferences.prefs");

@@ -7,7 +7,6 @@
 #include "base/error_handling.h"
 #include "notice_controls.h"
 #include "notice_geometry.h"
-#include "platform/open_url.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -27,8 +26,9 @@ const QColor kLink(0x00, 0x40, 0x80);
 
 } // namespace
 
-Window_About::Window_About()
+Window_About::Window_About(olv::platform::System& system)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , system_(system)
 {
     setObjectName(QStringLiteral("Window_About"));
     setWindowTitle(QString());
@@ -67,10 +67,10 @@ Window_About::Window_About()
 
 Window_About::~Window_About() = default;
 
-Window_About& Window_About::Instance()
+Window_About& Window_About::Instance(olv::platform::System& system)
 {
     if (!g_instance) {
-        g_instance = new Window_About;
+        g_instance = new Window_About(system);
         g_instance->setAttribute(Qt::WA_DeleteOnClose);
     }
     return *g_instance;
@@ -142,7 +142,7 @@ void Window_About::Canvas_OLX_MouseUp(int x, int y)
     olv::RunGuarded("Window_About.Canvas_OLX.MouseUp", [this, x, y] {
         ShowIcon(false);
         if (olv::ReleasedInside(x, y, Canvas_OLX->width(), Canvas_OLX->height()))
-            olv::platform::OpenUrl(olv::links::EnglishProgramPage());
+            system_.OpenUrl(olv::links::EnglishProgramPage());
     });
 }
 
@@ -168,8 +168,7 @@ bool Window_About::ST_ProgramName_MouseDown()
 
 void Window_About::ST_ProgramName_MouseUp(int, int)
 {
-    olv::RunGuarded(
-        "Window_About.ST_ProgramName.MouseUp", [] { olv::platform::OpenUrl(olv::links::OlxPage()); });
+    olv::RunGuarded("Window_About.ST_ProgramName.MouseUp", [this] { system_.OpenUrl(olv::links::OlxPage()); });
 }
 
 // ---- ST_Copyright: starts a mail to the developer.
@@ -201,7 +200,7 @@ void Window_About::ST_Copyright_MouseUp(int x, int y)
     olv::RunGuarded("Window_About.ST_Copyright.MouseUp", [this, x, y] {
         SetCopyrightLook(false, false);
         if (olv::ReleasedInside(x, y, ST_Copyright->width(), ST_Copyright->height()))
-            olv::App::ContactDeveloper();
+            olv::App::ContactDeveloper(system_);
     });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/local_text.h"
+#include "platform/system.h"
 
 #include <QWidget>
 
@@ -24,12 +25,13 @@ public:
     static constexpr olv::LocalText kVisitTheOLXWebsiteHelpTag { "Window_About", "kVisitTheOLXWebsiteHelpTag",
         "Click to visit the author's website." };
 
-    // Builds the window; Event_Open runs when Show() first shows it.
-    Window_About();
+    // Builds the window; Event_Open runs when Show() first shows it. Its links go to `system`.
+    explicit Window_About(olv::platform::System& system);
     ~Window_About() override;
 
-    // The single instance: the open one, or a new one. Show() opens it or brings it forward.
-    static Window_About& Instance();
+    // The single instance: the open one, or a new one on `system`. Show() opens it or brings it
+    // forward.
+    static Window_About& Instance(olv::platform::System& system);
     static Window_About* OpenInstance();
     void Show();
 
@@ -64,5 +66,6 @@ private:
     void ShowIcon(bool pressed);
     void SetCopyrightLook(bool linkColor, bool bold);
 
+    olv::platform::System& system_;
     bool opened_ = false;
 };

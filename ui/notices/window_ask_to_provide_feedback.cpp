@@ -4,8 +4,7 @@
 #include "app/lifecycle.h"
 #include "app/links.h"
 #include "app/tr.h"
-#include "platform/gestalt.h"
-#include "platform/open_url.h"
+#include "feedback_mail.h"
 #include "probe/record.h"
 #include "window_shortcuts.h"
 
@@ -18,11 +17,11 @@ namespace {
 QPointer<Window_AskToProvideFeedback> g_instance;
 } // namespace
 
-Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::GestaltCall gestalt)
+Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::platform::System& system)
     : QDialog(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , gestalt_(gestalt ? std::move(gestalt) : olv::GestaltCall(olv::platform::Gestalt))
+    , system_(system)
 {
     setObjectName(QStringLiteral("Window_AskToProvideFeedback"));
     setWindowTitle(olv::Tr(kWindow_Feedback));
@@ -58,10 +57,10 @@ Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::GestaltCall gestal
     connect(PB_Close, &QPushButton::clicked, this, &Window_AskToProvideFeedback::PB_Close_Action);
 }
 
-Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance()
+Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance(olv::platform::System& system)
 {
     if (!g_instance) {
-        g_instance = new Window_AskToProvideFeedback;
+        g_instance = new Window_AskToProvideFeedback(system);
         g_instance->setAttribute(Qt::WA_DeleteOnClose);
     }
     return *g_instance;
@@ -78,10 +77,10 @@ void Window_AskToProvideFeedback::PB_email_Action()
     facts.macModel = GlobalProperties::MacModel;
     facts.kernelBootMode = GlobalProperties::KernelBootMode;
     facts.kernelMode = GlobalProperties::KernelMode;
-    olv::FillSystemVersion(facts, gestalt_);
+    olv::FillSystemVersion(facts, system_);
     const std::string language = olv::Tr(GlobalProperties::kLanguage).toStdString();
     const std::string body = olv::FeedbackMailBody(language, facts);
-    olv::platform::OpenUrl(olv::FeedbackMailUrl(olv::links::FeedbackAddress(), body));
+    system_.OpenUrl(olv::FeedbackMailUrl(olv::links::FeedbackAddress(), body));
     olv::Quit(0);
 }
 

@@ -4,7 +4,7 @@
 
 #include "base/local_text.h"
 #include "notice_controls.h"
-#include "ui/notices/feedback_mail.h"
+#include "platform/system.h"
 
 #include <QDialog>
 
@@ -28,11 +28,11 @@ public:
     static constexpr olv::LocalText kPB_email { "Window_AskToProvideFeedback", "kPB_email", "Email Info" };
     static constexpr olv::LocalText kPB_Close { "Window_AskToProvideFeedback", "kPB_Close", "Close" };
 
-    // `gestalt` answers the system version for the mail; empty means platform::Gestalt.
-    explicit Window_AskToProvideFeedback(olv::GestaltCall gestalt = {});
+    // `system` answers the system version for the mail and takes the mail.
+    explicit Window_AskToProvideFeedback(olv::platform::System& system);
 
-    // The single instance: the open one, or a new one.
-    static Window_AskToProvideFeedback& Instance();
+    // The single instance: the open one, or a new one on `system`.
+    static Window_AskToProvideFeedback& Instance(olv::platform::System& system);
     static Window_AskToProvideFeedback* OpenInstance();
 
     // Hands the feedback mail to the system, then quits with status 0.
@@ -54,6 +54,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    olv::GestaltCall gestalt_;
+    olv::platform::System& system_;
     olv::RightAnchors anchors_;
 };

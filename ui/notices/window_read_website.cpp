@@ -4,7 +4,6 @@
 #include "app/links.h"
 #include "app/tr.h"
 #include "base/error_handling.h"
-#include "platform/open_url.h"
 #include "plist/preferences.h"
 #include "sheet.h"
 #include "window_shortcuts.h"
@@ -21,8 +20,9 @@ QPointer<Window_ReadWebsite> g_instance;
 
 } // namespace
 
-Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow)
+Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow, olv::platform::System& system)
     : QDialog(&mainWindow, olv::SheetFlags())
+    , system_(system)
 {
     setObjectName(QStringLiteral("Window_ReadWebsite"));
     setWindowTitle(QStringLiteral("Untitled"));
@@ -75,10 +75,10 @@ Window_ReadWebsite::~Window_ReadWebsite()
     }
 }
 
-Window_ReadWebsite& Window_ReadWebsite::Instance(QWidget& mainWindow)
+Window_ReadWebsite& Window_ReadWebsite::Instance(QWidget& mainWindow, olv::platform::System& system)
 {
     if (!g_instance) {
-        g_instance = new Window_ReadWebsite(mainWindow);
+        g_instance = new Window_ReadWebsite(mainWindow, system);
         g_instance->setAttribute(Qt::WA_DeleteOnClose);
     }
     return *g_instance;
@@ -104,7 +104,7 @@ void Window_ReadWebsite::PB_Close_Action()
 
 void Window_ReadWebsite::PB_Website_Action()
 {
-    olv::platform::OpenUrl(olv::links::ProgramPage(olv::Tr(GlobalProperties::kLanguage).toStdString()));
+    system_.OpenUrl(olv::links::ProgramPage(olv::Tr(GlobalProperties::kLanguage).toStdString()));
 }
 
 void Window_ReadWebsite::CB_Dont_Show_Again_Open()

@@ -5,6 +5,7 @@
 
 #include "base/local_text.h"
 #include "notice_controls.h"
+#include "platform/system.h"
 
 #include <QDialog>
 
@@ -27,14 +28,15 @@ public:
     static constexpr olv::LocalText kCB_DontShowAgain { "Window_ReadWebsite", "kCB_DontShowAgain",
         "Don't show again" };
 
-    // Builds the sheet for `mainWindow`; the check box is set from the preference.
-    explicit Window_ReadWebsite(QWidget& mainWindow);
+    // Builds the sheet for `mainWindow`; the check box is set from the preference. The website
+    // opens through `system`.
+    Window_ReadWebsite(QWidget& mainWindow, olv::platform::System& system);
     // A sheet that goes away without having closed (its main window was destroyed under it)
     // still keeps the user's choice.
     ~Window_ReadWebsite() override;
 
     // The single instance: the open one, or a new one for `mainWindow`.
-    static Window_ReadWebsite& Instance(QWidget& mainWindow);
+    static Window_ReadWebsite& Instance(QWidget& mainWindow, olv::platform::System& system);
     static Window_ReadWebsite* OpenInstance();
 
     // Shows the sheet within its main window (on macOS a sheet, elsewhere a window-modal
@@ -59,6 +61,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    olv::platform::System& system_;
     olv::RightAnchors anchors_;
     bool stored_ = true; // nothing to store until the sheet has been shown
 };

@@ -1,10 +1,10 @@
 // olv-inspect as a process against simulated Macs, and its two report forms.
 #include "platform/shell.h"
-#include "tests/macsim/misbehaving_tools.h"
-#include "tests/macsim/simulated_mac.h"
-#include "tests/probe/fake_system.h"
-#include "tests/probe/fakes.h"
-#include "tests/tools/process.h"
+#include "platform/system_fake.h"
+#include "tests/support/misbehaving_tools.h"
+#include "tests/support/process.h"
+#include "tests/support/simulated_mac.h"
+#include "tests/support/system_tree.h"
 #include "tools/olv-inspect/inspection.h"
 #include "tools/olv-inspect/report_format.h"
 
@@ -362,17 +362,11 @@ TEST(OlvInspectReport, NamesTheVersionGestaltSaw)
     EXPECT_EQ(inspect::VersionText(0x1058), "10.5.8");
     EXPECT_EQ(inspect::VersionText(0x1060), "10.6.0");
     // "sysv" stops at 9; the three numbers tell 10.10.5 from 10.9.5.
-    FakeMachine machine;
-    std::vector<std::string> asked;
-    inspect::Findings f
-        = inspect::Inspect(machine.Factory(), [&](std::string_view selector) -> std::optional<int32_t> {
-              asked.emplace_back(selector);
-              if (selector == "sysv")
-                  return 0x1095;
-              return selector == "sys1" ? 10 : selector == "sys2" ? 10 : 5;
-          });
+    platform::FakeSystem system;
+    system.versions = { { "sysv", 0x1095 }, { "sys1", 10 }, { "sys2", 10 }, { "sys3", 5 } };
+    inspect::Findings f = inspect::Inspect(system);
     EXPECT_EQ(f.osVersion, "10.10.5");
-    EXPECT_EQ(asked, (std::vector<std::string> { "sysv", "sys1", "sys2", "sys3" }));
+    EXPECT_EQ(system.GestaltSelectors(), (std::vector<std::string> { "sysv", "sys1", "sys2", "sys3" }));
     EXPECT_TRUE(f.errors.empty());
 }
 

@@ -3,7 +3,7 @@
 // cut to the list box, and the clipboard.
 #include "platform/clipboard.h"
 #include "plist/plist.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "ui/controls/qt_clipboard.h"
 #include "ui/controls/qt_list_box_control.h"
 #include "ui/controls/qt_popup_control.h"

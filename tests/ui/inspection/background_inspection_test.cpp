@@ -3,7 +3,7 @@
 // and closes at once whatever a tool is doing.
 #include "platform/shell.h"
 #include "probe/record.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tests/macsim/misbehaving_tools.h"
 #include "tests/macsim/simulated_mac.h"
 #include "tests/ui/main/open_window.h"

@@ -3,7 +3,7 @@
 #include "app/notice_hooks.h"
 #include "app/translations.h"
 #include "probe/record.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tests/macsim/simulated_mac.h"
 #include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"

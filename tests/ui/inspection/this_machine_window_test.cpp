@@ -7,7 +7,7 @@
 #include "app/translations.h"
 #include "probe/main_window_texts.h"
 #include "probe/record.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tests/probe/fake_system.h"
 #include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"

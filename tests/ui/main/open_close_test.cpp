@@ -6,7 +6,7 @@
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "probe/record.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/close_decision.h"

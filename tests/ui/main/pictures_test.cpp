@@ -1,6 +1,6 @@
 // The picture accessors: loaded on first use from the resources folder, held and shared once
 // loaded, tried again while missing; and the window without any picture files.
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tests/ui/main/open_window.h"
 #include "tests/ui/main/quiet_probing.h"
 #include "ui/main/canvas.h"

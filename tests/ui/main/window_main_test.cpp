@@ -2,7 +2,7 @@
 // default button, donation buttons, the radio buttons' event, and the German localization.
 #include "app/menu_bar.h"
 #include "app/translations.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tests/ui/main/quiet_probing.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"

@@ -2,7 +2,7 @@
 #include "app/links.h"
 #include "app/notice_hooks.h"
 #include "app/translations.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/window_about.h"

@@ -8,7 +8,7 @@
 #include "app/translations.h"
 #include "language_override.h"
 #include "probe/record.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tab_order.h"
 #include "temporary_home.h"
 #include "ui/main/window_main.h"

@@ -7,7 +7,7 @@
 #include "platform/file_codes.h"
 #include "plist/preferences.h"
 #include "probe/record.h"
-#include "screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tab_order.h"
 #include "temporary_home.h"
 #include "ui/notices/preference_at_start_and_quit.h"

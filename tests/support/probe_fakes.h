@@ -1,25 +1,15 @@
-// Stand-ins for the shell and the main window, so that the probes run on given outputs.
+// A stand-in for the main window, and a fake system under it, so that the probes run on given
+// outputs.
 #pragma once
 
+#include "platform/system_fake.h"
 #include "probe/probes.h"
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace olv::test {
-
-// Answers each command line with a fixed output; a command it does not know prints nothing,
-// as a missing tool would print nothing the probes look for.
-struct FakeMachine {
-    std::map<std::string, std::string> outputs;
-    std::vector<std::string> commands; // every command line run, in order
-    int runnersMade = 0;
-    std::string throwOn; // a command line whose run throws ShellNotRunningException
-
-    CommandRunnerFactory Factory();
-};
 
 // Records what the probes do to the window.
 struct FakeView final : ProbeView {
@@ -54,23 +44,20 @@ struct FakeView final : ProbeView {
     void ShowNoLeoWarning() override { ++noLeoWarnings; }
 };
 
-// A fresh record, window and machine for one case; the globals are reset too.
+// A fresh record, window and system for one case (a Mac with 10.6.8 whose tools print
+// nothing); the globals are reset too.
 struct ProbeFixture {
-    ProbeFixture() { GlobalProperties::ResetRecord(); }
+    ProbeFixture()
+    {
+        GlobalProperties::ResetRecord();
+        system.versions["sysv"] = 0x1068;
+    }
 
     MainWindowRecord record;
     FakeView view { record };
-    FakeMachine machine;
-    std::optional<int32_t> sysv = 0x1068;
-    std::vector<std::string> gestaltSelectors;
+    platform::FakeSystem system;
 
-    ProbeContext Context()
-    {
-        return ProbeContext { view, record, machine.Factory(), [this](std::string_view selector) {
-                                 gestaltSelectors.emplace_back(selector);
-                                 return sysv;
-                             } };
-    }
+    ProbeContext Context() { return ProbeContext { view, record, system }; }
 };
 
 } // namespace olv::test

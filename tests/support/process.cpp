@@ -1,4 +1,4 @@
-#include "tests/tools/process.h"
+#include "process.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,21 +81,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     return result;
 }
 
-TempFolder::TempFolder()
-{
-    char name[] = "/tmp/olv-test-XXXXXX";
-    if (!mkdtemp(name))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadFile(const std::string& path)
+std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream stream(path, std::ios::binary);
     std::ostringstream text;
@@ -103,15 +89,15 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text)
+void WriteFile(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
     stream << text;
     if (!stream)
-        throw std::runtime_error("could not write " + path);
+        throw std::runtime_error("could not write " + path.string());
 }
 
-std::vector<std::string> ListFolder(const std::string& path)
+std::vector<std::string> ListFolder(const std::filesystem::path& path)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path))

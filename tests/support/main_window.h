@@ -8,6 +8,16 @@
 
 namespace olv::test {
 
+// Findings read as from a Mac's tools: what a window on a FakeSystem needs, whatever machine
+// the test runs on. A FakeSystem with no outputs finds nothing, for tests of the window's own
+// behaviour.
+inline Window_Main::Probing AsAMac()
+{
+    Window_Main::Probing probing;
+    probing.source = FindingsSource::Mac;
+    return probing;
+}
+
 // True once the inspection has filled `window` in (or none was started); false when it has not
 // within `milliseconds`.
 inline bool WaitForInspection(const Window_Main& window, int milliseconds = 30000)

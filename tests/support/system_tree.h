@@ -4,44 +4,30 @@
 
 #include "probe/system_files.h"
 #include "probe/this_machine.h"
+#include "temp_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 namespace olv::test {
 
 class FakeSystemTree {
 public:
-    FakeSystemTree()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olv-system-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-    }
-    ~FakeSystemTree()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    FakeSystemTree(const FakeSystemTree&) = delete;
-    FakeSystemTree& operator=(const FakeSystemTree&) = delete;
-
     // Writes `bytes` at the system path `path` ("/proc/cpuinfo").
     void File(const std::string& path, const std::string& bytes)
     {
-        std::filesystem::path file = root_ / path.substr(1);
+        std::filesystem::path file = Root() / path.substr(1);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
-    void Folder(const std::string& path) { std::filesystem::create_directories(root_ / path.substr(1)); }
+    void Folder(const std::string& path) { std::filesystem::create_directories(Root() / path.substr(1)); }
 
-    SystemFiles Files() const { return SystemFiles(root_); }
-    const std::filesystem::path& Root() const { return root_; }
+    SystemFiles Files() const { return SystemFiles(Root()); }
+    const std::filesystem::path& Root() const { return root_.path(); }
 
 private:
-    std::filesystem::path root_;
+    TempFolder root_;
 };
 
 // An efivarfs file: four attribute bytes, then the value.

@@ -1,7 +1,7 @@
-// A temporary folder for one test, removed with everything in it afterwards.
+// A fresh folder under the temporary folder for one test, removed with everything in it when the
+// object goes (also where the test took its permissions away).
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -9,16 +9,9 @@ namespace olv::test {
 
 class TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "olv-plist-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    // The folder itself, or `leaf` made inside it (a name with blanks or quotes, say).
+    explicit TempFolder(const std::string& leaf = "");
+    ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -26,6 +19,7 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
+    std::filesystem::path root_;
     std::filesystem::path path_;
 };
 

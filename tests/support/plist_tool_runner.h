@@ -1,7 +1,7 @@
 // olv-plist's commands run in-process, with what they print gathered as a process's would be.
 #pragma once
 
-#include "tests/tools/process.h"
+#include "process.h"
 #include "tools/olv-plist/commands.h"
 
 #include <cstdio>

@@ -2,8 +2,11 @@
 // simulated Mac's on PATH for one test, and a look at what is left running afterwards.
 #pragma once
 
-#include <filesystem>
+#include "environment.h"
+#include "temp_folder.h"
+
 #include <map>
+#include <memory>
 #include <string>
 
 namespace olv::test {
@@ -12,13 +15,10 @@ class MisbehavingTools {
 public:
     // Tool name to the shell script (after "#!/bin/sh") that stands in for it.
     explicit MisbehavingTools(const std::map<std::string, std::string>& scripts);
-    ~MisbehavingTools();
-    MisbehavingTools(const MisbehavingTools&) = delete;
-    MisbehavingTools& operator=(const MisbehavingTools&) = delete;
 
 private:
-    std::filesystem::path folder_;
-    std::string savedPath_;
+    TempFolder folder_;
+    std::unique_ptr<FirstOnPath> path_;
 };
 
 // How many live processes have `marker` in their command line (a number no other program uses,

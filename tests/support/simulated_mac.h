@@ -3,6 +3,9 @@
 // restored when the object goes.
 #pragma once
 
+#include "environment.h"
+#include "temp_folder.h"
+
 #include <string>
 
 namespace olv::test {
@@ -10,9 +13,6 @@ namespace olv::test {
 class SimulatedMac {
 public:
     explicit SimulatedMac(const std::string& profile);
-    ~SimulatedMac();
-    SimulatedMac(const SimulatedMac&) = delete;
-    SimulatedMac& operator=(const SimulatedMac&) = delete;
 
     // MACSIM_ROOT: the machine's state folder.
     const std::string& root() const { return root_; }
@@ -23,9 +23,11 @@ public:
     static std::string Shell(const std::string& commandLine);
 
 private:
+    TempFolder state_;
     std::string root_;
-    std::string savedPath_, savedRoot_, savedProfile_;
-    bool hadRoot_ = false, hadProfile_ = false;
+    FirstOnPath tools_;
+    ScopedVariable rootVariable_;
+    ScopedVariable profileVariable_;
 };
 
 // The folder of the simulated tools, and of the committed profiles.

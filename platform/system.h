@@ -1,0 +1,77 @@
+// What the program asks of the system it runs on, behind one seam: the system's own answers
+// (HostSystem, platform/system_host.h) or a test's (FakeSystem, platform/system_fake.h). The
+// composition roots make one and hand it to whatever asks.
+#pragma once
+
+#include "clipboard.h"
+#include "command_runner.h"
+#include "privileged.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace olv::platform {
+
+class ShellStop;
+
+class System {
+public:
+    virtual ~System() = default;
+
+    // A runner for the tools' command lines. The system's runs each command within the shell's
+    // bounds and, once `stop` (which outlives it) is requested, ends commands at once with no
+    // output. Never null: throws ShellNotAvailableException when no shell can run.
+    virtual std::unique_ptr<CommandRunner> NewCommandRunner(const ShellStop* stop = nullptr) = 0;
+
+    // The Gestalt selectors "sysv", "sys1", "sys2", "sys3" (platform/gestalt.h); nothing when
+    // the system does not answer, or once `stop` is requested.
+    virtual std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) = 0;
+
+    // The user's home folder, and where the user's preference files live.
+    virtual std::filesystem::path HomeFolder() = 0;
+    virtual std::filesystem::path PreferencesFolder() = 0;
+
+    // Hands a web page or mailto URL to the browser or mail client.
+    virtual void OpenUrl(const std::string& url) = 0;
+
+    // What runs a tool as root, asking the user first.
+    virtual std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() = 0;
+
+    // The clipboard the program copies to.
+    virtual Clipboard& GetClipboard() = 0;
+};
+
+// A system that answers as `inner` does, except where a subclass answers itself.
+class SystemDecorator : public System {
+public:
+    explicit SystemDecorator(System& inner)
+        : inner_(inner)
+    {
+    }
+
+    std::unique_ptr<CommandRunner> NewCommandRunner(const ShellStop* stop = nullptr) override
+    {
+        return inner_.NewCommandRunner(stop);
+    }
+    std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) override
+    {
+        return inner_.Gestalt(selector, stop);
+    }
+    std::filesystem::path HomeFolder() override { return inner_.HomeFolder(); }
+    std::filesystem::path PreferencesFolder() override { return inner_.PreferencesFolder(); }
+    void OpenUrl(const std::string& url) override { inner_.OpenUrl(url); }
+    std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override { return inner_.NewPrivilegeBroker(); }
+    Clipboard& GetClipboard() override { return inner_.GetClipboard(); }
+
+protected:
+    System& Inner() const { return inner_; }
+
+private:
+    System& inner_;
+};
+
+} // namespace olv::platform
