@@ -85,10 +85,12 @@ std::vector<std::string> FakeSystem::OpenedUrls() const
     return openedUrls_;
 }
 
-std::string FakeSystem::SingleUrl() const
+std::string FakeSystem::TakeSingleUrl()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return openedUrls_.size() == 1 ? openedUrls_.front() : std::string();
+    std::string url = openedUrls_.size() == 1 ? openedUrls_.front() : std::string();
+    openedUrls_.clear();
+    return url;
 }
 
 } // namespace olv::platform

@@ -37,8 +37,8 @@ public:
     int RunnersMade() const;
     std::vector<std::string> GestaltSelectors() const;
     std::vector<std::string> OpenedUrls() const;
-    // The only URL opened so far; empty when there was not exactly one.
-    std::string SingleUrl() const;
+    // The only URL opened since the last call; empty when there was not exactly one.
+    std::string TakeSingleUrl();
 
     std::unique_ptr<CommandRunner> NewCommandRunner(const ShellStop* stop = nullptr) override;
     std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) override;

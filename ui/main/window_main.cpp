@@ -37,12 +37,6 @@ namespace {
 
 QPointer<Window_Main> g_instance;
 
-Window_Main::ModeSwitch& ModeSwitchHandler()
-{
-    static Window_Main::ModeSwitch handler;
-    return handler;
-}
-
 // Controls inside a group box are placed in window coordinates, as the layout gives them.
 void PlaceIn(QWidget* control, const QGroupBox* group, int left, int top, int width, int height)
 {
@@ -280,17 +274,8 @@ void Window_Main::Determine_SupportedStatus()
 
 void Window_Main::RB_Choose_Action(int index)
 {
-    if (ModeSwitchHandler()) {
-        olv::RunGuarded("RB_Choose.Action", [this, index] { ModeSwitchHandler()(*this, index); });
-        return;
-    }
     // Reports its exceptions under "RB_Choose.Action".
     modeSwitch_.RB_Choose_Action(index);
-}
-
-void Window_Main::SetModeSwitch(ModeSwitch modeSwitch)
-{
-    ModeSwitchHandler() = std::move(modeSwitch);
 }
 
 void Window_Main::ResetRadioButton(int index)

@@ -70,9 +70,6 @@ public:
     // Both RB_Choose buttons raise it when they become selected, by a click or from code:
     // the mode switch's request.
     void RB_Choose_Action(int index);
-    // Tests may take the selections in place of the mode switch; empty gives them back.
-    using ModeSwitch = std::function<void(Window_Main& window, int index)>;
-    static void SetModeSwitch(ModeSwitch modeSwitch);
     // Selects the other button than `index`, the one of the configured mode.
     void ResetRadioButton(int index) override;
 

@@ -1,14 +1,15 @@
 // Window_Main as built: settings, controls in creation order, texts, help tags, tab order,
 // default button, donation buttons, the radio buttons' event, and the German localization.
+#include "app/links.h"
 #include "app/menu_bar.h"
 #include "app/translations.h"
+#include "modeswitch/mode_script.h"
+#include "platform/system_fake.h"
+#include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
-#include "tests/ui/main/quiet_probing.h"
+#include "tests/support/temp_folder.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
-#include "url_recorder.h"
-
-#include "app/links.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -25,7 +26,8 @@
 
 namespace {
 
-using olv::test::QuietProbing;
+using olv::platform::FakeSystem;
+using olv::test::AsAMac;
 
 QRect InContent(const QWidget* control)
 {
@@ -44,7 +46,8 @@ QList<QRadioButton*> RadioButtons(const Window_Main& window)
 
 TEST(Window_Main, SettingsOfTheWindow)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     EXPECT_EQ(window.objectName(), "Window_Main");
     EXPECT_EQ(window.windowTitle(), "Select Startup Mode");
@@ -86,7 +89,8 @@ struct ControlRow {
 
 TEST(Window_Main, EveryControlWithItsPlaceTextAndHelpTag)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     const ControlRow rows[] = {
         { "GB_Select_Startup_Mode", "Content", { 20, 204, 220, 126 }, "Select Kernel Startup Mode",
@@ -155,7 +159,8 @@ TEST(Window_Main, EveryControlWithItsPlaceTextAndHelpTag)
 
 TEST(Window_Main, DonationsCaptionShowsOneAmpersand)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(window.GB_Donations);
     ASSERT_NE(group, nullptr);
@@ -164,7 +169,8 @@ TEST(Window_Main, DonationsCaptionShowsOneAmpersand)
 
 TEST(Window_Main, DonationTextIsBoldCentredMagentaAtSixteen)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     const QLabel* info = window.StaticText1;
     EXPECT_TRUE(info->font().bold());
     EXPECT_EQ(info->font().pixelSize(), 16);
@@ -175,7 +181,8 @@ TEST(Window_Main, DonationTextIsBoldCentredMagentaAtSixteen)
 
 TEST(Window_Main, CanvasesShowTheirInitialPicturesAndTakeNoFocus)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     const struct {
         olv::Canvas* canvas;
         const char* picture;
@@ -206,7 +213,8 @@ QString NameWithIndex(const QWidget* widget)
 
 TEST(Window_Main, TabOrderFollowsTheLayout)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     QStringList chain;
     QWidget* widget = window.RB_Choose[0];
@@ -231,33 +239,32 @@ TEST(Window_Main, TabOrderFollowsTheLayout)
 
 TEST(Window_Main, ReturnPressesDonate)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     EXPECT_TRUE(window.PushButton1->isDefault());
     EXPECT_FALSE(window.PushButton2->isDefault());
     for (QWidget* focus :
         { static_cast<QWidget*>(window.RB_Choose[1]), static_cast<QWidget*>(window.PushButton2) }) {
-        olv::test::UrlRecorder recorder;
         QTest::keyClick(focus, Qt::Key_Return);
-        EXPECT_EQ(recorder.Single(), olv::links::DonationPage()) << focus->objectName().toStdString();
+        EXPECT_EQ(system.TakeSingleUrl(), olv::links::DonationPage()) << focus->objectName().toStdString();
     }
 }
 
 TEST(Window_Main, DonationButtonsOpenTheirPages)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     {
-        olv::test::UrlRecorder recorder;
         QTest::mouseClick(window.PushButton1, Qt::LeftButton);
-        EXPECT_EQ(recorder.Single(),
+        EXPECT_EQ(system.TakeSingleUrl(),
             "https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id="
                 + olv::links::DonationButtonId());
     }
     {
-        olv::test::UrlRecorder recorder;
         QTest::mouseClick(window.PushButton2, Qt::LeftButton);
-        EXPECT_EQ(recorder.Single(),
+        EXPECT_EQ(system.TakeSingleUrl(),
             olv::links::ReliefProjectSite() + "/Indien/English/IndiasStreetKids/IndiasStreetKids.html");
     }
 }
@@ -277,30 +284,41 @@ TEST(Window_Main, MoreInfoFallsBackToTheIndexPageForOtherLanguages)
 {
     FrenchLanguage french;
     QCoreApplication::installTranslator(&french);
-    Window_Main window(QuietProbing());
-    olv::test::UrlRecorder recorder;
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.PushButton2_Action();
     QCoreApplication::removeTranslator(&french);
-    EXPECT_EQ(recorder.Single(), olv::links::ReliefProjectSite() + "/Indien/Index.html");
+    EXPECT_EQ(system.TakeSingleUrl(), olv::links::ReliefProjectSite() + "/Indien/Index.html");
 }
 
+// Each selection reaches the mode switch, which asks for the right to run its script; the
+// dialog is cancelled here, so the other button comes back.
 TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
 {
-    std::vector<int> requests;
-    Window_Main::SetModeSwitch([&](Window_Main&, int index) { requests.push_back(index); });
-    Window_Main window(QuietProbing());
+    olv::test::TempFolder home;
+    FakeSystem system;
+    system.home = home.path();
+    system.authority->answer = olv::platform::FakeAuthority::Answer::Cancel;
+    Window_Main window(system, AsAMac());
+    std::vector<std::string> scripts;
+    system.authority->whileAsking = [&] { scripts.push_back(system.authority->runs.back().script->text); };
+
     window.SelectRadioButton(1);
+    EXPECT_FALSE(window.Record().SetRadioButtons) << "the program's own first selection was taken";
+    window.Record().ActiveRadioButton = 1;
     window.SelectRadioButton(0);
-    QTest::mouseClick(window.RB_Choose[1], Qt::LeftButton);
-    Window_Main::SetModeSwitch(nullptr);
-    EXPECT_EQ(requests, (std::vector<int> { 1, 0, 1 }));
+    EXPECT_EQ(scripts, std::vector<std::string> { olv::ModeScriptText(0) });
+    EXPECT_TRUE(window.RB_Choose[1]->isChecked()) << "the cancelled request selected the other button";
+    QTest::mouseClick(window.RB_Choose[0], Qt::LeftButton);
+    EXPECT_EQ(scripts, (std::vector<std::string> { olv::ModeScriptText(0), olv::ModeScriptText(0) }));
     EXPECT_TRUE(window.RB_Choose[1]->isChecked());
     EXPECT_FALSE(window.RB_Choose[0]->isChecked());
 }
 
 TEST(Window_Main, ProbesChangeCaptionsHelpTagsAndTheModeGroup)
 {
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.SetConfigurationCaption("Your Current Configuration (Mac&Cheese1,1):");
     EXPECT_EQ(window.GB_Machine_Configuration->title(), "Your Current Configuration (Mac&&Cheese1,1):");
     window.SetSupportedHelpTag("verdict");
@@ -321,7 +339,8 @@ TEST(Window_Main, InGerman)
     EXPECT_EQ(
         olv::MenuBar1::Instance().Item("FileClose")->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
     EXPECT_EQ(olv::MenuBar1::Instance().Item("FileMenu")->text(), "&Ablage");
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Startmodus w\u00e4hlen"));
     EXPECT_EQ(window.RB_Choose[0]->text(), "im 32-Bit-Modus starten");
@@ -334,15 +353,13 @@ TEST(Window_Main, InGerman)
     EXPECT_TRUE(window.Canvas_EFI->toolTip().startsWith("Zeigt, ob Ihr Mac"));
     EXPECT_EQ(window.Canvas_EFI->accessibleDescription(), "Die EFI-Firmware ist 32-bittig.");
     {
-        olv::test::UrlRecorder recorder;
         QTest::mouseClick(window.PushButton2, Qt::LeftButton);
-        EXPECT_EQ(recorder.Single(),
+        EXPECT_EQ(system.TakeSingleUrl(),
             olv::links::ReliefProjectSite() + "/Indien/Deutsch/Strassenkinder/Strassenkinder.html");
     }
     {
-        olv::test::UrlRecorder recorder;
         QTest::keyClick(&window, Qt::Key_Return);
-        EXPECT_EQ(recorder.Single(), olv::links::DonationPage());
+        EXPECT_EQ(system.TakeSingleUrl(), olv::links::DonationPage());
     }
     olv::test::SaveScreenshot(window, "Window_Main-German");
     window.close();
@@ -352,7 +369,8 @@ TEST(Window_Main, InGerman)
 TEST(Window_Main, GermanTextsFitTheirControls)
 {
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*> {
              window.RB_Choose[0], window.RB_Choose[1], window.PushButton1, window.PushButton2 })
