@@ -5,17 +5,28 @@
 
 #include "plist_text.h"
 
+#include "base/case_folding.h"
+
+#include <string>
+
 namespace olv {
 namespace {
 
-// The search text with its letters folded once, and a containment test that looks for its
-// first character before comparing the rest: the test runs on every value a walk passes.
+// The search text with its letters folded once, and a containment test that runs on every
+// value a walk passes: ASCII values (most of them) are searched byte by byte for the folded
+// text's first letter in either case; others are folded into a buffer the test keeps.
 class SearchText {
 public:
-    explicit SearchText(std::string_view text) : folded_(text.size(), '\0')
+    explicit SearchText(std::string_view text)
+        : text_(text)
+        , folded_(unicode::Folded(text))
     {
-        for (size_t i = 0; i < text.size(); ++i)
-            folded_[i] = plisttext::FoldCase(text[i]);
+        asciiText_ = unicode::IsAscii(folded_);
+        for (size_t at = 0; at < text.size();) {
+            const unicode::Decoded d = unicode::DecodeAt(text, at);
+            rawBytes_ = rawBytes_ || d.codePoint >= unicode::kRawByte;
+            at += d.length;
+        }
         if (!folded_.empty()) {
             first_ = folded_[0];
             firstUpper_ = (first_ >= 'a' && first_ <= 'z') ? static_cast<char>(first_ - ('a' - 'A')) : first_;
@@ -26,7 +37,16 @@ public:
 
     bool In(std::string_view value) const
     {
-        if (folded_.size() > value.size())
+        if (!unicode::IsAscii(value)) {
+            // A byte that is no character must not match part of one: compared character by character.
+            if (rawBytes_)
+                return unicode::ContainsIgnoringCase(value, text_);
+            foldedValue_.clear();
+            unicode::AppendFolded(foldedValue_, value);
+            return foldedValue_.find(folded_) != std::string::npos;
+        }
+        // An ASCII value holds no letter that folds to anything but ASCII.
+        if (!asciiText_ || folded_.size() > value.size())
             return false;
         const size_t last = value.size() - folded_.size();
         for (size_t at = 0; at <= last; ++at) {
@@ -42,9 +62,13 @@ public:
     }
 
 private:
+    std::string text_;
     std::string folded_;
+    bool asciiText_ = true;
+    bool rawBytes_ = false;
     char first_ = 0;
     char firstUpper_ = 0;
+    mutable std::string foldedValue_;
 };
 
 } // namespace
@@ -131,7 +155,7 @@ void CollectMatches(const plistDict& node, const SearchText& search, std::vector
             if (entry.child())
                 CollectMatches(*entry.child(), search, matches);
         } else if (entry.hasValue() && search.In(entry.value())) {
-            matches.push_back({&node, entry.key(), std::string(entry.type()), entry.value()});
+            matches.push_back({ &node, entry.key(), std::string(entry.type()), entry.value() });
         }
     }
 }
