@@ -1,5 +1,6 @@
 #include "framework_application.h"
 
+#include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "lifecycle.h"
 #include "message_box.h"
@@ -40,7 +41,7 @@ bool FrameworkApplication::notify(QObject* receiver, QEvent* event)
 std::string ExceptionClassName(const std::exception_ptr& error)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(AsFrameworkException(error));
     } catch (const RuntimeException& e) {
         return e.ClassName();
     } catch (...) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace olv {
@@ -90,6 +91,14 @@ TEST_F(ErrorReportTest, AForeignExceptionIsRaisedAgainWithoutAWindow)
     EXPECT_THROW(
         RunGuarded("Window_Main.Open", [] { throw std::out_of_range("not ours"); }), std::out_of_range);
     EXPECT_TRUE(Reports().isEmpty());
+}
+
+TEST_F(ErrorReportTest, AFailedAllocationIsReportedAsOutOfMemoryException)
+{
+    EXPECT_NO_THROW(RunGuarded("Window_Main.Determine_EFI", [] { throw std::bad_alloc(); }));
+    ASSERT_EQ(Reports().size(), 1);
+    EXPECT_EQ(Reports().front()->findChild<QLabel*>("ST_ErrorMessage")->text(),
+        "OutOfMemoryException in Window_Main.Determine_EFI");
 }
 
 TEST_F(ErrorReportTest, EachErrorOpensItsOwnWindowAndTheHandlerEndsQuietly)
