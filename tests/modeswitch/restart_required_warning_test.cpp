@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,38 @@ TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkOrReturnClosesIt)
     QTest::keyClick(second, Qt::Key_Return);
     SettleDeletions();
     EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+}
+
+// The notice stands centred, within a pixel, over the window the user is working in, or over
+// the screen when there is none.
+TEST(Window_RestartRequiredWarning, ShownCentredOverTheActiveWindowOrTheScreen)
+{
+    const auto expectCentredOver = [](const QRect& over) {
+        Window_RestartRequiredWarning* notice = Window_RestartRequiredWarning::OpenInstance();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+        const QRect frame = notice->frameGeometry();
+        EXPECT_NEAR(frame.x() + frame.width() / 2.0, over.x() + over.width() / 2.0, 1.0);
+        EXPECT_NEAR(frame.y() + frame.height() / 2.0, over.y() + over.height() / 2.0, 1.0);
+        notice->close();
+        SettleDeletions();
+    };
+    {
+        SCOPED_TRACE("no window active: the screen");
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        Window_RestartRequiredWarning::ShowPlainly();
+        expectCentredOver(QApplication::primaryScreen()->availableGeometry());
+    }
+    {
+        SCOPED_TRACE("over the active window, wherever it stands");
+        QWidget main;
+        main.setGeometry(37, 61, 520, 410);
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        Window_RestartRequiredWarning::ShowPlainly();
+        expectCentredOver(main.frameGeometry());
+    }
 }
 
 TEST(Window_RestartRequiredWarning, GermanTexts)
