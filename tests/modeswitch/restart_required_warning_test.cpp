@@ -72,7 +72,7 @@ TEST(Window_RestartRequiredWarning, LayoutAndTexts)
     SettleDeletions();
 }
 
-TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkOrReturnClosesIt)
+TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkReturnOrEscapeClosesIt)
 {
     Window_RestartRequiredWarning::ShowPlainly();
     Window_RestartRequiredWarning* first = Window_RestartRequiredWarning::OpenInstance();
@@ -89,6 +89,15 @@ TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkOrReturnClosesIt)
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
     QTest::keyClick(second, Qt::Key_Return);
+    SettleDeletions();
+    EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+
+    // Escape closes it too, though OK is not the cancel button.
+    Window_RestartRequiredWarning::ShowPlainly();
+    Window_RestartRequiredWarning* third = Window_RestartRequiredWarning::OpenInstance();
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(third));
+    QTest::keyClick(third, Qt::Key_Escape);
     SettleDeletions();
     EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
 }

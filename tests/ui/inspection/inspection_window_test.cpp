@@ -243,6 +243,20 @@ public:
     }
 };
 
+// Escape closes the sheet like its OK button, though it has no cancel button.
+TEST_F(Inspection, EscapeClosesTheSheetAsOkDoes)
+{
+    olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
+    Window_Main window { Window_Main::Probing {} };
+    Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    SettleDeletions();
+    EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr);
+    EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
+}
+
 TEST_F(Inspection, AnyOtherLocalizationKeepsTheLaidOutWidth)
 {
     FrenchLanguage french;
