@@ -142,6 +142,12 @@ bool EqualsFoldedFrom(std::string_view a, std::string_view b, size_t from)
     return i == a.size() && j == b.size();
 }
 
+bool EqualsOfOtherLengths(std::string_view a, std::string_view b)
+{
+    // All-ASCII texts fold to their own length.
+    return !(IsAscii(a) && IsAscii(b)) && EqualsFoldedFrom(a, b, 0);
+}
+
 uint64_t HashFoldedFrom(std::string_view text, size_t from, uint64_t hash)
 {
     char bytes[4];

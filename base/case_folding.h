@@ -27,6 +27,12 @@ Decoded DecodeAt(std::string_view text, size_t pos);
 
 char32_t FoldNonAscii(char32_t c);
 
+// A byte's letter folded as in ASCII; any other byte stays.
+inline unsigned char FoldAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
 inline char32_t FoldCase(char32_t c)
 {
     if (c < 0x80)
@@ -42,18 +48,43 @@ void AppendUtf8(std::string& out, char32_t c);
 std::string Folded(std::string_view text);
 void AppendFolded(std::string& out, std::string_view text);
 
+// Word by word; a text shorter than a word in two overlapping halves.
 inline bool IsAscii(std::string_view text)
 {
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    const char* p = text.data();
+    const size_t n = text.size();
+    if (n >= 8) {
+        uint64_t any = 0;
         uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        any |= word;
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            any |= word;
+        }
+        std::memcpy(&word, p + n - 8, 8);
+        return ((any | word) & 0x8080808080808080ull) == 0;
     }
-    for (; i < text.size(); ++i)
-        any |= static_cast<unsigned char>(text[i]);
-    return (any & 0x8080808080808080ull) == 0;
+    if (n >= 4) {
+        uint32_t head;
+        uint32_t tail;
+        std::memcpy(&head, p, 4);
+        std::memcpy(&tail, p + n - 4, 4);
+        return ((head | tail) & 0x80808080u) == 0;
+    }
+    unsigned char any = 0;
+    for (size_t i = 0; i < n; ++i)
+        any |= static_cast<unsigned char>(p[i]);
+    return any < 0x80;
+}
+
+// The two characters beyond ASCII that fold to an ASCII letter are the long s (to "s") and the
+// Kelvin sign (to "k"); these are their first bytes in UTF-8. A text searched for in ASCII can be
+// searched byte by byte wherever neither stands.
+constexpr unsigned char kLeadsFoldingToAscii[] = { 0xC5, 0xE2 };
+// Whether one of the two starts at byte `at`.
+inline bool FoldsToAsciiAt(std::string_view text, size_t at)
+{
+    const std::string_view rest = text.substr(at);
+    return rest.substr(0, 2) == "\xC5\xBF" || rest.substr(0, 3) == "\xE2\x84\xAA";
 }
 
 namespace detail {
@@ -61,27 +92,31 @@ constexpr uint64_t kHashStart = 14695981039346656037ull;
 constexpr uint64_t kHashFactor = 1099511628211ull;
 // The rest of the comparison from byte `from`, where the texts first differ in a byte that is
 // not ASCII.
-bool EqualsFoldedFrom(std::string_view a, std::string_view b, size_t from);
+[[gnu::cold]] bool EqualsFoldedFrom(std::string_view a, std::string_view b, size_t from);
+// The comparison of texts of different lengths.
+[[gnu::cold]] bool EqualsOfOtherLengths(std::string_view a, std::string_view b);
 // The rest of the hash from byte `from`, the first byte that is not ASCII.
 uint64_t HashFoldedFrom(std::string_view text, size_t from, uint64_t hash);
 } // namespace detail
 
 inline bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    const size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < common; ++i) {
+    if (a.size() != b.size()) {
+        // Only characters beyond ASCII fold to a text of another length; two that begin with
+        // different ASCII letters differ whatever follows.
+        if (a.empty() || b.empty())
+            return false;
+        const auto x = static_cast<unsigned char>(a[0]);
+        const auto y = static_cast<unsigned char>(b[0]);
+        return (((x | y) & 0x80) != 0 || FoldAscii(x) == FoldAscii(y)) && detail::EqualsOfOtherLengths(a, b);
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
-        if (x == y)
-            continue;
-        if (((x | y) & 0x80) != 0)
-            return detail::EqualsFoldedFrom(a, b, i);
-        if (FoldCase(x) != FoldCase(y))
-            return false;
+        if (x != y && FoldAscii(x) != FoldAscii(y))
+            return ((x | y) & 0x80) != 0 && detail::EqualsFoldedFrom(a, b, i);
     }
-    // One text is the other's beginning, byte for byte: equal only when as long, since no
-    // character folds to nothing.
-    return a.size() == b.size();
+    return true;
 }
 
 // FNV-1a over the folded characters' UTF-8 bytes: texts that are equal without regard to case

@@ -97,6 +97,37 @@ TEST(CaseFolding, DecodingTakesValidSequencesAndLeavesEveryOtherByteAlone)
     EXPECT_EQ(out, "\U0001F600\xff");
 }
 
+TEST(CaseFolding, OnlyTheLongSAndTheKelvinSignFoldFromBeyondAsciiIntoIt)
+{
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (FoldCase(c) < 0x80) {
+            EXPECT_TRUE(c == 0x17F || c == 0x212A) << std::hex << static_cast<uint32_t>(c);
+        }
+    }
+    for (const char* two : { "\u017f", "\u212a" }) {
+        EXPECT_TRUE(FoldsToAsciiAt(std::string("ab") + two, 2)) << two;
+        EXPECT_EQ(static_cast<unsigned char>(two[0]) == kLeadsFoldingToAscii[0]
+                || static_cast<unsigned char>(two[0]) == kLeadsFoldingToAscii[1],
+            true);
+    }
+    EXPECT_FALSE(FoldsToAsciiAt("\u0160\u2126", 0)) << "other characters with the same first bytes";
+    EXPECT_FALSE(FoldsToAsciiAt("\u0160\u2126", 2));
+    EXPECT_FALSE(FoldsToAsciiAt("\xC5", 0)) << "cut short";
+}
+
+TEST(CaseFolding, TellsAsciiTextsOfEveryLengthWhereverTheOtherByteStands)
+{
+    for (size_t length = 0; length <= 20; ++length) {
+        const std::string ascii(length, 'a');
+        EXPECT_TRUE(IsAscii(ascii)) << length;
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = ascii;
+            other[at] = '\xC3';
+            EXPECT_FALSE(IsAscii(other)) << length << " at " << at;
+        }
+    }
+}
+
 TEST(CaseFolding, FindsLettersOfEveryScriptAndNoPartOfOne)
 {
     EXPECT_EQ(FindIgnoringCase("\u00e9T\u00c9 \u00c9t\u00e9", "\u00e9t\u00e9", 1), 6u) << "from a given byte";
