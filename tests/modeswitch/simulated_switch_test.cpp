@@ -141,7 +141,7 @@ TEST_F(SimulatedSwitchTest, ThePkexecBrokerTellsTheAnswersApart)
         { "allow", true, 0 },
         { "cancel", false, 0 },
         { "deny", false, platform::kAuthorizationDenied },
-        { "fail", false, platform::kAuthorizationDenied },
+        { "fail", false, platform::kAuthorizationToolExecuteFailure },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);

@@ -6,6 +6,7 @@
 #include "probe/record.h"
 #include "screenshot.h"
 #include "tests/macsim/simulated_mac.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -84,7 +85,7 @@ void OpenAndCheck(const Shown& e)
     Window_Main window { Window_Main::Probing {} };
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
 
     const olv::MainWindowRecord& record = window.Record();
     EXPECT_EQ(window.GB_Select_Startup_Mode->isEnabled(), e.enabled);
@@ -155,7 +156,7 @@ Window_NoLeoWarning* OpenBelowTenSix(Window_Main& window)
 {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Event_Open();
+    EXPECT_TRUE(olv::test::OpenAndInspect(window));
     return Window_NoLeoWarning::OpenInstance();
 }
 
@@ -262,7 +263,7 @@ TEST_F(Inspection, TenSixAndLaterShowNoSheet)
         olv::test::SimulatedMac mac(profile);
         Window_Main window { Window_Main::Probing {} };
         window.show();
-        window.Event_Open();
+        EXPECT_TRUE(olv::test::OpenAndInspect(window)) << profile;
         EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr) << profile;
         EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled()) << profile;
     }

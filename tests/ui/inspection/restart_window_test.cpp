@@ -8,6 +8,7 @@
 #include "probe/record.h"
 #include "screenshot.h"
 #include "tests/macsim/simulated_mac.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -60,7 +61,7 @@ protected:
         GlobalProperties::DontShowWarningToReadWebsite = true;
         auto window = std::make_unique<Window_Main>();
         window->show();
-        window->Event_Open();
+        EXPECT_TRUE(olv::test::OpenAndInspect(*window));
         return window;
     }
 

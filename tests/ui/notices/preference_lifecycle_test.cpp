@@ -8,6 +8,7 @@
 #include "plist/preferences.h"
 #include "probe/record.h"
 #include "temporary_home.h"
+#include "tests/ui/main/open_window.h"
 #include "tests/ui/main/quiet_probing.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
@@ -71,7 +72,7 @@ protected:
         run.app->Event_Open();
         run.main = std::make_unique<Window_Main>(QuietProbing());
         run.main->show();
-        run.main->Event_Open();
+        EXPECT_TRUE(olv::test::OpenAndInspect(*run.main));
         return run;
     }
     // The user closes the main window; the program quits.

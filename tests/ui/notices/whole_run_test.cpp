@@ -6,6 +6,7 @@
 #include "app/notice_hooks.h"
 #include "temporary_home.h"
 #include "tests/macsim/simulated_mac.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
@@ -65,6 +66,7 @@ TEST_F(WholeRunTest, EmailInfoHandsTheMailToTheSystemAndEndsWithStatusZero)
 {
     std::string verdict;
     const int status = RunProgram([&] {
+        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance()));
         Window_ReadWebsite* sheet = Window_ReadWebsite::OpenInstance();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(sheet->isVisible());
@@ -98,6 +100,7 @@ TEST_F(WholeRunTest, EmailInfoHandsTheMailToTheSystemAndEndsWithStatusZero)
 TEST_F(WholeRunTest, ClosingTheFeedbackRequestEndsWithStatusZeroAndSendsNothing)
 {
     const int status = RunProgram([&] {
+        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance()));
         Window_Main::Instance().close();
         Window_AskToProvideFeedback* feedback = Window_AskToProvideFeedback::OpenInstance();
         ASSERT_NE(feedback, nullptr);
