@@ -33,8 +33,18 @@ constexpr int kWrongUsage = 2;
 
 const QString kLang = QStringLiteral("lang");
 
+// The options QGuiApplication and QApplication take for themselves.
+const QStringList kQtOptions = { QStringLiteral("platform"), QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"), QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"), QStringLiteral("reverse"),
+    QStringLiteral("session"), QStringLiteral("display"), QStringLiteral("geometry"), QStringLiteral("style"),
+    QStringLiteral("stylesheet"), QStringLiteral("widgetcount"), QStringLiteral("qmljsdebugger"),
+    QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("name"),
+    QStringLiteral("title"), QStringLiteral("visual"), QStringLiteral("ncols"), QStringLiteral("cmap") };
+
 struct Parsed {
     bool ok = false;
+    bool qtOptions = false;
     QString error;
     bool help = false;
     bool version = false;
@@ -49,8 +59,14 @@ Parsed Parse(QCommandLineParser& parser, const QStringList& arguments)
     const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") }, Tr(kVersionOption));
     const QCommandLineOption lang(kLang, Tr(kLangOption), Tr(kLangValue));
     parser.addOptions({ help, version, lang });
+    // "-style" is Qt's option, not -s -t -y -l -e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     Parsed parsed;
     parsed.ok = parser.parse(arguments);
+    for (const QString& name : parser.unknownOptionNames()) {
+        if (kQtOptions.contains(name) || name.startsWith(QLatin1String("psn_")))
+            parsed.qtOptions = true;
+    }
     parsed.error = parser.errorText();
     parsed.help = parser.isSet(help);
     parsed.version = parser.isSet(version);
@@ -82,7 +98,7 @@ CommandLine::CommandLine(QStringList arguments)
 {
     QCommandLineParser parser;
     const Parsed parsed = Parse(parser, arguments_);
-    understood_ = parsed.ok;
+    hasQtOptions_ = parsed.qtOptions;
     if (parsed.ok && !parsed.lang.isEmpty())
         language_ = LocaleNamed(parsed.lang);
 }
@@ -128,7 +144,7 @@ std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv)
     QCoreApplication core(count, argv);
     NameApplication();
     const CommandLine commandLine(QCoreApplication::arguments());
-    if (!commandLine.Understood())
+    if (commandLine.HasQtOptions())
         return std::nullopt;
     const Translations translations(commandLine.Locale());
     QString out, err;

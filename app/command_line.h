@@ -17,9 +17,9 @@ public:
     // `arguments` as QCoreApplication::arguments() gives them, the program's path first.
     explicit CommandLine(QStringList arguments);
 
-    // Whether every argument is one of the program's options. Qt's own (-platform, -style ...)
-    // are known only once the GUI application has taken them out.
-    bool Understood() const { return understood_; }
+    // Whether the arguments hold options of Qt's GUI application (-platform, -style ...), which
+    // only it can take out before the program's own are read.
+    bool HasQtOptions() const { return hasQtOptions_; }
 
     // The language --lang names, else the system's.
     QLocale Locale() const;
@@ -30,14 +30,14 @@ public:
 
 private:
     QStringList arguments_;
-    bool understood_ = false;
+    bool hasQtOptions_ = false;
     std::optional<QLocale> language_;
 };
 
 // Answers the command line with only Qt's core loaded: prints the help, the version or what is
 // wrong, in the language asked for, and returns the status to end with. Nothing when the
-// program is to start, or when arguments it does not know may be Qt's: the GUI application
-// reads those first and the command line is answered again after it.
+// program is to start, or when Qt's own options are among the arguments: the GUI application
+// takes those out first and the command line is answered again after it.
 std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv);
 
 } // namespace olv

@@ -112,5 +112,25 @@ TEST(CommandLine, WrongUsageIsNamedOnStandardErrorWithStatusTwo)
     }
 }
 
+TEST(CommandLine, QtsOwnOptionsAreLeftToTheGuiApplication)
+{
+    const struct {
+        std::initializer_list<const char*> args;
+        bool qts;
+    } rows[] = {
+        { { "-platform", "offscreen" }, true },
+        { { "-style=fusion", "--lang", "de" }, true },
+        { { "-reverse", "--help" }, true },
+        { { "--frobnicate" }, false },
+        { { "-frobnicate" }, false },
+        { { "--lang", "de" }, false },
+        { {}, false },
+    };
+    for (const auto& row : rows) {
+        const CommandLine line(Arguments(row.args));
+        EXPECT_EQ(line.HasQtOptions(), row.qts) << line.Locale().name().toStdString();
+    }
+}
+
 } // namespace
 } // namespace olv
