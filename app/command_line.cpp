@@ -1,9 +1,8 @@
 #include "command_line.h"
 
 #include "base/local_text.h"
-#include "tr.h"
-
 #include "framework_application.h"
+#include "tr.h"
 #include "translations.h"
 
 #include <QCommandLineOption>

@@ -41,12 +41,13 @@ int main(int argc, char** argv)
     // Property-list dumps go to the system clipboard.
     olv::ui::QtClipboard clipboard;
     olv::platform::InstallClipboard(&clipboard);
-    if (const QPixmap* icon = olv::pictures::Icon64())
+    // Without its pictures the program still opens its windows: say where they were looked for.
+    if (const QPixmap* icon = olv::pictures::Icon64()) {
         QApplication::setWindowIcon(QIcon(*icon));
-    else
-        // The windows still open, but without their pictures: say where they were looked for.
+    } else {
         std::fprintf(stderr, "olvander: no pictures in %s; the installation is incomplete.\n",
             olv::platform::ResourcesFolder().c_str());
+    }
 
     olv::App app;
     app.SetDefaultWindow([]() -> QWidget& { return Window_Main::Instance(); });
