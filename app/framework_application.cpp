@@ -23,9 +23,18 @@ bool g_reporting = false;
 
 } // namespace
 
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Olvander"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OLV_VERSION));
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OLV_APP_ID));
+}
+
 FrameworkApplication::FrameworkApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    NameApplication();
 }
 
 bool FrameworkApplication::notify(QObject* receiver, QEvent* event)

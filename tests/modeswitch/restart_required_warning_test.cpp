@@ -33,7 +33,7 @@ TEST(Window_RestartRequiredWarning, LayoutAndTexts)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
 
     EXPECT_EQ(notice->objectName(), "Window_RestartRequiredWarning");
-    EXPECT_EQ(notice->windowTitle(), "Untitled");
+    EXPECT_EQ(notice->windowTitle(), "Restart required");
     EXPECT_EQ(notice->size(), QSize(190, 144));
     EXPECT_EQ(notice->minimumSize(), QSize(64, 64));
     EXPECT_GT(notice->maximumWidth(), 190) << "resizable";

@@ -1,6 +1,7 @@
 // The main window inspecting simulated Macs through the real shell, and the unsupported-OS
 // sheet it shows below 10.6: every record field, picture, help tag and the group's state.
 #include "app/notice_hooks.h"
+#include "app/tr.h"
 #include "app/translations.h"
 #include "probe/record.h"
 #include "screenshot.h"
@@ -164,7 +165,7 @@ void CheckSheetLayout(Window_NoLeoWarning& sheet, QWidget& window, int width, in
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.parentWidget(), &window);
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet.windowTitle(), "Untitled");
+    EXPECT_EQ(sheet.windowTitle(), olv::Tr(olv::no_leo_texts::kST_UnsupportedOS));
     EXPECT_EQ(sheet.size(), QSize(width, 165));
     EXPECT_EQ(sheet.minimumSize(), QSize(64, 64));
     EXPECT_TRUE(sheet.windowFlags() & Qt::WindowCloseButtonHint);
