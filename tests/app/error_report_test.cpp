@@ -2,12 +2,14 @@
 // a labelled handler caught, and the mail they can send about it.
 #include "app/error_reporting.h"
 #include "app/links.h"
-#include "app/message_box.h"
 #include "app/report_error_window.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
+#include "platform/open_url.h"
+#include "platform/system_fake.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/report_windows.h"
 #include "tests/support/screenshot.h"
-#include "url_recorder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,50 +21,38 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace olv {
 namespace {
 
+using test::ReportedErrors;
+using test::ReportWindows;
+
 class ErrorReportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallErrorReporting();
-        SetMessageHookForTests([this](const QString& text) { messages << text; });
-    }
+    void SetUp() override { InstallErrorReporting(system); }
     void TearDown() override
     {
-        for (QWidget* window : Reports())
-            delete window;
-        SetReportWindowFactoryForTests(nullptr);
-        SetMessageHookForTests(nullptr);
+        test::DeleteReportWindows();
         InstallExceptionHandler(nullptr);
-    }
-
-    static QList<QWidget*> Reports()
-    {
-        QList<QWidget*> found;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == "win_ReportError" && window->isVisible())
-                found << window;
-        }
-        return found;
     }
 
     // What a report window for an exception raised in a handler labelled `label` says.
     template <class E> QString ReportedAs(const std::string& label)
     {
-        for (QWidget* window : Reports())
-            delete window;
+        test::DeleteReportWindows();
         RunGuarded(label, [] { throw E(); });
-        const QList<QWidget*> reports = Reports();
-        if (reports.size() != 1)
-            return QStringLiteral("<%1 report windows>").arg(reports.size());
-        return reports[0]->findChild<QLabel*>("ST_ErrorMessage")->text();
+        const QStringList reported = ReportedErrors();
+        if (reported.size() != 1)
+            return QStringLiteral("<%1 report windows>").arg(reported.size());
+        return reported.front();
     }
 
-    QStringList messages;
+    platform::FakeSystem system;
+    test::MessageBoxes messageBoxes;
+    const QStringList& messages = messageBoxes.Texts();
 };
 
 TEST_F(ErrorReportTest, TheReportWindowNamesTheClassAndTheHandler)
@@ -89,7 +79,13 @@ TEST_F(ErrorReportTest, AForeignExceptionIsRaisedAgainWithoutAWindow)
 {
     EXPECT_THROW(
         RunGuarded("Window_Main.Open", [] { throw std::out_of_range("not ours"); }), std::out_of_range);
-    EXPECT_TRUE(Reports().isEmpty());
+    EXPECT_TRUE(ReportWindows().isEmpty());
+}
+
+TEST_F(ErrorReportTest, AFailedAllocationIsReportedAsOutOfMemoryException)
+{
+    EXPECT_NO_THROW(RunGuarded("Window_Main.Determine_EFI", [] { throw std::bad_alloc(); }));
+    EXPECT_EQ(ReportedErrors(), QStringList { "OutOfMemoryException in Window_Main.Determine_EFI" });
 }
 
 TEST_F(ErrorReportTest, EachErrorOpensItsOwnWindowAndTheHandlerEndsQuietly)
@@ -101,28 +97,29 @@ TEST_F(ErrorReportTest, EachErrorOpensItsOwnWindowAndTheHandlerEndsQuietly)
     });
     RunGuarded("Window_Main.Determine_KernelMode", [] { throw OutOfBoundsException(); });
     EXPECT_EQ(stepsAfterThrow, 0);
-    QStringList texts;
-    for (QWidget* window : Reports())
-        texts << window->findChild<QLabel*>("ST_ErrorMessage")->text();
+    QStringList texts = ReportedErrors();
     texts.sort();
     EXPECT_EQ(texts,
         (QStringList { "NilObjectException in Window_Main.Determine_EFI",
             "OutOfBoundsException in Window_Main.Determine_KernelMode" }));
-    for (QWidget* window : Reports())
+    for (QWidget* window : ReportWindows())
         EXPECT_FALSE(window->isModal());
 }
 
 TEST_F(ErrorReportTest, AWindowThatCannotBeBuiltEndsInAMessageBox)
 {
-    SetReportWindowFactoryForTests([](const QString&) -> QWidget* { throw OutOfMemoryException(); });
+    InstallExceptionHandler([](const std::exception_ptr& error, const std::string& label) {
+        return Module_Errors::HandleException(
+            error, label, [](const QString&) -> QWidget* { throw OutOfMemoryException(); });
+    });
     EXPECT_NO_THROW(RunGuarded("Window_Main.Open", [] { throw NilObjectException(); }));
     EXPECT_EQ(messages, QStringList { "HandleException Error" });
-    EXPECT_TRUE(Reports().isEmpty());
+    EXPECT_TRUE(ReportWindows().isEmpty());
 }
 
 TEST_F(ErrorReportTest, LayoutColoursAndSizeLimits)
 {
-    win_ReportError window("NilObjectException in Window_Main.Determine_EFI");
+    win_ReportError window("NilObjectException in Window_Main.Determine_EFI", system);
     window.show();
     EXPECT_EQ(window.windowTitle(), "Report error");
     EXPECT_EQ(window.size(), QSize(523, 312));
@@ -172,44 +169,56 @@ std::string Encoded(const std::string& text)
 
 TEST_F(ErrorReportTest, EmailComposesTheReportAndKeepsTheWindowOpen)
 {
-    win_ReportError window("Unhandled NoOpenTransportException error inApp.Open");
+    win_ReportError window("Unhandled NoOpenTransportException error inApp.Open", system);
     window.show();
     const std::string head
         = "mailto:" + Encoded(links::ErrorReportAddress()) + "?subject=Error%20report%20for%20OLV&body=";
     {
-        test::UrlRecorder recorder;
         QTest::mouseClick(window.findChild<QPushButton*>("PB_email"), Qt::LeftButton);
         // Left empty: the message, then four line ends.
-        EXPECT_EQ(recorder.Single(),
+        EXPECT_EQ(system.TakeSingleUrl(),
             head + "Unhandled%20NoOpenTransportException%20error%20inApp.Open%0A%0A%0A%0A");
     }
     EXPECT_TRUE(window.isVisible());
     {
-        test::UrlRecorder recorder;
         window.findChild<QTextEdit*>("TA_Report")
             ->setPlainText(QString::fromUtf8("Clicked \u00abDonate\u00bb & then?\n#2 100%+"));
         // Return outside the description presses the default button.
         window.findChild<QPushButton*>("PB_email")->setFocus();
         QTest::keyClick(&window, Qt::Key_Return);
-        EXPECT_EQ(recorder.Single(),
+        EXPECT_EQ(system.TakeSingleUrl(),
             head
                 + "Unhandled%20NoOpenTransportException%20error%20inApp.Open%0A%0A"
                   "Clicked%20%C2%ABDonate%C2%BB%20%26%20then%3F%0A%232%20100%25%2B%0A%0A");
     }
 }
 
+// A description longer than a link can carry (43,000 accented letters are 258,000 encoded
+// bytes) still opens a mail: the body is shortened and ends with "…".
+TEST_F(ErrorReportTest, AnOverlongDescriptionStillOpensTheMailShortened)
+{
+    win_ReportError window("NilObjectException in Window_Main.Open", system);
+    window.show();
+    window.findChild<QTextEdit*>("TA_Report")->setPlainText(QString(43000, QChar(0xE9)));
+    QTest::mouseClick(window.findChild<QPushButton*>("PB_email"), Qt::LeftButton);
+    const std::string url = system.TakeSingleUrl();
+    EXPECT_LE(url.size(), platform::kLongestUrl);
+    EXPECT_EQ(url.rfind("mailto:", 0), 0u);
+    EXPECT_NE(url.find("NilObjectException%20in%20Window_Main.Open%0A%0A%C3%A9%C3%A9"), std::string::npos);
+    EXPECT_EQ(url.substr(url.size() - 15), "%C3%A9%E2%80%A6");
+}
+
 TEST_F(ErrorReportTest, ReturnInTheDescriptionStartsANewLine)
 {
-    win_ReportError window("x");
+    win_ReportError window("x", system);
     window.show();
     auto* report = window.findChild<QTextEdit*>("TA_Report");
     report->setFocus();
-    test::UrlRecorder recorder;
     QTest::keyClicks(report, "one");
     QTest::keyClick(report, Qt::Key_Return);
     QTest::keyClicks(report, "two");
     EXPECT_EQ(report->toPlainText(), "one\ntwo");
-    EXPECT_TRUE(recorder.Urls().empty());
+    EXPECT_TRUE(system.OpenedUrls().empty());
 }
 
 } // namespace

@@ -31,7 +31,7 @@ Window_About::Window_About(olv::platform::System& system)
     , system_(system)
 {
     setObjectName(QStringLiteral("Window_About"));
-    setWindowTitle(QString());
+    setWindowTitle(olv::Tr(GlobalProperties::kAbout));
     setFixedSize(kWidth, kHeight);
     olv::AddWindowShortcuts(*this);
 

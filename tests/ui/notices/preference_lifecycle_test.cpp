@@ -142,6 +142,24 @@ TEST_F(PreferenceLifecycleTest, TickingAndClosingWritesTrueAtOnceAndTheNextStart
     EXPECT_EQ(home.ReadPreferenceFile(), PreferenceFileWith("<true/>"));
 }
 
+// A run in which no sheet shows still writes the file once more at quit, with its type and
+// creator codes: here another tool left it in its own layout and without codes.
+TEST_F(PreferenceLifecycleTest, QuittingWithoutTheSheetStillRewritesTheFileWithItsCodes)
+{
+    const std::string written = PreferenceFileWith("<true/>");
+    const std::string header = written.substr(0, written.find("\t<key>"));
+    home.WritePreferenceFile(
+        header + "  <key>DontShowWarningToReadWebsite</key>   <true/>\n</dict>\n</plist>\n");
+    ASSERT_FALSE(olv::platform::GetFileCodes(home.PreferenceFile()).has_value());
+    Run run = Start();
+    EXPECT_EQ(Sheet(), nullptr);
+    Quit(run);
+    EXPECT_EQ(quits, std::vector<int> { 0 });
+    EXPECT_EQ(home.ReadPreferenceFile(), written) << "rewritten in the writer's layout";
+    ExpectCodes();
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PreferenceLifecycleTest, QuittingWithTheSheetOpenKeepsTheTickedBox)
 {
     Run run = Start();

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/links.h"
 #include "app/notice_hooks.h"
+#include "platform/open_url.h"
 #include "temporary_home.h"
 #include "tests/macsim/simulated_mac.h"
 #include "tests/ui/main/open_window.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -27,6 +29,7 @@ namespace {
 
 std::string OpenedUrls(const olv::test::SimulatedMac& mac)
 {
+    EXPECT_TRUE(olv::platform::WaitForUrlHandOvers(std::chrono::seconds(10)));
     std::ifstream in(mac.root() + "/opened-urls", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
