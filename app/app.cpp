@@ -14,30 +14,34 @@
 #include <utility>
 
 namespace olv {
+namespace {
+
+// The menu items App answers.
+const std::pair<MenuItem, void (App::*)()> kHandlers[] = {
+    { MenuItem::About, &App::_About_Action },
+    { MenuItem::FileClose, &App::_FileClose_Action },
+    { MenuItem::InfoWebsite, &App::_InfoWebsite_Action },
+    { MenuItem::InfoContactDeveloper, &App::_InfoContactDeveloper_Action },
+    { MenuItem::InfoGotoQuillon, &App::_InfoGotoQuillon_Action },
+    { MenuItem::Menu_Minimize, &App::_Menu_Minimize_Action },
+};
+
+} // namespace
 
 App::App(platform::System& system)
     : system_(system)
 {
     MenuBar1& bar = MenuBar1::Instance();
-    const std::pair<const char*, void (App::*)()> handlers[] = {
-        { "About", &App::_About_Action },
-        { "FileClose", &App::_FileClose_Action },
-        { "InfoWebsite", &App::_InfoWebsite_Action },
-        { "InfoContactDeveloper", &App::_InfoContactDeveloper_Action },
-        { "InfoGotoQuillon", &App::_InfoGotoQuillon_Action },
-        { "Menu_Minimize", &App::_Menu_Minimize_Action },
-    };
-    for (const auto& [name, handler] : handlers)
-        bar.SetHandler(QLatin1String(name), [this, handler = handler] { (this->*handler)(); });
+    for (const auto& [item, handler] : kHandlers)
+        bar.SetHandler(item, [this, handler = handler] { (this->*handler)(); });
     connect(&bar, &MenuBar1::EnableMenuItems, this, &App::Event_EnableMenuItems);
 }
 
 App::~App()
 {
     MenuBar1& bar = MenuBar1::Instance();
-    for (const char* name :
-        { "About", "FileClose", "InfoWebsite", "InfoContactDeveloper", "InfoGotoQuillon", "Menu_Minimize" })
-        bar.SetHandler(QLatin1String(name), nullptr);
+    for (const auto& handled : kHandlers)
+        bar.SetHandler(handled.first, nullptr);
 }
 
 void App::SetDefaultWindow(std::function<QWidget&()> open)
@@ -80,11 +84,9 @@ void App::Event_Open()
 void App::Event_EnableMenuItems()
 {
     MenuBar1& bar = MenuBar1::Instance();
-    for (const char* name :
-        { "FileQuit", "FileClose", "InfoMenu", "InfoContactDeveloper", "InfoGotoQuillon" }) {
-        if (QAction* item = bar.Item(QLatin1String(name)))
-            item->setEnabled(true);
-    }
+    for (MenuItem item : { MenuItem::FileQuit, MenuItem::FileClose, MenuItem::InfoMenu,
+             MenuItem::InfoContactDeveloper, MenuItem::InfoGotoQuillon })
+        bar.Item(item)->setEnabled(true);
 }
 
 void App::Event_Close()

@@ -7,7 +7,6 @@
 #include "app/help_tags.h"
 #include "app/notice_hooks.h"
 #include "app/translations.h"
-#include "platform/folders.h"
 #include "platform/system_host.h"
 #include "probe/record.h"
 #include "ui/controls/qt_clipboard.h"
@@ -47,7 +46,7 @@ int main(int argc, char** argv)
         QApplication::setWindowIcon(QIcon(*icon));
     } else {
         std::fprintf(stderr, "olvander: no pictures in %s; the installation is incomplete.\n",
-            olv::platform::ResourcesFolder().c_str());
+            system.ResourcesFolder().c_str());
     }
 
     olv::App app(system);

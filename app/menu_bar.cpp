@@ -10,12 +10,53 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <iterator>
+
 namespace olv {
 namespace {
 
 // Texts the bar shows that have no constant of GlobalProperties.
 constexpr LocalText kFileMenu { "MenuBar1", "FileMenu", "&File" };
 constexpr LocalText kFileQuit { "MenuBar1", "FileQuit", "&Quit" };
+
+struct ItemRow {
+    MenuItem item;
+    const char* name;
+    bool isMenu; // a menu; the items below it stand in it
+    const LocalText& text;
+    int key; // with the Command key; 0 for none
+    QAction::MenuRole role;
+};
+
+// One row an item, in the order of MenuItem.
+constexpr ItemRow kItems[] = {
+    { MenuItem::FileMenu, "FileMenu", true, kFileMenu, 0, QAction::NoRole },
+    { MenuItem::FileQuit, "FileQuit", false, kFileQuit, Qt::Key_Q, QAction::QuitRole },
+    { MenuItem::About, "About", false, GlobalProperties::kAbout, 0, QAction::AboutRole },
+    { MenuItem::FileClose, "FileClose", false, GlobalProperties::kMenuFileClose, Qt::Key_W,
+        QAction::TextHeuristicRole },
+    { MenuItem::InfoMenu, "InfoMenu", true, GlobalProperties::kMenuHelp, 0, QAction::NoRole },
+    { MenuItem::InfoWebsite, "InfoWebsite", false, GlobalProperties::kMenuInfoWebsite, 0,
+        QAction::TextHeuristicRole },
+    { MenuItem::InfoContactDeveloper, "InfoContactDeveloper", false, GlobalProperties::kMenuInfoContactDeveloper,
+        0, QAction::TextHeuristicRole },
+    { MenuItem::InfoGotoQuillon, "InfoGotoQuillon", false, GlobalProperties::kMenuGotoQuillon, 0,
+        QAction::TextHeuristicRole },
+    { MenuItem::WindowMenu, "WindowMenu", true, GlobalProperties::kMenu_Window, 0, QAction::NoRole },
+    { MenuItem::Menu_Minimize, "Menu_Minimize", false, GlobalProperties::kMenu_Minimize, Qt::Key_M,
+        QAction::TextHeuristicRole },
+};
+static_assert(std::size(kItems) == kMenuItemCount, "one row for every MenuItem");
+
+constexpr bool RowsInOrder()
+{
+    for (size_t i = 0; i < std::size(kItems); ++i) {
+        if (static_cast<size_t>(kItems[i].item) != i)
+            return false;
+    }
+    return kItems[0].isMenu;
+}
+static_assert(RowsInOrder(), "the rows stand in the order of MenuItem, a menu first");
 
 MenuBar1* g_instance = nullptr;
 
@@ -31,6 +72,19 @@ std::unique_ptr<QMenu> NewMenu(const char* name)
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     return menu;
+}
+
+QAction* NewItem(QMenu& menu, const ItemRow& row)
+{
+    QAction* item = menu.addAction(QString());
+    item->setObjectName(QLatin1String(row.name));
+    item->setMenuRole(row.role);
+    if (row.key != 0) {
+        // Qt shows Ctrl as the Command key on macOS.
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(row.key)));
+        item->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    return item;
 }
 
 } // namespace
@@ -49,24 +103,20 @@ MenuBar1::MenuBar1()
 {
     setObjectName(QStringLiteral("MenuBar1"));
 
-    fileMenu_ = NewMenu("FileMenu");
-    AddItem(*fileMenu_, "FileQuit", Qt::Key_Q)->setMenuRole(QAction::QuitRole);
-    AddItem(*fileMenu_, "About", 0)->setMenuRole(QAction::AboutRole);
-    AddItem(*fileMenu_, "FileClose", Qt::Key_W);
-
-    infoMenu_ = NewMenu("InfoMenu");
-    AddItem(*infoMenu_, "InfoWebsite", 0);
-    AddItem(*infoMenu_, "InfoContactDeveloper", 0);
-    AddItem(*infoMenu_, "InfoGotoQuillon", 0);
-
-    windowMenu_ = NewMenu("WindowMenu");
-    AddItem(*windowMenu_, "Menu_Minimize", Qt::Key_M);
+    for (const ItemRow& row : kItems) {
+        if (row.isMenu) {
+            menus_.push_back(NewMenu(row.name));
+            items_[static_cast<size_t>(row.item)] = menus_.back()->menuAction();
+        } else {
+            items_[static_cast<size_t>(row.item)] = NewItem(*menus_.back(), row);
+        }
+    }
     Retranslate();
     // A translation installed later reaches the menus as a language change.
-    fileMenu_->installEventFilter(this);
+    menus_.front()->installEventFilter(this);
 
     // The framework's own handling of the quit item.
-    SetHandler(QStringLiteral("FileQuit"), QuitFromUser);
+    SetHandler(MenuItem::FileQuit, QuitFromUser);
 
     for (QMenu* menu : Menus())
         connect(menu, &QMenu::aboutToShow, this, &MenuBar1::EnableMenuItems);
@@ -89,59 +139,28 @@ MenuBar1::~MenuBar1()
         qApp->removeEventFilter(this);
 }
 
-QAction* MenuBar1::AddItem(QMenu& menu, const char* name, int key)
-{
-    QAction* item = menu.addAction(QString());
-    item->setObjectName(QLatin1String(name));
-    if (key != 0) {
-        // Qt shows Ctrl as the Command key on macOS.
-        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(key)));
-        item->setShortcutContext(Qt::ApplicationShortcut);
-    }
-    return item;
-}
-
 void MenuBar1::Retranslate()
 {
-    const std::pair<const char*, const LocalText*> texts[] = {
-        { "FileMenu", &kFileMenu },
-        { "FileQuit", &kFileQuit },
-        { "About", &GlobalProperties::kAbout },
-        { "FileClose", &GlobalProperties::kMenuFileClose },
-        { "InfoMenu", &GlobalProperties::kMenuHelp },
-        { "InfoWebsite", &GlobalProperties::kMenuInfoWebsite },
-        { "InfoContactDeveloper", &GlobalProperties::kMenuInfoContactDeveloper },
-        { "InfoGotoQuillon", &GlobalProperties::kMenuGotoQuillon },
-        { "WindowMenu", &GlobalProperties::kMenu_Window },
-        { "Menu_Minimize", &GlobalProperties::kMenu_Minimize },
-    };
-    for (const auto& [name, text] : texts)
-        Item(QLatin1String(name))->setText(Tr(*text));
+    for (const ItemRow& row : kItems)
+        Item(row.item)->setText(Tr(row.text));
 }
 
 QList<QMenu*> MenuBar1::Menus() const
 {
-    return { fileMenu_.get(), infoMenu_.get(), windowMenu_.get() };
+    QList<QMenu*> menus;
+    for (const std::unique_ptr<QMenu>& menu : menus_)
+        menus << menu.get();
+    return menus;
 }
 
-QAction* MenuBar1::Item(const QString& name) const
+QAction* MenuBar1::Item(MenuItem item) const
 {
-    for (QMenu* menu : Menus()) {
-        if (menu->objectName() == name)
-            return menu->menuAction();
-        for (QAction* item : menu->actions()) {
-            if (item->objectName() == name)
-                return item;
-        }
-    }
-    return nullptr;
+    return items_.at(static_cast<size_t>(item));
 }
 
-void MenuBar1::SetHandler(const QString& itemName, std::function<void()> handler)
+void MenuBar1::SetHandler(MenuItem itemName, std::function<void()> handler)
 {
     QAction* item = Item(itemName);
-    if (!item)
-        return;
     disconnect(item, &QAction::triggered, nullptr, nullptr);
     if (handler)
         connect(item, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
@@ -163,7 +182,7 @@ QMenuBar* MenuBar1::CreateBarFor(QWidget* window)
 
 bool MenuBar1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange && watched == fileMenu_.get())
+    if (event->type() == QEvent::LanguageChange && watched == menus_.front().get())
         Retranslate();
     if (event->type() == QEvent::Show) {
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -31,9 +31,11 @@ public:
     // the system does not answer, or once `stop` is requested.
     virtual std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) = 0;
 
-    // The user's home folder, and where the user's preference files live.
+    // The user's home folder, where the user's preference files live, and where the program's
+    // pictures and translations are.
     virtual std::filesystem::path HomeFolder() = 0;
     virtual std::filesystem::path PreferencesFolder() = 0;
+    virtual std::filesystem::path ResourcesFolder() = 0;
 
     // Hands a web page or mailto URL to the browser or mail client.
     virtual void OpenUrl(const std::string& url) = 0;
@@ -63,6 +65,7 @@ public:
     }
     std::filesystem::path HomeFolder() override { return inner_.HomeFolder(); }
     std::filesystem::path PreferencesFolder() override { return inner_.PreferencesFolder(); }
+    std::filesystem::path ResourcesFolder() override { return inner_.ResourcesFolder(); }
     void OpenUrl(const std::string& url) override { inner_.OpenUrl(url); }
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override { return inner_.NewPrivilegeBroker(); }
     Clipboard& GetClipboard() override { return inner_.GetClipboard(); }

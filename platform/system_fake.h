@@ -3,6 +3,7 @@
 // The program may ask from another thread (the window's inspection does).
 #pragma once
 
+#include "folders.h"
 #include "privileged_fake.h"
 #include "system.h"
 
@@ -28,6 +29,8 @@ public:
     std::map<std::string, int32_t> versions;
     std::filesystem::path home = "/nonexistent/home";
     std::filesystem::path preferences = "/nonexistent/home/Preferences";
+    // The build's own pictures and translations unless the test says otherwise.
+    std::filesystem::path resources = platform::ResourcesFolder();
     // How the privilege broker answers, and what it saw.
     std::shared_ptr<FakeAuthority> authority = std::make_shared<FakeAuthority>();
     MemoryClipboard clipboard;
@@ -44,6 +47,7 @@ public:
     std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) override;
     std::filesystem::path HomeFolder() override { return home; }
     std::filesystem::path PreferencesFolder() override { return preferences; }
+    std::filesystem::path ResourcesFolder() override { return resources; }
     void OpenUrl(const std::string& url) override;
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override;
     Clipboard& GetClipboard() override { return clipboard; }

@@ -59,6 +59,11 @@ std::filesystem::path HostSystem::PreferencesFolder()
     return platform::PreferencesFolder();
 }
 
+std::filesystem::path HostSystem::ResourcesFolder()
+{
+    return platform::ResourcesFolder();
+}
+
 void HostSystem::OpenUrl(const std::string& url)
 {
     platform::OpenUrl(url);

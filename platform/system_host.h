@@ -20,6 +20,7 @@ public:
     std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) override;
     std::filesystem::path HomeFolder() override;
     std::filesystem::path PreferencesFolder() override;
+    std::filesystem::path ResourcesFolder() override;
     void OpenUrl(const std::string& url) override;
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override;
     Clipboard& GetClipboard() override;

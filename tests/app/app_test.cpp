@@ -5,13 +5,15 @@
 #include "app/lifecycle.h"
 #include "app/links.h"
 #include "app/menu_bar.h"
-#include "app/message_box.h"
 #include "app/notice_hooks.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
+#include "platform/system_fake.h"
 #include "probe/record.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/quit_requests.h"
+#include "tests/support/report_windows.h"
 #include "tests/support/screenshot.h"
-#include "url_recorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,7 @@ namespace olv {
 namespace {
 
 struct ItemRow {
+    MenuItem item;
     const char* menu;
     const char* name;
     const char* text;
@@ -48,23 +51,26 @@ TEST(MenuBar1, MenusItemsTextsShortcutsAndRolesInOrder)
     EXPECT_EQ(menus[2]->title(), "Window");
 
     const ItemRow rows[] = {
-        { "FileMenu", "FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), QAction::QuitRole },
-        { "FileMenu", "About", "About Olvander", QKeySequence(), QAction::AboutRole },
-        { "FileMenu", "FileClose", "Close Window", QKeySequence(Qt::CTRL | Qt::Key_W),
+        { MenuItem::FileQuit, "FileMenu", "FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q),
+            QAction::QuitRole },
+        { MenuItem::About, "FileMenu", "About", "About Olvander", QKeySequence(), QAction::AboutRole },
+        { MenuItem::FileClose, "FileMenu", "FileClose", "Close Window", QKeySequence(Qt::CTRL | Qt::Key_W),
             QAction::TextHeuristicRole },
-        { "InfoMenu", "InfoWebsite", "Online Info", QKeySequence(), QAction::TextHeuristicRole },
-        { "InfoMenu", "InfoContactDeveloper", "Contact Developer", QKeySequence(),
+        { MenuItem::InfoWebsite, "InfoMenu", "InfoWebsite", "Online Info", QKeySequence(),
             QAction::TextHeuristicRole },
-        { "InfoMenu", "InfoGotoQuillon", "Mehr \u00fcber Quillon erfahren", QKeySequence(),
+        { MenuItem::InfoContactDeveloper, "InfoMenu", "InfoContactDeveloper", "Contact Developer", QKeySequence(),
             QAction::TextHeuristicRole },
-        { "WindowMenu", "Menu_Minimize", "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M),
+        { MenuItem::InfoGotoQuillon, "InfoMenu", "InfoGotoQuillon", "Mehr \u00fcber Quillon erfahren",
+            QKeySequence(), QAction::TextHeuristicRole },
+        { MenuItem::Menu_Minimize, "WindowMenu", "Menu_Minimize", "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M),
             QAction::TextHeuristicRole },
     };
     QStringList expectedOrder[3];
     for (const ItemRow& row : rows) {
         SCOPED_TRACE(row.name);
-        QAction* item = bar.Item(row.name);
+        QAction* item = bar.Item(row.item);
         ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->objectName(), row.name);
         EXPECT_EQ(item->text(), QString::fromUtf8(row.text));
         EXPECT_EQ(item->shortcut(), row.shortcut);
         EXPECT_EQ(item->menuRole(), row.role);
@@ -80,48 +86,53 @@ TEST(MenuBar1, MenusItemsTextsShortcutsAndRolesInOrder)
             actual << item->objectName();
         EXPECT_EQ(actual, expectedOrder[m]);
     }
-    EXPECT_EQ(bar.Item("NoSuchItem"), nullptr);
+    // A menu's own entry is its item too.
+    EXPECT_EQ(bar.Item(MenuItem::InfoMenu), menus[1]->menuAction());
+    EXPECT_EQ(bar.Item(MenuItem::InfoMenu)->objectName(), "InfoMenu");
 }
 
 TEST(App, EnablesItsItemsBeforeAMenuOpens)
 {
-    App app;
+    platform::FakeSystem system;
+    App app(system);
     MenuBar1& bar = MenuBar1::Instance();
-    const char* enabledByApp[]
-        = { "FileQuit", "FileClose", "InfoMenu", "InfoContactDeveloper", "InfoGotoQuillon" };
-    for (const char* name : enabledByApp)
-        bar.Item(name)->setEnabled(false);
+    const MenuItem enabledByApp[] = { MenuItem::FileQuit, MenuItem::FileClose, MenuItem::InfoMenu,
+        MenuItem::InfoContactDeveloper, MenuItem::InfoGotoQuillon };
+    for (MenuItem item : enabledByApp)
+        bar.Item(item)->setEnabled(false);
     emit bar.Menus()[1]->aboutToShow();
-    for (const char* name : enabledByApp)
-        EXPECT_TRUE(bar.Item(name)->isEnabled()) << name;
+    for (MenuItem item : enabledByApp)
+        EXPECT_TRUE(bar.Item(item)->isEnabled()) << bar.Item(item)->objectName().toStdString();
 }
 
 TEST(App, WebPagesAndMailsOfTheHelpMenu)
 {
-    App app;
+    platform::FakeSystem system;
+    App app(system);
     MenuBar1& bar = MenuBar1::Instance();
     struct Row {
-        const char* item;
+        MenuItem item;
         std::string url;
     } rows[] = {
-        { "InfoWebsite", links::AuthorSite() + "/English/Programs/OLV/OLV.html" },
+        { MenuItem::InfoWebsite, links::AuthorSite() + "/English/Programs/OLV/OLV.html" },
         // One fixed text: the blank stays a blank and the address is not encoded.
-        { "InfoContactDeveloper", "mailto:" + links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin," },
-        { "InfoGotoQuillon", links::DevelopmentToolPage() },
+        { MenuItem::InfoContactDeveloper,
+            "mailto:" + links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin," },
+        { MenuItem::InfoGotoQuillon, links::DevelopmentToolPage() },
     };
     for (const Row& row : rows) {
-        test::UrlRecorder recorder;
         bar.Item(row.item)->trigger();
-        EXPECT_EQ(recorder.Single(), row.url) << row.item;
+        EXPECT_EQ(system.TakeSingleUrl(), row.url) << bar.Item(row.item)->objectName().toStdString();
     }
 }
 
 TEST(App, AboutOpensTheAboutWindowThroughItsHook)
 {
-    App app;
+    platform::FakeSystem system;
+    App app(system);
     int shown = 0;
     Hooks().showAbout = [&] { ++shown; };
-    MenuBar1::Instance().Item("About")->trigger();
+    MenuBar1::Instance().Item(MenuItem::About)->trigger();
     Hooks().showAbout = nullptr;
     EXPECT_EQ(shown, 1);
 }
@@ -130,7 +141,8 @@ TEST(App, AboutOpensTheAboutWindowThroughItsHook)
 // does under the Mac's application-wide menu bar.
 TEST(App, CloseAndMinimiseActOnTheFrontmostWindow)
 {
-    App app;
+    platform::FakeSystem system;
+    App app(system);
     QWidget back;
     back.setWindowTitle("back");
     back.show();
@@ -155,22 +167,21 @@ TEST(App, CloseAndMinimiseActOnTheFrontmostWindow)
 
 TEST(App, QuitClosesEveryWindowThenQuits)
 {
-    App app;
-    std::vector<int> quits;
-    SetQuitHookForTests([&](int status) { quits.push_back(status); });
+    platform::FakeSystem system;
+    App app(system);
+    test::QuitRecorder quits;
     QWidget window;
     window.show();
-    MenuBar1::Instance().Item("FileQuit")->trigger();
+    MenuBar1::Instance().Item(MenuItem::FileQuit)->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(IsQuitting());
-    EXPECT_EQ(quits, std::vector<int> { 0 });
-    SetQuitting(false);
-    SetQuitHookForTests(nullptr);
+    EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
 }
 
 TEST(App, OpenLoadsThePreferenceAndCloseSavesIt)
 {
-    App app;
+    platform::FakeSystem system;
+    App app(system);
     GlobalProperties::ResetRecord();
     std::vector<std::string> steps;
     Hooks().loadPreference = [&] {
@@ -187,31 +198,21 @@ TEST(App, OpenLoadsThePreferenceAndCloseSavesIt)
     GlobalProperties::ResetRecord();
 }
 
-QList<QWidget*> ReportWindows()
-{
-    QList<QWidget*> found;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == "win_ReportError" && window->isVisible())
-            found << window;
-    }
-    return found;
-}
-
 // A preference that cannot be read is reported under "App.Open"; the warning setting stays
 // false, so the read-website warning will show. The prefix without a final space runs into
 // the label.
 TEST(App, OpenReportsAFailingPreferenceUnderItsLabel)
 {
-    InstallErrorReporting();
-    App app;
+    platform::FakeSystem system;
+    InstallErrorReporting(system);
+    App app(system);
     GlobalProperties::ResetRecord();
     Hooks().loadPreference = [] { throw NoOpenTransportException(); };
     app.Event_Open();
     Hooks().loadPreference = nullptr;
-    const QList<QWidget*> reports = ReportWindows();
+    const QList<QWidget*> reports = test::ReportWindows();
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports[0]->findChild<QLabel*>("ST_ErrorMessage")->text(),
-        "Unhandled NoOpenTransportException error inApp.Open");
+    EXPECT_EQ(test::ReportedErrors(), QStringList { "Unhandled NoOpenTransportException error inApp.Open" });
     EXPECT_FALSE(GlobalProperties::DontShowWarningToReadWebsite);
     test::SaveScreenshot(*reports[0], "win_ReportError-App.Open");
     reports[0]->close();
@@ -222,16 +223,14 @@ TEST(App, OpenReportsAFailingPreferenceUnderItsLabel)
 // status 1 instead of the process aborting.
 TEST(App, AnExceptionThatNoHandlerTakesAtStartEndsTheRun)
 {
-    App app;
-    QStringList messages;
-    SetMessageHookForTests([&](const QString& text) { messages << text; });
-    SetQuitHookForTests([](int) {});
+    platform::FakeSystem system;
+    App app(system);
+    test::MessageBoxes messages;
+    test::QuitRecorder quits;
     app.SetDefaultWindow([]() -> QWidget& { throw std::length_error("no window"); });
     EXPECT_EQ(app.Run(), 1);
-    SetMessageHookForTests(nullptr);
-    SetQuitHookForTests(nullptr);
-    SetQuitting(false);
-    EXPECT_EQ(messages,
+    EXPECT_EQ(quits.Statuses(), std::vector<int> { 1 });
+    EXPECT_EQ(messages.Texts(),
         QStringList {
             "An exception of class std::length_error was not handled. The application must shut down." });
 }

@@ -1,6 +1,6 @@
 // The simulated restart: after a switch the Mac runs the kernel its configuration, processor,
 // firmware, system and model allow, and the tools report it.
-#include "simulated_mac.h"
+#include "tests/support/simulated_mac.h"
 
 #include "macsim/machine.h"
 #include "macsim/restart.h"

@@ -3,6 +3,7 @@
 #include "app/notice_hooks.h"
 #include "modeswitch/mode_script.h"
 #include "platform/shell.h"
+#include "platform/privileged_fake.h"
 #include "platform/system_host.h"
 #include "plist/plist.h"
 #include "probe/record.h"
@@ -247,11 +248,18 @@ TEST_F(ModeSwitchWindowTest, AScriptSwappedWhileThePasswordDialogIsUpRunsNothing
 
 TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothingMore)
 {
-    auto authority = std::make_shared<olv::platform::FakeAuthority>();
-    Window_Main::Probing probing;
-    probing.privileges
-        = [authority] { return std::make_unique<olv::platform::FakePrivilegeBroker>(authority); };
-    auto window = std::make_unique<Window_Main>(std::move(probing));
+    // This system, but with a privilege broker that answers as the test says.
+    class AskingTheTest final : public olv::platform::SystemDecorator {
+    public:
+        using SystemDecorator::SystemDecorator;
+        std::unique_ptr<olv::platform::PrivilegeBroker> NewPrivilegeBroker() override
+        {
+            return std::make_unique<olv::platform::FakePrivilegeBroker>(authority);
+        }
+        std::shared_ptr<olv::platform::FakeAuthority> authority = std::make_shared<olv::platform::FakeAuthority>();
+    } system(system_);
+    const std::shared_ptr<olv::platform::FakeAuthority> authority = system.authority;
+    auto window = std::make_unique<Window_Main>(system);
     window->show();
     ASSERT_TRUE(olv::test::OpenAndInspect(*window));
     ASSERT_TRUE(window->RB_Choose[0]->isChecked());

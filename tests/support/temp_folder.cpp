@@ -5,6 +5,20 @@
 
 namespace olv::test {
 namespace fs = std::filesystem;
+namespace {
+
+// A test may have taken a folder's permissions away: each folder is opened up before it is read.
+void OpenUp(const fs::path& folder)
+{
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+            OpenUp(entry.path());
+    }
+}
+
+} // namespace
 
 TempFolder::TempFolder(const std::string& leaf)
 {
@@ -18,12 +32,8 @@ TempFolder::TempFolder(const std::string& leaf)
 
 TempFolder::~TempFolder()
 {
+    OpenUp(root_);
     std::error_code ignored;
-    for (fs::recursive_directory_iterator it(root_, ignored), end; !ignored && it != end; it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(root_, ignored);
 }
 

@@ -13,8 +13,8 @@
 namespace olv::pictures {
 namespace {
 
-std::map<std::string, QPixmap>* g_held = nullptr;
-std::optional<std::filesystem::path> g_folder;
+// By the file's whole path.
+std::map<std::filesystem::path, QPixmap>* g_held = nullptr;
 
 void ForgetAll()
 {
@@ -22,10 +22,10 @@ void ForgetAll()
     g_held = nullptr;
 }
 
-std::map<std::string, QPixmap>& Held()
+std::map<std::filesystem::path, QPixmap>& Held()
 {
     if (!g_held) {
-        g_held = new std::map<std::string, QPixmap>;
+        g_held = new std::map<std::filesystem::path, QPixmap>;
         // Pixmaps must go before the application object does.
         qAddPostRoutine(ForgetAll);
     }
@@ -51,18 +51,23 @@ QPixmap LoadFile(const std::filesystem::path& file)
     return plain;
 }
 
-const QPixmap* Load(const char* fileName)
+const QPixmap* LoadFrom(const std::filesystem::path& folder, const char* fileName)
 {
-    auto& held = Held();
-    if (auto found = held.find(fileName); found != held.end())
-        return &found->second;
-    const std::filesystem::path folder = g_folder ? *g_folder : platform::ResourcesFolder();
     if (folder.empty())
         return nullptr;
-    QPixmap picture = LoadFile(folder / fileName);
+    const std::filesystem::path file = folder / fileName;
+    auto& held = Held();
+    if (auto found = held.find(file); found != held.end())
+        return &found->second;
+    QPixmap picture = LoadFile(file);
     if (picture.isNull())
         return nullptr;
-    return &held.emplace(fileName, std::move(picture)).first->second;
+    return &held.emplace(file, std::move(picture)).first->second;
+}
+
+const QPixmap* Load(const char* fileName)
+{
+    return LoadFrom(platform::ResourcesFolder(), fileName);
 }
 
 constexpr const char kContext[] = "Pictures";
@@ -214,11 +219,9 @@ const Picture* ByFileName(std::string_view fileName)
     return nullptr;
 }
 
-void SetFolderForTests(std::optional<std::filesystem::path> folder)
+const QPixmap* Load(const Picture& picture, const std::filesystem::path& folder)
 {
-    g_folder = std::move(folder);
-    if (g_held)
-        g_held->clear();
+    return LoadFrom(folder, picture.fileName);
 }
 
 } // namespace olv::pictures

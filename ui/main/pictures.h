@@ -1,6 +1,7 @@
 // The status pictures: one accessor per picture. Each loads its file from the resources folder
 // on first use and keeps it for the rest of the run, shared by every canvas that shows it; a
-// picture that cannot be loaded gives nothing and is tried again on the next request.
+// picture that cannot be loaded gives nothing and is tried again on the next request. Windows
+// load them from the resources folder of the system they were given.
 #pragma once
 
 #include "base/local_text.h"
@@ -8,7 +9,6 @@
 #include <QPixmap>
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 namespace olv::pictures {
@@ -46,8 +46,7 @@ const Picture* end();
 // The picture with this file name; null for one the program does not know.
 const Picture* ByFileName(std::string_view fileName);
 
-// Tests: load from `folder` instead of the resources folder (nothing: back to it), and forget
-// every picture held so far.
-void SetFolderForTests(std::optional<std::filesystem::path> folder);
+// `picture` from `folder`, as the accessors load it from the resources folder.
+const QPixmap* Load(const Picture& picture, const std::filesystem::path& folder);
 
 } // namespace olv::pictures

@@ -257,7 +257,8 @@ void Window_About::ShowIcon(bool pressed)
 {
     const olv::pictures::Picture* picture
         = olv::pictures::ByFileName(pressed ? "Icon 64 pressed.jpg" : "Icon 64.jpg");
-    Canvas_OLX->SetBackdrop(QLatin1String(picture->name), picture->accessor(), olv::Tr(picture->description));
+    Canvas_OLX->SetBackdrop(QLatin1String(picture->name), olv::pictures::Load(*picture, system_.ResourcesFolder()),
+        olv::Tr(picture->description));
 }
 
 void Window_About::SetCopyrightLook(bool linkColor, bool bold)

@@ -9,10 +9,8 @@ namespace olv {
 
 void AddWindowShortcuts(QWidget& window)
 {
-    for (const char* name : { "FileQuit", "FileClose", "Menu_Minimize" }) {
-        if (QAction* item = MenuBar1::Instance().Item(QLatin1String(name)))
-            window.addAction(item);
-    }
+    for (MenuItem item : { MenuItem::FileQuit, MenuItem::FileClose, MenuItem::Menu_Minimize })
+        window.addAction(MenuBar1::Instance().Item(item));
 }
 
 } // namespace olv

@@ -2,11 +2,12 @@
 // hangs, fills in as the answers come, keeps the mode selection until the last probe has run,
 // and closes at once whatever a tool is doing.
 #include "platform/shell.h"
+#include "platform/system_host.h"
 #include "probe/record.h"
 #include "tests/support/screenshot.h"
-#include "tests/macsim/misbehaving_tools.h"
-#include "tests/macsim/simulated_mac.h"
-#include "tests/ui/main/open_window.h"
+#include "tests/support/misbehaving_tools.h"
+#include "tests/support/simulated_mac.h"
+#include "tests/support/main_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 
@@ -44,7 +45,8 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
     SimulatedMac mac("MacBookPro5,3");
     MisbehavingTools tools(
         std::map<std::string, std::string> { { "system_profiler", "exec sleep 987661\n" } });
-    Window_Main window { Window_Main::Probing {} };
+    olv::platform::HostSystem system;
+    Window_Main window { system };
     window.show();
 
     // The longest time the event loop went without a tick of a 20 ms timer.
@@ -100,7 +102,8 @@ TEST_F(BackgroundInspection, ClosingWhileAToolHangsEndsItAtOnce)
     SimulatedMac mac("MacBookPro5,1");
     MisbehavingTools tools(std::map<std::string, std::string> {
         { "ioreg", "sleep 987662 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } });
-    auto window = std::make_unique<Window_Main>(Window_Main::Probing {});
+    olv::platform::HostSystem system;
+    auto window = std::make_unique<Window_Main>(system);
     window->show();
     window->Event_Open();
     ASSERT_TRUE(QTest::qWaitFor([] { return ProcessesWith("987662") == 1; }, 10000)) << "the tool runs";

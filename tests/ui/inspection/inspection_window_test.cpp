@@ -3,10 +3,11 @@
 #include "app/notice_hooks.h"
 #include "app/tr.h"
 #include "app/translations.h"
+#include "platform/system_host.h"
 #include "probe/record.h"
 #include "tests/support/screenshot.h"
-#include "tests/macsim/simulated_mac.h"
-#include "tests/ui/main/open_window.h"
+#include "tests/support/simulated_mac.h"
+#include "tests/support/main_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -47,7 +48,7 @@ protected:
     {
         GlobalProperties::ResetRecord();
         GlobalProperties::DontShowWarningToReadWebsite = true;
-        olv::InstallNotices(olv::Hooks());
+        olv::InstallNotices(olv::Hooks(), system);
     }
     void TearDown() override
     {
@@ -56,6 +57,8 @@ protected:
         SettleDeletions();
         GlobalProperties::ResetRecord();
     }
+
+    olv::platform::HostSystem system;
 };
 
 QString PictureName(const char* fileName)
@@ -77,12 +80,12 @@ struct Shown {
     const char* helpTagStart;
 };
 
-void OpenAndCheck(const Shown& e)
+void OpenAndCheck(const Shown& e, olv::platform::System& system)
 {
     SCOPED_TRACE(e.profile);
     olv::test::SimulatedMac mac(e.profile);
     GlobalProperties::ResetRecord();
-    Window_Main window { Window_Main::Probing {} };
+    Window_Main window { system };
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
@@ -148,7 +151,7 @@ TEST_F(Inspection, OneMachineOfEachVerdictAndABrokenOne)
             "CheckMarkSupported.png", kOfficially },
     };
     for (const Shown& e : cases)
-        OpenAndCheck(e);
+        OpenAndCheck(e, system);
 }
 
 // Opens the main window on a system below 10.6; returns the sheet it shows.
@@ -188,7 +191,7 @@ void CheckSheetLayout(Window_NoLeoWarning& sheet, QWidget& window, int width, in
 TEST_F(Inspection, BelowTenSixTheSheetInEnglish)
 {
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window { Window_Main::Probing {} };
+    Window_Main window { system };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -216,7 +219,7 @@ TEST_F(Inspection, BelowTenSixTheSheetInGerman)
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
     ASSERT_FALSE(german.Files().isEmpty());
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window { Window_Main::Probing {} };
+    Window_Main window { system };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -249,7 +252,7 @@ public:
 TEST_F(Inspection, EscapeClosesTheSheetAsOkDoes)
 {
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window { Window_Main::Probing {} };
+    Window_Main window { system };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -264,7 +267,7 @@ TEST_F(Inspection, AnyOtherLocalizationKeepsTheLaidOutWidth)
     FrenchLanguage french;
     QCoreApplication::installTranslator(&french);
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window { Window_Main::Probing {} };
+    Window_Main window { system };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     QCoreApplication::removeTranslator(&french);
     ASSERT_NE(sheet, nullptr);
@@ -275,7 +278,7 @@ TEST_F(Inspection, TenSixAndLaterShowNoSheet)
 {
     for (const char* profile : { "MacBookPro5,1-10.6.0", "MacBookPro5,1-10.7.5" }) {
         olv::test::SimulatedMac mac(profile);
-        Window_Main window { Window_Main::Probing {} };
+        Window_Main window { system };
         window.show();
         EXPECT_TRUE(olv::test::OpenAndInspect(window)) << profile;
         EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr) << profile;
@@ -287,7 +290,7 @@ TEST_F(Inspection, TheSheetWaitsForTheReadWebsiteWarning)
 {
     GlobalProperties::DontShowWarningToReadWebsite = false;
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
-    Window_Main window { Window_Main::Probing {} };
+    Window_Main window { system };
     Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
     Window_ReadWebsite* first = Window_ReadWebsite::OpenInstance();
     ASSERT_NE(first, nullptr);

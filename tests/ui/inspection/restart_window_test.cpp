@@ -1,14 +1,17 @@
 // The whole demonstration on a simulated Mac: switch to 64-bit in the window, restart the Mac,
 // start the program again. The running kernel follows the switch where the Mac can run the
 // 64-bit kernel and stays 32-bit where it cannot.
-#include "app/message_box.h"
 #include "app/notice_hooks.h"
 #include "macsim/machine.h"
 #include "macsim/restart.h"
+#include "platform/system_host.h"
 #include "probe/record.h"
-#include "screenshot.h"
-#include "tests/macsim/simulated_mac.h"
-#include "tests/ui/main/open_window.h"
+#include "tests/support/environment.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/simulated_mac.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/main_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -17,7 +20,6 @@
 
 #include <QApplication>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -36,38 +38,34 @@ class SimulatedRestart : public ::testing::TestWithParam<std::pair<const char*, 
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home_.isValid());
-        oldHome_ = qgetenv("HOME");
-        qputenv("HOME", home_.path().toUtf8());
         GlobalProperties::ResetRecord();
         GlobalProperties::DontShowWarningToReadWebsite = true;
-        olv::InstallNotices(olv::Hooks());
-        olv::SetMessageHookForTests([this](const QString& text) { messages_ << text; });
+        olv::InstallNotices(olv::Hooks(), system_);
     }
     void TearDown() override
     {
-        olv::SetMessageHookForTests(nullptr);
         for (QWidget* window : QApplication::topLevelWidgets())
             window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         GlobalProperties::ResetRecord();
-        qputenv("HOME", oldHome_);
     }
 
     // The program as it opens at a start.
-    static std::unique_ptr<Window_Main> Start()
+    std::unique_ptr<Window_Main> Start()
     {
         GlobalProperties::ResetRecord();
         GlobalProperties::DontShowWarningToReadWebsite = true;
-        auto window = std::make_unique<Window_Main>();
+        auto window = std::make_unique<Window_Main>(system_);
         window->show();
         EXPECT_TRUE(olv::test::OpenAndInspect(*window));
         return window;
     }
 
-    QTemporaryDir home_;
-    QByteArray oldHome_;
-    QStringList messages_;
+    olv::test::TempFolder home_;
+    olv::test::ScopedVariable homeVariable_ { "HOME", home_.path().string() };
+    olv::platform::HostSystem system_;
+    olv::test::MessageBoxes messageBoxes_;
+    const QStringList& messages_ = messageBoxes_.Texts();
 };
 
 TEST_P(SimulatedRestart, TheRunningKernelFollowsTheSwitchWhereTheMacAllows)

@@ -6,10 +6,12 @@
 #include "app/notice_hooks.h"
 #include "app/translations.h"
 #include "probe/main_window_texts.h"
+#include "platform/system_fake.h"
 #include "probe/record.h"
+#include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
-#include "tests/probe/fake_system.h"
-#include "tests/ui/main/open_window.h"
+#include "tests/support/system_tree.h"
+#include "tests/support/main_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 
@@ -35,11 +37,9 @@ protected:
         olv::Hooks() = olv::NoticeHooks();
         olv::Hooks().showFeedback = [this] { outcome.push_back("feedback"); };
         olv::Hooks().showNoLeoWarning = [this](QWidget&) { outcome.push_back("unsupported-OS sheet"); };
-        olv::SetQuitHookForTests([this](int status) { outcome.push_back("quit " + std::to_string(status)); });
     }
     void TearDown() override
     {
-        olv::SetQuitHookForTests(nullptr);
         olv::Hooks() = saved_;
         GlobalProperties::ResetRecord();
     }
@@ -53,6 +53,20 @@ protected:
         return probing;
     }
 
+    // The notices asked for, then the quits.
+    std::vector<std::string> Outcome() const
+    {
+        std::vector<std::string> all = outcome;
+        for (int status : quits.Statuses())
+            all.push_back("quit " + std::to_string(status));
+        return all;
+    }
+
+    void OpenOnThisComputer(const char* screenshot, const QString& caption, const QString& whyStart);
+
+    // This machine's findings are not the system's tools': nothing may be asked of it.
+    olv::platform::FakeSystem system;
+    olv::test::QuitRecorder quits;
     std::vector<std::string> outcome;
 
 private:
@@ -68,7 +82,7 @@ TEST_F(ThisMachineWindow, AMacOf2006RunningLinux)
 {
     FakeSystemTree tree;
     olv::test::MacOf2006(tree);
-    Window_Main window(OnTree(tree));
+    Window_Main window(system, OnTree(tree));
     EXPECT_EQ(window.Source(), olv::FindingsSource::ThisMachine);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -94,7 +108,9 @@ TEST_F(ThisMachineWindow, AMacOf2006RunningLinux)
 
     // A Mac: capable but not supported while its 64-bit kernel runs asks for feedback as ever.
     window.close();
-    EXPECT_EQ(outcome, std::vector<std::string> { "feedback" });
+    EXPECT_EQ(Outcome(), std::vector<std::string> { "feedback" });
+    EXPECT_TRUE(system.Commands().empty());
+    EXPECT_TRUE(system.GestaltSelectors().empty());
 }
 
 TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
@@ -106,7 +122,7 @@ TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
     Window_Main::Probing probing = OnTree(tree);
     const olv::SystemFiles files = tree.Files();
     probing.thisMachine = [files] { return olv::ReadThisMachine(files, { "Linux", "6.1.0", "vax" }); };
-    Window_Main window(std::move(probing));
+    Window_Main window(system, std::move(probing));
     window.show();
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
 
@@ -123,16 +139,15 @@ TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
     // Not a Mac: no feedback mail for it, however unknown its model.
     EXPECT_EQ(window.Record().ModelSupported, "unknown model");
     window.close();
-    EXPECT_EQ(outcome, std::vector<std::string> { "quit 0" });
+    EXPECT_EQ(Outcome(), std::vector<std::string> { "quit 0" });
 }
 
 // The window on the computer these tests run on, as `./run --this-machine` shows it.
-void OpenOnThisComputer(const char* screenshot, const QString& caption, const QString& whyStart,
-    std::vector<std::string>& outcome)
+void ThisMachineWindow::OpenOnThisComputer(const char* screenshot, const QString& caption, const QString& whyStart)
 {
     Window_Main::Probing probing;
     probing.source = olv::FindingsSource::ThisMachine;
-    Window_Main window(std::move(probing));
+    Window_Main window(system, std::move(probing));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
@@ -150,16 +165,16 @@ void OpenOnThisComputer(const char* screenshot, const QString& caption, const QS
     for (olv::Canvas* canvas : { window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,
              window.Canvas_KernelMode, window.Canvas_Checkmark })
         EXPECT_TRUE(canvas->HasPicture()) << canvas->objectName().toStdString();
-    EXPECT_TRUE(outcome.empty()) << "no unsupported-OS sheet: the group's help tag says why";
+    EXPECT_TRUE(Outcome().empty()) << "no unsupported-OS sheet: the group's help tag says why";
     olv::test::SaveScreenshot(window, screenshot);
     window.close();
-    EXPECT_EQ(outcome, std::vector<std::string> { facts.isMac ? "feedback" : "quit 0" });
+    EXPECT_EQ(Outcome(), std::vector<std::string> { facts.isMac ? "feedback" : "quit 0" });
 }
 
 TEST_F(ThisMachineWindow, ThisComputerInEnglish)
 {
     OpenOnThisComputer("Window_Main-this-computer-English", "This computer",
-        "The kernel's startup mode can only be switched", outcome);
+        "The kernel's startup mode can only be switched");
 }
 
 TEST_F(ThisMachineWindow, ThisComputerInGerman)
@@ -167,7 +182,7 @@ TEST_F(ThisMachineWindow, ThisComputerInGerman)
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
     ASSERT_FALSE(german.Files().isEmpty());
     OpenOnThisComputer("Window_Main-this-computer-German", QString::fromUtf8("Dieser Computer"),
-        QString::fromUtf8("Der Startmodus des Kernels l\u00e4sst sich nur"), outcome);
+        QString::fromUtf8("Der Startmodus des Kernels l\u00e4sst sich nur"));
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 #include "app/help_tags.h"
 #include "app/translations.h"
 #include "probe/main_window_texts.h"
-#include "screenshot.h"
-#include "tests/ui/main/quiet_probing.h"
+#include "platform/system_fake.h"
+#include "tests/support/main_window.h"
+#include "tests/support/screenshot.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 
@@ -109,7 +110,7 @@ protected:
     {
         if (GetParam())
             german_.emplace(QLocale(QLocale::German, QLocale::Germany));
-        window_ = std::make_unique<Window_Main>(olv::test::QuietProbing());
+        window_ = std::make_unique<Window_Main>(system_, olv::test::AsAMac());
         window_->SetSupportedHelpTag(olv::Localized(olv::main_window_texts::kGB_MacCapableButNotSupported));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -119,6 +120,7 @@ protected:
     QString Language() const { return GetParam() ? QStringLiteral("de") : QStringLiteral("en"); }
 
     std::optional<olv::Translations> german_;
+    olv::platform::FakeSystem system_;
     std::unique_ptr<Window_Main> window_;
 };
 

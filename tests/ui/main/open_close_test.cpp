@@ -5,9 +5,12 @@
 #include "app/notice_hooks.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
+#include "platform/system_fake.h"
 #include "probe/record.h"
+#include "tests/support/main_window.h"
+#include "tests/support/quit_requests.h"
+#include "tests/support/report_windows.h"
 #include "tests/support/screenshot.h"
-#include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/close_decision.h"
 #include "ui/main/placement.h"
@@ -64,36 +67,6 @@ TEST(AskForFeedback, UnknownModelsAndUnsupportedOnesRunningSixtyFourBit)
             << row.verdict << " " << row.kernelMode;
 }
 
-// A simulated machine for the probes: fixed outputs by command line, and a log of the run.
-struct Machine {
-    std::map<std::string, std::string> outputs;
-    std::string failing; // this command raises NilObjectException
-    std::vector<std::string>* log;
-
-    Window_Main::Probing Probing()
-    {
-        struct Runner final : olv::CommandRunner {
-            Machine* machine;
-            explicit Runner(Machine* m)
-                : machine(m)
-            {
-            }
-            std::string Run(const std::string& line) override
-            {
-                machine->log->push_back(line);
-                if (line == machine->failing)
-                    throw olv::NilObjectException();
-                auto found = machine->outputs.find(line);
-                return found == machine->outputs.end() ? std::string() : found->second;
-            }
-        };
-        Window_Main::Probing probing;
-        probing.runners = [this] { return std::make_unique<Runner>(this); };
-        probing.gestalt = [](std::string_view) { return std::optional<int32_t>(0x1068); };
-        return probing;
-    }
-};
-
 const std::map<std::string, std::string> kMacBookPro51 = {
     { "sysctl hw.cpu64bit_capable", "hw.cpu64bit_capable: 1\n" },
     { "ioreg -l -p IODeviceTree | grep firmware-abi", "    | |   \"firmware-abi\" = <\"EFI64\">\n" },
@@ -113,44 +86,47 @@ const std::vector<std::string> kProbeCommands = {
     "sysctl hw.model",
 };
 
+// A MacBookPro5,1 under 10.6.8; the read-website warning and the commands asked go into `log`,
+// in their order.
 class OpenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         GlobalProperties::ResetRecord();
-        olv::InstallErrorReporting();
+        system.outputs = kMacBookPro51;
+        system.versions["sysv"] = 0x1068;
+        olv::InstallErrorReporting(system);
         olv::Hooks().showReadWebsite = [this](QWidget& main) {
-            log.push_back("read website warning over " + main.objectName().toStdString());
+            log.push_back("read website warning over " + main.objectName().toStdString() + " after "
+                + std::to_string(system.Commands().size()) + " commands");
         };
     }
     void TearDown() override
     {
         olv::Hooks().showReadWebsite = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == "win_ReportError")
-                delete window;
-        }
+        olv::test::DeleteReportWindows();
         olv::InstallExceptionHandler(nullptr);
         GlobalProperties::ResetRecord();
     }
 
-    static QStringList ReportedMessages()
+    std::vector<std::string> Log() const
     {
-        QStringList messages;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == "win_ReportError" && window->isVisible())
-                messages << window->findChild<QLabel*>("ST_ErrorMessage")->text();
-        }
-        return messages;
+        std::vector<std::string> all = log;
+        const std::vector<std::string> commands = system.Commands();
+        all.insert(all.end(), commands.begin(), commands.end());
+        return all;
     }
 
+    olv::platform::FakeSystem system;
     std::vector<std::string> log;
-    Machine machine { kMacBookPro51, "", &log };
 };
+
+using olv::test::AsAMac;
+using olv::test::ReportedErrors;
 
 TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
 {
-    Window_Main window(machine.Probing());
+    Window_Main window(system, AsAMac());
     window.show();
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
 
@@ -158,9 +134,9 @@ TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
     const olv::TopLeft place = olv::MainWindowPlacement(available.width(), available.height(), 633, 350);
     EXPECT_EQ(window.pos(), QPoint(place.left, place.top));
 
-    std::vector<std::string> expected { "read website warning over Window_Main" };
+    std::vector<std::string> expected { "read website warning over Window_Main after 0 commands" };
     expected.insert(expected.end(), kProbeCommands.begin(), kProbeCommands.end());
-    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Log(), expected);
 
     // What the probes found is on the window.
     EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processor64bit");
@@ -173,45 +149,45 @@ TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
     EXPECT_EQ(window.GB_Machine_Configuration->title(), "Your Current Configuration (MacBookPro5,1):");
     EXPECT_EQ(window.Record().ModelSupported, "capable");
     EXPECT_EQ(GlobalProperties::KernelMode, 64);
-    EXPECT_TRUE(ReportedMessages().isEmpty());
+    EXPECT_TRUE(ReportedErrors().isEmpty());
     olv::test::SaveScreenshot(window, "Window_Main-MacBookPro5,1");
 }
 
 TEST_F(OpenTest, NoWarningWhenTheUserTurnedItOff)
 {
     GlobalProperties::DontShowWarningToReadWebsite = true;
-    Window_Main window(machine.Probing());
+    Window_Main window(system, AsAMac());
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
-    EXPECT_EQ(log, kProbeCommands);
+    EXPECT_EQ(Log(), kProbeCommands);
 }
 
 TEST_F(OpenTest, AFailingProbeIsReportedAndTheNextOnesStillRun)
 {
-    machine.failing = "ioreg -l -p IODeviceTree | grep firmware-abi";
-    Window_Main window(machine.Probing());
+    system.throwOn = "ioreg -l -p IODeviceTree | grep firmware-abi";
+    Window_Main window(system, AsAMac());
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
-    EXPECT_EQ(ReportedMessages(), QStringList { "NilObjectException in Window_Main.Determine_EFI" });
-    EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()), kProbeCommands);
+    EXPECT_EQ(ReportedErrors(), QStringList { "ShellNotRunningException in Window_Main.Determine_EFI" });
+    EXPECT_EQ(system.Commands(), kProbeCommands);
     EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "CheckMarkSupported");
 }
 
 TEST_F(OpenTest, AFailureOfTheOpenHandlerItselfSkipsTheProbes)
 {
     olv::Hooks().showReadWebsite = [](QWidget&) { throw olv::NilObjectException(); };
-    Window_Main window(machine.Probing());
+    Window_Main window(system, AsAMac());
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
-    EXPECT_EQ(ReportedMessages(), QStringList { "NilObjectException in Window_Main.Open" });
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(ReportedErrors(), QStringList { "NilObjectException in Window_Main.Open" });
+    EXPECT_TRUE(Log().empty());
     EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processorunknown");
 }
 
 TEST_F(OpenTest, AnExceptionTheCentralHandlerDeclinesGoesOnToTheFramework)
 {
     olv::Hooks().showReadWebsite = [](QWidget&) { throw std::logic_error("not ours"); };
-    Window_Main window(machine.Probing());
+    Window_Main window(system, AsAMac());
     EXPECT_THROW(window.Event_Open(), std::logic_error);
-    EXPECT_TRUE(ReportedMessages().isEmpty());
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(ReportedErrors().isEmpty());
+    EXPECT_TRUE(Log().empty());
 }
 
 class CloseTest : public ::testing::Test {
@@ -219,17 +195,30 @@ protected:
     void SetUp() override
     {
         GlobalProperties::ResetRecord();
-        olv::SetQuitHookForTests([this](int status) { outcome.push_back("quit " + std::to_string(status)); });
-        olv::Hooks().showFeedback = [this] { outcome.push_back("feedback"); };
+        olv::Hooks().showFeedback = [this] { feedback.push_back("feedback"); };
     }
     void TearDown() override
     {
         olv::Hooks().showFeedback = nullptr;
-        olv::SetQuitHookForTests(nullptr);
-        olv::SetQuitting(false);
         GlobalProperties::ResetRecord();
     }
-    std::vector<std::string> outcome;
+    // The feedback windows asked for, then the quits.
+    std::vector<std::string> Outcome() const
+    {
+        std::vector<std::string> all = feedback;
+        for (int status : quits.Statuses())
+            all.push_back("quit " + std::to_string(status));
+        return all;
+    }
+    void Clear()
+    {
+        feedback.clear();
+        quits.Clear();
+    }
+
+    olv::platform::FakeSystem system;
+    olv::test::QuitRecorder quits;
+    std::vector<std::string> feedback;
 };
 
 TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
@@ -246,13 +235,13 @@ TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
         { "not supported", 32, "quit 0" },
     };
     for (const auto& row : rows) {
-        outcome.clear();
+        Clear();
         GlobalProperties::KernelMode = row.kernelMode;
-        Window_Main window;
+        Window_Main window(system, olv::test::AsAMac());
         window.Record().ModelSupported = row.verdict;
         window.show();
         window.close();
-        EXPECT_EQ(outcome, std::vector<std::string> { row.outcome }) << row.verdict << " " << row.kernelMode;
+        EXPECT_EQ(Outcome(), std::vector<std::string> { row.outcome }) << row.verdict << " " << row.kernelMode;
         EXPECT_FALSE(window.isVisible());
     }
 }
@@ -260,21 +249,21 @@ TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
 TEST_F(CloseTest, QuittingDoesNotAskOnTheWayOut)
 {
     olv::SetQuitting(true);
-    Window_Main window;
+    Window_Main window(system, olv::test::AsAMac());
     window.Record().ModelSupported = "unknown model";
     window.show();
     window.close();
-    EXPECT_EQ(outcome, std::vector<std::string> { "quit 0" });
+    EXPECT_EQ(Outcome(), std::vector<std::string> { "quit 0" });
 }
 
 TEST_F(CloseTest, WithoutAFeedbackWindowClosingQuits)
 {
     olv::Hooks().showFeedback = nullptr;
-    Window_Main window;
+    Window_Main window(system, olv::test::AsAMac());
     window.Record().ModelSupported = "unknown model";
     window.show();
     window.close();
-    EXPECT_EQ(outcome, std::vector<std::string> { "quit 0" });
+    EXPECT_EQ(Outcome(), std::vector<std::string> { "quit 0" });
 }
 
 } // namespace

@@ -1,20 +1,19 @@
 // The picture accessors: loaded on first use from the resources folder, held and shared once
 // loaded, tried again while missing; and the window without any picture files.
+#include "platform/system_fake.h"
+#include "platform/system_host.h"
+#include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
-#include "tests/ui/main/open_window.h"
-#include "tests/ui/main/quiet_probing.h"
+#include "tests/support/temp_folder.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
-
-#include "platform/folders.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -22,45 +21,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Pictures from a resources folder of the test's own, empty at first.
 class PicturesTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    static const olv::pictures::Picture& Named(const char* fileName)
     {
-        std::string pattern = (fs::temp_directory_path() / "olv-pictures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        olv::pictures::SetFolderForTests(folder);
-    }
-    void TearDown() override
-    {
-        olv::pictures::SetFolderForTests(std::nullopt);
-        fs::remove_all(folder);
+        return *olv::pictures::ByFileName(fileName);
     }
 
-    fs::path folder;
+    olv::test::TempFolder resources;
+    const fs::path& folder = resources.path();
 };
 
 TEST_F(PicturesTest, MissingThenPresentThenHeld)
 {
-    EXPECT_EQ(olv::pictures::EFI64bit(), nullptr);
-    EXPECT_EQ(olv::pictures::EFI64bit(), nullptr);
+    const olv::pictures::Picture& efi = Named("EFI 64bit.png");
+    EXPECT_EQ(olv::pictures::Load(efi, folder), nullptr);
+    EXPECT_EQ(olv::pictures::Load(efi, folder), nullptr);
 
     QPixmap drawn(128, 128);
     drawn.fill(Qt::darkGreen);
     ASSERT_TRUE(drawn.save(QString::fromStdString((folder / "EFI 64bit.png").string())));
-    const QPixmap* first = olv::pictures::EFI64bit();
+    const QPixmap* first = olv::pictures::Load(efi, folder);
     ASSERT_NE(first, nullptr) << "tried again once the file is there";
     EXPECT_EQ(first->size(), QSize(128, 128));
 
     // Held for the rest of the run: the file going away changes nothing.
     fs::remove(folder / "EFI 64bit.png");
-    EXPECT_EQ(olv::pictures::EFI64bit(), first);
+    EXPECT_EQ(olv::pictures::Load(efi, folder), first);
 }
 
 TEST_F(PicturesTest, AFileThatIsNoPictureGivesNothing)
 {
     std::ofstream(folder / "kernel 64bit.png") << "not a picture";
-    EXPECT_EQ(olv::pictures::kernel64bit(), nullptr);
+    EXPECT_EQ(olv::pictures::Load(Named("kernel 64bit.png"), folder), nullptr);
 }
 
 TEST_F(PicturesTest, EveryPictureHasItsFileNameAndAFinding)
@@ -78,7 +72,9 @@ TEST_F(PicturesTest, EveryPictureHasItsFileNameAndAFinding)
 
 TEST_F(PicturesTest, WithoutPictureFilesTheWindowStillOpensWithEverything)
 {
-    Window_Main window(olv::test::QuietProbing());
+    olv::platform::FakeSystem system;
+    system.resources = folder;
+    Window_Main window(system, olv::test::AsAMac());
     window.show();
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
     for (olv::Canvas* canvas : { window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,
@@ -96,11 +92,11 @@ TEST_F(PicturesTest, WithoutPictureFilesTheWindowStillOpensWithEverything)
 // The real pictures, generated into the build's resources folder.
 TEST(Pictures, TheBuiltPicturesAreSharedByEveryCanvasThatShowsThem)
 {
-    olv::pictures::SetFolderForTests(std::nullopt);
+    olv::platform::HostSystem system;
     const QPixmap* efi = olv::pictures::EFI32bit();
-    ASSERT_NE(efi, nullptr) << "no pictures in " << olv::platform::ResourcesFolder();
-    Window_Main one;
-    Window_Main two;
+    ASSERT_NE(efi, nullptr) << "no pictures in " << system.ResourcesFolder();
+    Window_Main one(system);
+    Window_Main two(system);
     EXPECT_EQ(one.Canvas_EFI->Backdrop().cacheKey(), efi->cacheKey());
     EXPECT_EQ(two.Canvas_EFI->Backdrop().cacheKey(), efi->cacheKey());
     for (const olv::pictures::Picture* p = olv::pictures::begin(); p != olv::pictures::end(); ++p)

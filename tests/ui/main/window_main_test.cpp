@@ -337,8 +337,8 @@ TEST(Window_Main, InGerman)
     // The menu bar exists already; the language change reaches it as an event.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(
-        olv::MenuBar1::Instance().Item("FileClose")->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
-    EXPECT_EQ(olv::MenuBar1::Instance().Item("FileMenu")->text(), "&Ablage");
+        olv::MenuBar1::Instance().Item(olv::MenuItem::FileClose)->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
+    EXPECT_EQ(olv::MenuBar1::Instance().Item(olv::MenuItem::FileMenu)->text(), "&Ablage");
     FakeSystem system;
     Window_Main window(system, AsAMac());
     window.show();
@@ -384,12 +384,13 @@ TEST(Window_Main, GermanMenuSaysStrg)
 {
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    Window_Main window(QuietProbing());
+    FakeSystem system;
+    Window_Main window(system, AsAMac());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QMenu* file = olv::MenuBar1::Instance().Menus().first();
     EXPECT_EQ(
-        olv::MenuBar1::Instance().Item("FileQuit")->shortcut().toString(QKeySequence::NativeText), "Strg+Q");
+        olv::MenuBar1::Instance().Item(olv::MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText), "Strg+Q");
 #ifndef Q_OS_MACOS
     QMenuBar* bar = window.menuBar();
     file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));

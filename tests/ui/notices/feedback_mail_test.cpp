@@ -1,4 +1,5 @@
 #include "app/mail.h"
+#include "platform/system_fake.h"
 #include "ui/notices/feedback_mail.h"
 
 #include <gtest/gtest.h>
@@ -93,24 +94,20 @@ TEST(FeedbackSystemVersion, GestaltAnswersAndFailures)
         { { { "sys1", 10 }, { "sys2", 10 }, { "sys3", 5 } }, "10.10.5" },
     };
     for (const Case& c : cases) {
-        std::vector<std::string> asked;
+        platform::FakeSystem system;
+        system.versions = c.answers;
         FeedbackFacts facts;
-        FillSystemVersion(facts, [&](std::string_view selector) -> std::optional<int32_t> {
-            asked.emplace_back(selector);
-            auto it = c.answers.find(std::string(selector));
-            if (it == c.answers.end())
-                return std::nullopt;
-            return it->second;
-        });
+        FillSystemVersion(facts, system);
         EXPECT_EQ(SystemVersionText(facts), c.expected);
-        EXPECT_EQ(asked, (std::vector<std::string> { "sys1", "sys2", "sys3" }));
+        EXPECT_EQ(system.GestaltSelectors(), (std::vector<std::string> { "sys1", "sys2", "sys3" }));
     }
 }
 
 TEST(FeedbackSystemVersion, UnansweredSystemGivesZerosInTheBody)
 {
     FeedbackFacts facts = SampleFacts();
-    FillSystemVersion(facts, [](std::string_view) { return std::optional<int32_t>(); });
+    platform::FakeSystem unanswered;
+    FillSystemVersion(facts, unanswered);
     EXPECT_NE(FeedbackMailBody("English", facts).find("\n\nSystem: 0.0.0\n\n"), std::string::npos);
 }
 

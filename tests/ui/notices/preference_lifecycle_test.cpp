@@ -8,8 +8,8 @@
 #include "plist/preferences.h"
 #include "probe/record.h"
 #include "temporary_home.h"
-#include "tests/ui/main/open_window.h"
-#include "tests/ui/main/quiet_probing.h"
+#include "tests/support/main_window.h"
+#include "tests/support/quit_requests.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_read_website.h"
@@ -33,8 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using olv::test::PreferenceFileWith;
 
-using olv::test::QuietProbing;
-
 struct Report {
     std::string label;
     std::string message;
@@ -45,9 +43,9 @@ protected:
     void SetUp() override
     {
         saved_ = olv::Hooks();
-        olv::InstallNotices(olv::Hooks());
+        home.Lend(system);
+        olv::InstallNotices(olv::Hooks(), system);
         olv::Hooks().showFeedback = nullptr;
-        olv::SetQuitHookForTests([this](int status) { quits.push_back(status); });
         olv::InstallExceptionHandler([this](const std::exception_ptr& error, const std::string& label) {
             reports.push_back({ label, olv::ErrorMessageFor(error, label).value_or("") });
             return true;
@@ -56,21 +54,20 @@ protected:
     void TearDown() override
     {
         olv::InstallExceptionHandler(nullptr);
-        olv::SetQuitHookForTests(nullptr);
         olv::Hooks() = saved_;
     }
 
     // One run of the program up to the point where the user sees the main window.
     struct Run {
-        std::unique_ptr<olv::App> app = std::make_unique<olv::App>();
+        std::unique_ptr<olv::App> app;
         std::unique_ptr<Window_Main> main;
     };
     Run Start()
     {
-        Run run;
+        Run run { std::make_unique<olv::App>(system), nullptr };
         GlobalProperties::ResetRecord();
         run.app->Event_Open();
-        run.main = std::make_unique<Window_Main>(QuietProbing());
+        run.main = std::make_unique<Window_Main>(system, olv::test::AsAMac());
         run.main->show();
         EXPECT_TRUE(olv::test::OpenAndInspect(*run.main));
         return run;
@@ -97,7 +94,8 @@ protected:
     }
 
     olv::test::TemporaryHome home;
-    std::vector<int> quits;
+    olv::platform::FakeSystem system;
+    olv::test::QuitRecorder quits;
     std::vector<Report> reports;
 
 private:
@@ -112,7 +110,7 @@ TEST_F(PreferenceLifecycleTest, FirstStartShowsTheSheetAndQuittingWritesTheKeyAs
     EXPECT_EQ(Sheet()->parentWidget(), run.main.get());
     EXPECT_FALSE(Sheet()->CB_Dont_Show_Again->isChecked());
     Quit(run);
-    EXPECT_EQ(quits, std::vector<int> { 0 });
+    EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
     EXPECT_EQ(home.ReadPreferenceFile(), PreferenceFileWith("<false/>"));
     ExpectCodes();
     EXPECT_TRUE(reports.empty());
@@ -154,7 +152,7 @@ TEST_F(PreferenceLifecycleTest, QuittingWithoutTheSheetStillRewritesTheFileWithI
     Run run = Start();
     EXPECT_EQ(Sheet(), nullptr);
     Quit(run);
-    EXPECT_EQ(quits, std::vector<int> { 0 });
+    EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
     EXPECT_EQ(home.ReadPreferenceFile(), written) << "rewritten in the writer's layout";
     ExpectCodes();
     EXPECT_TRUE(reports.empty());
@@ -241,7 +239,7 @@ TEST_F(PreferenceLifecycleTest, AnUnusablePreferencesFolderOrFileIsReportedAndNo
         { "a folder that cannot be made",
             [&] {
                 std::ofstream(blocker) << "";
-                setenv("XDG_CONFIG_HOME", (blocker / "Preferences").c_str(), 1);
+                system.preferences = blocker / "Preferences";
             },
             false },
         { "a preference file that cannot be read",
@@ -270,10 +268,10 @@ TEST_F(PreferenceLifecycleTest, AnUnusablePreferencesFolderOrFileIsReportedAndNo
         Sheet()->close();
         Quit(run);
         EXPECT_EQ(reports.size(), 1u) << "closing and quitting raise nothing";
-        EXPECT_EQ(quits, std::vector<int> { 0 });
-        quits.clear();
+        EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
+        quits.Clear();
 
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        system.preferences = config;
         std::error_code ec;
         fs::permissions(config, fs::perms::owner_all, ec);
         if (c.needsPermissions) {

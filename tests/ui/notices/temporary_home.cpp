@@ -3,41 +3,28 @@
 #include "plist/preferences.h"
 #include "probe/record.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace olv::test {
 namespace fs = std::filesystem;
 
 TemporaryHome::TemporaryHome()
+    : homeVariable_("HOME", home_.path().string())
+    , configVariable_("XDG_CONFIG_HOME", PreferencesFolder().string())
 {
-    std::string pattern = (fs::temp_directory_path() / "olv-home-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    home_ = pattern;
-    const char* home = std::getenv("HOME");
-    oldHome_ = home ? home : "";
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    hadConfig_ = config != nullptr;
-    oldConfig_ = config ? config : "";
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", PreferencesFolder().c_str(), 1);
     GlobalProperties::ResetRecord();
 }
 
 TemporaryHome::~TemporaryHome()
 {
-    setenv("HOME", oldHome_.c_str(), 1);
-    if (hadConfig_)
-        setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    std::error_code ec;
-    fs::permissions(PreferencesFolder(), fs::perms::owner_all, ec);
-    fs::remove_all(home_, ec);
     GlobalProperties::ResetRecord();
+}
+
+void TemporaryHome::Lend(platform::FakeSystem& system) const
+{
+    system.home = Home();
+    system.preferences = PreferencesFolder();
 }
 
 fs::path TemporaryHome::PreferenceFile() const

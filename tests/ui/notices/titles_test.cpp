@@ -3,7 +3,8 @@
 #include "app/message_box.h"
 #include "app/report_error_window.h"
 #include "app/translations.h"
-#include "screenshot.h"
+#include "platform/system_fake.h"
+#include "tests/support/screenshot.h"
 #include "temporary_home.h"
 #include "ui/notices/restart_required_warning.h"
 #include "ui/notices/window_about.h"
@@ -26,24 +27,26 @@ namespace {
 
 struct TitleRow {
     const char* window;
-    std::function<QWidget*(QWidget& main)> open; // the notice, owned by the caller
+    std::function<QWidget*(QWidget& main, olv::platform::System& system)> open; // owned by the caller
     const char* english;
     const char* german;
 };
 
 const TitleRow kRows[] = {
-    { "Window_About", [](QWidget&) -> QWidget* { return new Window_About; }, "About Olvander",
+    { "Window_About", [](QWidget&, olv::platform::System& system) -> QWidget* { return new Window_About(system); }, "About Olvander",
         "\u00dcber Olvander" },
-    { "Window_ReadWebsite", [](QWidget& main) -> QWidget* { return new Window_ReadWebsite(main); },
+    { "Window_ReadWebsite", [](QWidget& main, olv::platform::System& system) -> QWidget* { return new Window_ReadWebsite(main, system); },
         "32- or 64-bit Kernel Olvander", "32- oder 64-Bit-Kernel Olvander" },
-    { "Window_NoLeoWarning", [](QWidget& main) -> QWidget* { return &Window_NoLeoWarning::Instance(main); },
+    { "Window_NoLeoWarning", [](QWidget& main, olv::platform::System&) -> QWidget* { return &Window_NoLeoWarning::Instance(main); },
         "Unsupported OS", "Nicht unterst\u00fctztes System" },
     { "Window_RestartRequiredWarning",
-        [](QWidget&) -> QWidget* { return &Window_RestartRequiredWarning::Instance(); }, "Restart required",
+        [](QWidget&, olv::platform::System&) -> QWidget* { return &Window_RestartRequiredWarning::Instance(); }, "Restart required",
         "Neustart erforderlich" },
-    { "Window_AskToProvideFeedback", [](QWidget&) -> QWidget* { return new Window_AskToProvideFeedback; },
+    { "Window_AskToProvideFeedback", [](QWidget&, olv::platform::System& system) -> QWidget* { return new Window_AskToProvideFeedback(system); },
         "Please send feedback", "Bitte um R\u00fcckmeldung" },
-    { "win_ReportError", [](QWidget&) -> QWidget* { return new win_ReportError(QStringLiteral("test")); },
+    { "win_ReportError", [](QWidget&, olv::platform::System& system) -> QWidget* {
+            return new win_ReportError(QStringLiteral("test"), system);
+        },
         "Report error", "Fehler melden" },
 };
 
@@ -62,6 +65,7 @@ protected:
     QString Language() const { return GetParam() ? QStringLiteral("de") : QStringLiteral("en"); }
 
     olv::test::TemporaryHome home_;
+    olv::platform::FakeSystem system_;
     std::optional<olv::Translations> german_;
     QWidget main_;
 };
@@ -70,7 +74,7 @@ TEST_P(TitlesTest, EachNoticeIsTitledInTheProgramsLanguage)
 {
     for (const TitleRow& row : kRows) {
         SCOPED_TRACE(row.window);
-        QPointer<QWidget> notice = row.open(main_);
+        QPointer<QWidget> notice = row.open(main_, system_);
         ASSERT_NE(notice, nullptr);
         EXPECT_EQ(notice->objectName(), row.window);
         EXPECT_EQ(notice->windowTitle(), QString::fromUtf8(Expected(row)));
@@ -80,7 +84,6 @@ TEST_P(TitlesTest, EachNoticeIsTitledInTheProgramsLanguage)
 
 TEST_P(TitlesTest, AMessageBoxIsTitledWithTheProgramsName)
 {
-    olv::SetMessageHookForTests(nullptr);
     QString title;
     QTimer::singleShot(0, [&title] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -99,7 +102,7 @@ TEST_P(TitlesTest, ScreenshotsShowTheTitles)
         for (const TitleRow& row : kRows) {
             if (qstrcmp(row.window, name) != 0)
                 continue;
-            QPointer<QWidget> notice = row.open(main_);
+            QPointer<QWidget> notice = row.open(main_, system_);
             notice->show();
             olv::test::SaveScreenshotWithTitle(*notice, QStringLiteral("%1_title_%2").arg(name, Language()));
             delete notice.data();

@@ -5,9 +5,10 @@
 #include "app/links.h"
 #include "app/notice_hooks.h"
 #include "platform/open_url.h"
+#include "platform/system_host.h"
 #include "temporary_home.h"
-#include "tests/macsim/simulated_mac.h"
-#include "tests/ui/main/open_window.h"
+#include "tests/support/main_window.h"
+#include "tests/support/simulated_mac.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         saved_ = olv::Hooks();
-        olv::InstallNotices(olv::Hooks());
+        olv::InstallNotices(olv::Hooks(), system);
     }
     void TearDown() override
     {
@@ -50,8 +51,8 @@ protected:
     // Runs the program to its end; `user` acts once the event loop runs. The exit status.
     int RunProgram(const std::function<void()>& user)
     {
-        olv::App app;
-        app.SetDefaultWindow([]() -> QWidget& { return Window_Main::Instance(); });
+        olv::App app(system);
+        app.SetDefaultWindow([this]() -> QWidget& { return Window_Main::Instance(system); });
         QTimer::singleShot(0, qApp, user);
         // Should the program not end by itself, this ends it with another status.
         QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
@@ -60,6 +61,7 @@ protected:
 
     olv::test::TemporaryHome home;
     olv::test::SimulatedMac mac { "MacBookPro7,1" };
+    olv::platform::HostSystem system;
 
 private:
     olv::NoticeHooks saved_;
@@ -69,14 +71,14 @@ TEST_F(WholeRunTest, EmailInfoHandsTheMailToTheSystemAndEndsWithStatusZero)
 {
     std::string verdict;
     const int status = RunProgram([&] {
-        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance()));
+        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance(system)));
         Window_ReadWebsite* sheet = Window_ReadWebsite::OpenInstance();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(sheet->isVisible());
         sheet->CB_Dont_Show_Again->click();
         sheet->PB_Close->click();
-        verdict = Window_Main::Instance().Record().ModelSupported;
-        Window_Main::Instance().close();
+        verdict = Window_Main::Instance(system).Record().ModelSupported;
+        Window_Main::Instance(system).close();
         Window_AskToProvideFeedback* feedback = Window_AskToProvideFeedback::OpenInstance();
         ASSERT_NE(feedback, nullptr);
         feedback->PB_email->click();
@@ -103,8 +105,8 @@ TEST_F(WholeRunTest, EmailInfoHandsTheMailToTheSystemAndEndsWithStatusZero)
 TEST_F(WholeRunTest, ClosingTheFeedbackRequestEndsWithStatusZeroAndSendsNothing)
 {
     const int status = RunProgram([&] {
-        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance()));
-        Window_Main::Instance().close();
+        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance(system)));
+        Window_Main::Instance(system).close();
         Window_AskToProvideFeedback* feedback = Window_AskToProvideFeedback::OpenInstance();
         ASSERT_NE(feedback, nullptr);
         feedback->close();

@@ -2,11 +2,11 @@
 #include "app/links.h"
 #include "app/notice_hooks.h"
 #include "app/translations.h"
+#include "platform/system_fake.h"
 #include "tests/support/screenshot.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/window_about.h"
-#include "url_recorder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -42,7 +40,8 @@ void Leave(QWidget* control)
 
 TEST(Window_About, SettingsControlsAndTexts)
 {
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     window.Show();
     EXPECT_EQ(window.objectName(), "Window_About");
     EXPECT_EQ(window.windowTitle(), "About Olvander");
@@ -88,7 +87,8 @@ TEST(Window_About, SettingsControlsAndTexts)
 
 TEST(Window_About, CentredOnAWindowAtOneHundredFifty)
 {
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     // 100 + (633 - 284) / 2 = 274.5 and 50 + (350 - 190) / 2 = 130, in whole pixels.
     window.CentreOn(QRect(100, 50, 633, 350));
     EXPECT_EQ(window.geometry(), QRect(274, 130, 284, 190));
@@ -99,36 +99,33 @@ TEST(Window_About, CentredOnAWindowAtOneHundredFifty)
 
 TEST(Window_About, OpensCentredOnTheMainWindow)
 {
-    // The main window's probes find no tools on this PATH and go quickly to their defaults.
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "olv-about-no-tools";
-    std::filesystem::create_directories(empty);
-    const std::string oldPath = std::getenv("PATH");
-    setenv("PATH", empty.c_str(), 1);
+    // The main window's probes find no tools and go quickly to their defaults.
+    olv::platform::FakeSystem system;
     olv::NoticeHooks saved = olv::Hooks();
     olv::Hooks() = olv::NoticeHooks();
 
-    Window_Main& main = Window_Main::Instance();
+    Window_Main& main = Window_Main::Instance(system);
     main.move(100, 50);
     const QRect frame = main.geometry();
-    Window_About& about = Window_About::Instance();
+    Window_About& about = Window_About::Instance(system);
     about.Show();
     EXPECT_EQ(about.geometry().x(), static_cast<int>(frame.x() + (frame.width() - 284) / 2.0));
     EXPECT_EQ(about.geometry().y(), static_cast<int>(frame.y() + (frame.height() - 190) / 2.0));
-    EXPECT_EQ(&Window_About::Instance(), &about) << "one instance while it is open";
+    EXPECT_EQ(&Window_About::Instance(system), &about) << "one instance while it is open";
     about.Show();
-    EXPECT_EQ(&Window_About::Instance(), &about);
+    EXPECT_EQ(&Window_About::Instance(system), &about);
     about.close();
     main.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_About::OpenInstance(), nullptr);
 
     olv::Hooks() = saved;
-    setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST(Window_About, CursorsOverTheThreeLinks)
 {
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     window.Show();
     for (QWidget* link : { static_cast<QWidget*>(window.Canvas_OLX),
              static_cast<QWidget*>(window.ST_ProgramName), static_cast<QWidget*>(window.ST_Copyright) }) {
@@ -142,7 +139,8 @@ TEST(Window_About, CursorsOverTheThreeLinks)
 
 TEST(Window_About, IconShowsPressedAndOpensTheProgramPageOnlyWhenReleasedInside)
 {
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     window.Show();
     olv::Canvas* icon = window.Canvas_OLX;
     const struct {
@@ -159,33 +157,33 @@ TEST(Window_About, IconShowsPressedAndOpensTheProgramPageOnlyWhenReleasedInside)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.release.x() << "," << row.release.y());
-        olv::test::UrlRecorder recorder;
         QTest::mousePress(icon, Qt::LeftButton, {}, QPoint(32, 32));
         EXPECT_EQ(icon->PictureName(), "Icon64pressed");
         QTest::mouseRelease(icon, Qt::LeftButton, {}, row.release);
         EXPECT_EQ(icon->PictureName(), "Icon64");
         if (row.opens)
-            EXPECT_EQ(recorder.Single(), olv::links::AuthorSite() + "/English/Programs/OLV/OLV.html");
+            EXPECT_EQ(system.TakeSingleUrl(), olv::links::AuthorSite() + "/English/Programs/OLV/OLV.html");
         else
-            EXPECT_TRUE(recorder.Urls().empty());
+            EXPECT_TRUE(system.OpenedUrls().empty());
     }
 }
 
 TEST(Window_About, ProgramNameOpensItsPageWhereverReleased)
 {
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     window.Show();
     for (QPoint release : { QPoint(100, 9), QPoint(400, 300), QPoint(-50, -50) }) {
-        olv::test::UrlRecorder recorder;
         QTest::mousePress(window.ST_ProgramName, Qt::LeftButton, {}, QPoint(100, 9));
         QTest::mouseRelease(window.ST_ProgramName, Qt::LeftButton, {}, release);
-        EXPECT_EQ(recorder.Single(), olv::links::AuthorSite() + "/English/Programs/OLX/OLX.html");
+        EXPECT_EQ(system.TakeSingleUrl(), olv::links::AuthorSite() + "/English/Programs/OLX/OLX.html");
     }
 }
 
 TEST(Window_About, CopyrightTakesTheLinkColourAndStartsTheMailWhenReleasedInside)
 {
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     window.Show();
     QLabel* copyright = window.ST_Copyright;
 
@@ -193,7 +191,6 @@ TEST(Window_About, CopyrightTakesTheLinkColourAndStartsTheMailWhenReleasedInside
     EXPECT_EQ(TextColor(copyright), kLink);
     EXPECT_FALSE(copyright->font().bold());
     {
-        olv::test::UrlRecorder recorder;
         QTest::mousePress(copyright, Qt::LeftButton, {}, QPoint(110, 15));
         EXPECT_EQ(TextColor(copyright), kLink);
         EXPECT_TRUE(copyright->font().bold());
@@ -201,17 +198,16 @@ TEST(Window_About, CopyrightTakesTheLinkColourAndStartsTheMailWhenReleasedInside
         QTest::mouseRelease(copyright, Qt::LeftButton, {}, QPoint(110, 15));
         EXPECT_EQ(TextColor(copyright), kBlack);
         EXPECT_FALSE(copyright->font().bold());
-        const std::string mail = recorder.Single();
+        const std::string mail = system.TakeSingleUrl();
         EXPECT_EQ(mail, olv::links::ContactDeveloperMail());
         EXPECT_EQ(
             mail.rfind("mailto:" + olv::links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin,", 0),
             0u);
     }
     {
-        olv::test::UrlRecorder recorder;
         QTest::mousePress(copyright, Qt::LeftButton, {}, QPoint(110, 15));
         QTest::mouseRelease(copyright, Qt::LeftButton, {}, QPoint(110, 30));
-        EXPECT_TRUE(recorder.Urls().empty()) << "released on the lower edge: outside";
+        EXPECT_TRUE(system.OpenedUrls().empty()) << "released on the lower edge: outside";
         EXPECT_EQ(TextColor(copyright), kBlack);
         EXPECT_FALSE(copyright->font().bold());
     }
@@ -222,13 +218,13 @@ TEST(Window_About, CopyrightTakesTheLinkColourAndStartsTheMailWhenReleasedInside
 
 TEST(Window_About, OnlyTheLeftButtonPresses)
 {
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     window.Show();
-    olv::test::UrlRecorder recorder;
     QTest::mousePress(window.Canvas_OLX, Qt::RightButton, {}, QPoint(32, 32));
     EXPECT_EQ(window.Canvas_OLX->PictureName(), "Icon64");
     QTest::mouseRelease(window.Canvas_OLX, Qt::RightButton, {}, QPoint(32, 32));
-    EXPECT_TRUE(recorder.Urls().empty());
+    EXPECT_TRUE(system.OpenedUrls().empty());
 }
 
 // The texts that are black in the standard theme take the theme's text colour in a dark one.
@@ -240,7 +236,8 @@ TEST(Window_About, StaysLegibleInADarkTheme)
     dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
     QApplication::setPalette(dark);
     {
-        Window_About window;
+        olv::platform::FakeSystem system;
+        Window_About window(system);
         window.Show();
         for (const QLabel* label : { window.ST_ProgramName, window.ST_VersionNumber, window.ST_Copyright })
             EXPECT_EQ(TextColor(label), QColor(0xe6, 0xe6, 0xe6)) << label->objectName().toStdString();
@@ -256,7 +253,8 @@ TEST(Window_About, StaysLegibleInADarkTheme)
 TEST(Window_About, InGerman)
 {
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
-    Window_About window;
+    olv::platform::FakeSystem system;
+    Window_About window(system);
     window.Show();
     EXPECT_EQ(window.Canvas_OLX->toolTip(), "Klicken, um die Olvander-Website zu besuchen.");
     EXPECT_EQ(window.ST_ProgramName->toolTip(), "Klicken, um die Website des Autors zu besuchen.");
@@ -267,9 +265,8 @@ TEST(Window_About, InGerman)
         EXPECT_LE(label->heightForWidth(label->width()), label->height())
             << label->objectName().toStdString();
     {
-        olv::test::UrlRecorder recorder;
         QTest::mouseClick(window.Canvas_OLX, Qt::LeftButton, {}, QPoint(32, 32));
-        EXPECT_EQ(recorder.Single(), olv::links::AuthorSite() + "/English/Programs/OLV/OLV.html")
+        EXPECT_EQ(system.TakeSingleUrl(), olv::links::AuthorSite() + "/English/Programs/OLV/OLV.html")
             << "the icon leads to the English page in every language";
     }
     olv::test::SaveScreenshot(window, "Window_About-German");

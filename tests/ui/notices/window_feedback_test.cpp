@@ -7,14 +7,16 @@
 #include "app/notice_hooks.h"
 #include "app/translations.h"
 #include "language_override.h"
+#include "platform/system_fake.h"
 #include "probe/record.h"
+#include "tests/support/main_window.h"
+#include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
 #include "tab_order.h"
 #include "temporary_home.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
-#include "url_recorder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,19 +32,6 @@
 
 namespace {
 
-// Answers Gestalt like Mac OS X 10.6.2, or not at all.
-olv::GestaltCall System(bool answers)
-{
-    return [answers](std::string_view selector) -> std::optional<int32_t> {
-        static const std::map<std::string, int32_t, std::less<>> parts
-            = { { "sys1", 10 }, { "sys2", 6 }, { "sys3", 2 } };
-        auto found = parts.find(selector);
-        if (!answers || found == parts.end())
-            return std::nullopt;
-        return found->second;
-    };
-}
-
 class FeedbackTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,16 +39,21 @@ protected:
         GlobalProperties::MacModel = "Macmini9,9";
         GlobalProperties::KernelBootMode = 64;
         GlobalProperties::KernelMode = 32;
-        olv::SetQuitHookForTests([this](int status) { quits.push_back(status); });
     }
-    void TearDown() override
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // The system, answering Gestalt like Mac OS X 10.6.2, or not at all.
+    olv::platform::FakeSystem& System(bool answers)
     {
-        olv::SetQuitHookForTests(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        system.versions.clear();
+        if (answers)
+            system.versions = { { "sys1", 10 }, { "sys2", 6 }, { "sys3", 2 } };
+        return system;
     }
 
     olv::test::TemporaryHome home;
-    std::vector<int> quits;
+    olv::platform::FakeSystem system;
+    olv::test::QuitRecorder quits;
 };
 
 TEST_F(FeedbackTest, SettingsControlsAndTexts)
@@ -114,7 +108,7 @@ TEST_F(FeedbackTest, SettingsControlsAndTexts)
     EXPECT_EQ(window.PB_email->geometry(), QRect(305, 219, 100, 22));
     window.resize(425, 261);
     olv::test::SaveScreenshot(window, "Window_AskToProvideFeedback");
-    EXPECT_TRUE(quits.empty()) << "opening it ends nothing";
+    EXPECT_TRUE(quits.Statuses().empty()) << "opening it ends nothing";
 }
 
 TEST_F(FeedbackTest, EmailHandsOverTheEncodedMailThenQuits)
@@ -156,28 +150,26 @@ TEST_F(FeedbackTest, EmailHandsOverTheEncodedMailThenQuits)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
-        quits.clear();
+        quits.Clear();
         olv::test::LanguageOverride language(QString::fromUtf8(row.language));
-        olv::test::UrlRecorder recorder;
         Window_AskToProvideFeedback window(System(row.gestaltAnswers));
         window.show();
         QTest::mouseClick(window.PB_email, Qt::LeftButton);
-        EXPECT_EQ(recorder.Single(), "mailto:" + encodedAddress + subject + row.body);
-        EXPECT_EQ(quits, std::vector<int> { 0 });
+        EXPECT_EQ(system.TakeSingleUrl(), "mailto:" + encodedAddress + subject + row.body);
+        EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
     }
 }
 
 TEST_F(FeedbackTest, AModelWithSpecialCharactersReachesTheMailUnchanged)
 {
     GlobalProperties::MacModel = "Mac&Book?=#%+ \u00e9";
-    olv::test::UrlRecorder recorder;
     Window_AskToProvideFeedback window(System(true));
     window.show();
     QTest::keyClick(&window, Qt::Key_Return);
-    const std::string url = recorder.Single();
+    const std::string url = system.TakeSingleUrl();
     EXPECT_NE(url.find("Mac%20Model%3A%20Mac%26Book%3F%3D%23%25%2B%20%C3%A9%0A%0A"), std::string::npos)
         << url;
-    EXPECT_EQ(quits, std::vector<int> { 0 }) << "Return presses Email Info";
+    EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 }) << "Return presses Email Info";
 }
 
 TEST_F(FeedbackTest, EveryOtherWayOutQuitsWithStatusZeroAndSendsNothing)
@@ -193,20 +185,18 @@ TEST_F(FeedbackTest, EveryOtherWayOutQuitsWithStatusZeroAndSendsNothing)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
-        quits.clear();
-        olv::test::UrlRecorder recorder;
+        quits.Clear();
         Window_AskToProvideFeedback window(System(true));
         window.show();
         way.leave(window);
-        EXPECT_EQ(quits, std::vector<int> { 0 });
-        EXPECT_TRUE(recorder.Urls().empty());
+        EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
+        EXPECT_TRUE(system.OpenedUrls().empty());
     }
 }
 
 // The real event loop ends with the status the window gives it.
 TEST_F(FeedbackTest, TheEventLoopEndsWithStatusZero)
 {
-    olv::SetQuitHookForTests(nullptr);
     const struct {
         const char* way;
         std::function<void(Window_AskToProvideFeedback&)> leave;
@@ -217,7 +207,6 @@ TEST_F(FeedbackTest, TheEventLoopEndsWithStatusZero)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
-        olv::test::UrlRecorder recorder;
         Window_AskToProvideFeedback window(System(true));
         window.show();
         QTimer::singleShot(0, &window, [&] { way.leave(window); });
@@ -232,7 +221,7 @@ TEST_F(FeedbackTest, TheEventLoopEndsWithStatusZero)
 TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
 {
     olv::NoticeHooks saved = olv::Hooks();
-    olv::InstallNotices(olv::Hooks());
+    olv::InstallNotices(olv::Hooks(), system);
     const struct {
         const char* verdict;
         int kernelMode;
@@ -248,9 +237,9 @@ TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.verdict << ", " << row.kernelMode);
-        quits.clear();
+        quits.Clear();
         GlobalProperties::KernelMode = row.kernelMode;
-        auto* main = new Window_Main; // not opened: no probe runs
+        auto* main = new Window_Main(system, olv::test::AsAMac()); // not opened: no probe runs
         main->setAttribute(Qt::WA_DeleteOnClose);
         main->Record().ModelSupported = row.verdict;
         main->show();
@@ -260,15 +249,14 @@ TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
         if (row.asks) {
             ASSERT_FALSE(feedback.isNull());
             EXPECT_TRUE(feedback->isVisible());
-            EXPECT_TRUE(quits.empty()) << "the program goes on with the feedback window";
-            olv::test::UrlRecorder recorder;
+            EXPECT_TRUE(quits.Statuses().empty()) << "the program goes on with the feedback window";
             feedback->close();
-            EXPECT_EQ(quits, std::vector<int> { 0 });
+            EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(feedback.isNull());
         } else {
             EXPECT_TRUE(feedback.isNull());
-            EXPECT_EQ(quits, std::vector<int> { 0 });
+            EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
         }
     }
     olv::Hooks() = saved;

@@ -5,6 +5,7 @@
 #include "app/translations.h"
 #include "language_override.h"
 #include "platform/file_codes.h"
+#include "platform/system_fake.h"
 #include "plist/preferences.h"
 #include "probe/record.h"
 #include "tests/support/screenshot.h"
@@ -12,7 +13,6 @@
 #include "temporary_home.h"
 #include "ui/notices/preference_at_start_and_quit.h"
 #include "ui/notices/window_read_website.h"
-#include "url_recorder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,7 +41,11 @@ std::unique_ptr<QWidget> MainWindow()
 
 class ReadWebsiteTest : public ::testing::Test {
 protected:
-    void SetUp() override { olv::LoadPreferenceAtStart(); }
+    void SetUp() override
+    {
+        home.Lend(system);
+        olv::LoadPreferenceAtStart(system);
+    }
     void TearDown() override
     {
         main.reset();
@@ -50,13 +54,14 @@ protected:
 
     Window_ReadWebsite& OpenSheet()
     {
-        Window_ReadWebsite& sheet = Window_ReadWebsite::Instance(*main);
+        Window_ReadWebsite& sheet = Window_ReadWebsite::Instance(*main, system);
         sheet.ShowWithin();
         return sheet;
     }
 
     olv::test::TemporaryHome home;
-    olv::App app; // handles the Close Window shortcut
+    olv::platform::FakeSystem system;
+    olv::App app { system }; // handles the Close Window shortcut
     std::unique_ptr<QWidget> main = MainWindow();
 };
 
@@ -135,9 +140,8 @@ TEST_F(ReadWebsiteTest, WebsiteOpensThePageOfTheLanguageAndTheSheetStaysOpen)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.language);
         olv::test::LanguageOverride language(row.language);
-        olv::test::UrlRecorder recorder;
         QTest::mouseClick(sheet.PB_Website, Qt::LeftButton);
-        EXPECT_EQ(recorder.Single(), row.page);
+        EXPECT_EQ(system.TakeSingleUrl(), row.page);
         EXPECT_TRUE(sheet.isVisible());
     }
     sheet.close();
@@ -150,9 +154,8 @@ TEST_F(ReadWebsiteTest, ReturnPressesWebsiteWhereverTheFocusIs)
              static_cast<QWidget*>(sheet.CB_Dont_Show_Again), static_cast<QWidget*>(sheet.PB_Website) }) {
         SCOPED_TRACE(focus->objectName().toStdString());
         focus->setFocus();
-        olv::test::UrlRecorder recorder;
         QTest::keyClick(focus, Qt::Key_Return);
-        EXPECT_EQ(recorder.Single(), olv::links::EnglishProgramPage());
+        EXPECT_EQ(system.TakeSingleUrl(), olv::links::EnglishProgramPage());
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_FALSE(sheet.CB_Dont_Show_Again->isChecked());
     }
@@ -175,7 +178,7 @@ TEST_F(ReadWebsiteTest, TheBoxShowsTheStoredPreference)
         std::filesystem::remove(home.PreferenceFile());
         if (!row.file.empty())
             home.WritePreferenceFile(row.file);
-        olv::LoadPreferenceAtStart();
+        olv::LoadPreferenceAtStart(system);
         Window_ReadWebsite& sheet = OpenSheet();
         EXPECT_EQ(sheet.CB_Dont_Show_Again->isChecked(), row.ticked);
         EXPECT_TRUE(sheet.CB_Dont_Show_Again->isEnabled());
@@ -205,7 +208,7 @@ TEST_F(ReadWebsiteTest, EveryWayOfClosingStoresTheBoxAndWritesTheFile)
             if (!main)
                 main = MainWindow();
             std::filesystem::remove(home.PreferenceFile());
-            olv::LoadPreferenceAtStart();
+            olv::LoadPreferenceAtStart(system);
             Window_ReadWebsite& sheet = OpenSheet();
             QPointer<Window_ReadWebsite> alive(&sheet);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
@@ -232,7 +235,7 @@ TEST_F(ReadWebsiteTest, AStringUnderTheKeyCannotBeChangedByTheBox)
 {
     const std::string file = PreferenceFileWith("<string>true</string>");
     home.WritePreferenceFile(file);
-    olv::LoadPreferenceAtStart();
+    olv::LoadPreferenceAtStart(system);
     EXPECT_FALSE(GlobalProperties::DontShowWarningToReadWebsite);
     Window_ReadWebsite& sheet = OpenSheet();
     QTest::mouseClick(sheet.CB_Dont_Show_Again, Qt::LeftButton);
@@ -258,9 +261,8 @@ TEST_F(ReadWebsiteTest, InGerman)
              sheet.PB_Close, sheet.PB_Website, sheet.CB_Dont_Show_Again })
         EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
     {
-        olv::test::UrlRecorder recorder;
         QTest::keyClick(&sheet, Qt::Key_Return);
-        EXPECT_EQ(recorder.Single(), olv::links::AuthorSite() + "/Deutsch/Programme/OLV/OLV.html");
+        EXPECT_EQ(system.TakeSingleUrl(), olv::links::AuthorSite() + "/Deutsch/Programme/OLV/OLV.html");
     }
     olv::test::SaveScreenshot(sheet, "Window_ReadWebsite-German");
     sheet.close();
