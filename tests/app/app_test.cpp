@@ -17,9 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,26 @@ TEST(App, QuitClosesEveryWindowThenQuits)
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(IsQuitting());
     EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
+}
+
+// Outside the event loop there is none to leave: the request is told of, and a modal loop that
+// runs later is not ended by it. Within the loop it ends the loop with its status.
+TEST(Quit, EndsTheEventLoopItRunsInAndNothingOutsideIt)
+{
+    test::QuitRecorder quits;
+    Quit(3);
+    EXPECT_EQ(quits.Statuses(), std::vector<int> { 3 });
+    {
+        QEventLoop modal;
+        QTimer::singleShot(20, &modal, [&modal] { modal.exit(7); });
+        EXPECT_EQ(modal.exec(), 7);
+    }
+    QObject guard;
+    QTimer::singleShot(0, &guard, [] { Quit(5); });
+    // Should the loop not end, this ends it with another status.
+    QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), 5);
+    EXPECT_EQ(quits.Statuses(), (std::vector<int> { 3, 5 }));
 }
 
 TEST(App, OpenLoadsThePreferenceAndCloseSavesIt)

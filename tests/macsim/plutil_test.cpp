@@ -1,5 +1,6 @@
 // The simulated plutil, run as a process under its own name as the property-list library runs it.
 #include "plist/plist.h"
+#include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -232,8 +233,7 @@ TEST(Plutil, LintReportsEachFile)
 // The property-list library converts binary documents by running `plutil` from PATH.
 TEST(Plutil, TheLibraryReadsAndWritesBinaryDocumentsThroughIt)
 {
-    const std::string path = kBin + ":" + std::getenv("PATH");
-    setenv("PATH", path.c_str(), 1);
+    olv::test::FirstOnPath tools(kBin);
     TempFolder folder;
     const std::string file = folder / "doc.plist";
     WriteFile(file, kDocuments[1]);

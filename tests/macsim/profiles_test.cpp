@@ -1,5 +1,6 @@
 // The committed profiles: one for every model the program's tables know, with the hardware
 // that model had, and each readable with the project's property-list library.
+#include "tests/support/environment.h"
 #include "tests/support/simulated_mac.h"
 
 #include "macsim/machine.h"
@@ -70,7 +71,7 @@ const Hardware kModels[] = {
 
 TEST(MacsimProfiles, EveryModelWithItsHardware)
 {
-    setenv("MACSIM_PROFILES", ProfileFolder().c_str(), 1);
+    ScopedVariable profiles("MACSIM_PROFILES", ProfileFolder());
     for (const Hardware& h : kModels) {
         macsim::Profile p = macsim::ReadProfile(macsim::FindProfile(h.model));
         EXPECT_EQ(p.model, h.model);
@@ -89,7 +90,7 @@ TEST(MacsimProfiles, EveryModelWithItsHardware)
 
 TEST(MacsimProfiles, EveryProfileReadsAndTheSetCoversWhatTestsNeed)
 {
-    setenv("MACSIM_PROFILES", ProfileFolder().c_str(), 1);
+    ScopedVariable profiles("MACSIM_PROFILES", ProfileFolder());
     std::set<std::string> versions, languages;
     for (const std::string& name : macsim::ProfileNames()) {
         macsim::Profile p;

@@ -1,5 +1,6 @@
 // The simulated restart: after a switch the Mac runs the kernel its configuration, processor,
 // firmware, system and model allow, and the tools report it.
+#include "tests/support/environment.h"
 #include "tests/support/simulated_mac.h"
 
 #include "macsim/machine.h"
@@ -96,7 +97,7 @@ TEST(MacsimRestart, WhatEachMacStarts)
 // a start with 6 and 4 held down, which overrides the configuration for that start.
 TEST(MacsimRestart, EveryProfileAgreesWithItsConfiguration)
 {
-    setenv("MACSIM_PROFILES", ProfileFolder().c_str(), 1);
+    ScopedVariable profiles("MACSIM_PROFILES", ProfileFolder());
     for (const std::string& name : macsim::ProfileNames()) {
         SCOPED_TRACE(name);
         SimulatedMac mac(name);
@@ -106,7 +107,6 @@ TEST(MacsimRestart, EveryProfileAgreesWithItsConfiguration)
         EXPECT_EQ(macsim::Starts64BitKernel(machine.profile(), macsim::RequestedArchitecture(machine)),
             machine.profile().kernel64 != keysHeld);
     }
-    unsetenv("MACSIM_PROFILES");
 }
 
 TEST(MacsimRestart, ASwitchShowsAfterTheRestart)

@@ -1,6 +1,7 @@
 // Window_RestartRequiredWarning: layout, texts (English and German), the single instance,
 // and OK by click and by Return.
 #include "app/translations.h"
+#include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
 #include "ui/notices/restart_required_warning.h"
 
@@ -48,17 +49,11 @@ TEST(Window_RestartRequiredWarning, LayoutAndTexts)
     auto* longText = notice->findChild<QLabel*>("ST_WarningLong");
     auto* ok = notice->findChild<QPushButton*>("PB_Ok");
     ASSERT_TRUE(shortText && longText && ok);
-    EXPECT_EQ(shortText->geometry(), QRect(0, 14, 190, 25));
-    EXPECT_EQ(shortText->text(), "Restart required");
-    EXPECT_TRUE(shortText->font().bold());
-    EXPECT_TRUE(shortText->alignment() & Qt::AlignHCenter);
-    EXPECT_TRUE(shortText->wordWrap());
-    EXPECT_EQ(longText->geometry(), QRect(0, 42, 190, 50));
-    EXPECT_EQ(
-        longText->text(), "Obviously a restart is required\nfor your Mac to start up \nin another mode.");
-    EXPECT_FALSE(longText->font().bold());
-    EXPECT_EQ(longText->font().pixelSize(), 11);
-    EXPECT_TRUE(longText->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(olv::test::LooksLike(shortText,
+        { QRect(0, 14, 190, 25), "Restart required", std::nullopt, true, std::nullopt, Qt::AlignHCenter, true }));
+    EXPECT_TRUE(olv::test::LooksLike(longText,
+        { QRect(0, 42, 190, 50), "Obviously a restart is required\nfor your Mac to start up \nin another mode.", 11,
+            false, std::nullopt, Qt::AlignHCenter }));
     EXPECT_EQ(ok->geometry(), QRect(55, 104, 80, 20));
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_TRUE(ok->isDefault());

@@ -1,4 +1,6 @@
 #include "platform/gestalt.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +21,16 @@ class FakeSwVers {
 public:
     explicit FakeSwVers(const std::string* script)
     {
-        folder_ = fs::temp_directory_path() / ("olv-gestalt-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
         if (script) {
             fs::path tool = folder_ / "sw_vers";
             std::ofstream(tool) << "#!/bin/sh\n" << *script;
             fs::permissions(tool, fs::perms::owner_all);
         }
-        const char* path = std::getenv("PATH");
-        savedPath_ = path ? path : "";
-        setenv("PATH", folder_.c_str(), 1);
-    }
-    ~FakeSwVers()
-    {
-        setenv("PATH", savedPath_.c_str(), 1);
-        fs::remove_all(folder_);
     }
 
 private:
-    fs::path folder_;
-    std::string savedPath_;
+    test::TempFolder folder_;
+    test::ScopedVariable path_ { "PATH", folder_.path().string() };
 };
 
 TEST(Gestalt, AnswersFromSwVersProductVersion)

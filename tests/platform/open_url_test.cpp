@@ -1,5 +1,7 @@
 // OpenUrl hands the URL over and returns at once, however long the launcher runs.
 #include "platform/open_url.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,6 @@ class SlowLauncher {
 public:
     SlowLauncher()
     {
-        std::string pattern = (fs::temp_directory_path() / "olv-open-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
         for (const char* tool : { "xdg-open", "open" }) {
             std::ofstream(folder_ / tool)
                 << "#!/bin/sh\n"
@@ -40,17 +38,11 @@ public:
                    "printf '%s' \"$1\" > opened\n";
             fs::permissions(folder_ / tool, fs::perms::owner_all);
         }
-        const char* path = getenv("PATH");
-        oldPath_ = path ? path : "/usr/bin:/bin";
-        setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
     }
     ~SlowLauncher()
     {
         Release();
         WaitForUrlHandOvers(15s);
-        setenv("PATH", oldPath_.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     bool Started() const
@@ -68,8 +60,9 @@ public:
     }
 
 private:
-    fs::path folder_;
-    std::string oldPath_;
+    test::TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
+    test::FirstOnPath launchers_ { folder_.string() };
 };
 
 TEST(OpenUrl, ReturnsWhileTheLauncherStillRunsAndLeavesNoZombie)
@@ -90,11 +83,10 @@ TEST(OpenUrl, ReturnsWhileTheLauncherStillRunsAndLeavesNoZombie)
 
 TEST(OpenUrl, ALauncherThatCannotBeStartedIsNoError)
 {
-    const char* path = getenv("PATH");
-    const std::string oldPath = path ? path : "";
-    setenv("PATH", "/nonexistent", 1);
-    OpenUrl("https://example.org/");
-    setenv("PATH", oldPath.c_str(), 1);
+    {
+        test::ScopedVariable path("PATH", "/nonexistent");
+        OpenUrl("https://example.org/");
+    }
     EXPECT_TRUE(WaitForUrlHandOvers(0ms));
 }
 

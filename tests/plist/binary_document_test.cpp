@@ -1,6 +1,7 @@
 // Binary documents, read and written through the simulated plutil, whatever their paths hold.
 #include "platform/shell.h"
 #include "plist/plist.h"
+#include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
@@ -17,21 +18,6 @@ namespace fs = std::filesystem;
 using test::ReadTextFile;
 using test::TempFolder;
 
-// Puts a folder first on PATH for one test.
-class PathGuard {
-public:
-    explicit PathGuard(const std::string& first)
-    {
-        const char* path = std::getenv("PATH");
-        old_ = path ? path : "";
-        setenv("PATH", (first + ":" + old_).c_str(), 1);
-    }
-    ~PathGuard() { setenv("PATH", old_.c_str(), 1); }
-
-private:
-    std::string old_;
-};
-
 class BinaryDocument : public ::testing::Test {
 protected:
     void SetUp() override
@@ -40,7 +26,7 @@ protected:
         fs::path tools = fs::path(build ? build : "") / "macsim" / "bin";
         if (!build || !fs::exists(tools / "plutil"))
             GTEST_SKIP() << "the simulated plutil is not built";
-        path_ = std::make_unique<PathGuard>(tools.string());
+        path_ = std::make_unique<test::FirstOnPath>(tools.string());
     }
 
     // A binary property list with a string and a nested array.
@@ -55,7 +41,7 @@ protected:
         ASSERT_EQ(ReadTextFile(file).substr(0, 6), "bplist");
     }
 
-    std::unique_ptr<PathGuard> path_;
+    std::unique_ptr<test::FirstOnPath> path_;
 };
 
 TEST_F(BinaryDocument, IsReadThroughACopyAndSavedBackAsBinary)
@@ -121,7 +107,7 @@ TEST_F(BinaryDocument, AFailedConversionIsReportedAndTouchesNothing)
     fs::create_directory(folder / "bin");
     std::ofstream(folder / "bin" / "plutil") << "#!/bin/sh\nexit 1\n";
     fs::permissions(folder / "bin" / "plutil", fs::perms::owner_all);
-    PathGuard broken((folder / "bin").string());
+    test::FirstOnPath broken((folder / "bin").string());
 
     plist doc(file);
     EXPECT_TRUE(doc.error());
@@ -143,7 +129,7 @@ TEST_F(BinaryDocument, ADocumentThatWasNotReadNeverReplacesItsFile)
         fs::create_directory(folder / "bin");
         std::ofstream(folder / "bin" / "plutil") << "#!/bin/sh\nexit 1\n";
         fs::permissions(folder / "bin" / "plutil", fs::perms::owner_all);
-        PathGuard broken((folder / "bin").string());
+        test::FirstOnPath broken((folder / "bin").string());
         doc = std::make_unique<plist>(file);
     }
     // plutil works again by the time the empty document is saved.

@@ -13,12 +13,15 @@ std::string PathWith(const std::string& folder)
 
 } // namespace
 
-ScopedVariable::ScopedVariable(const char* name, const std::string& value)
+ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value)
     : name_(name)
 {
     if (const char* old = std::getenv(name))
         old_ = old;
-    setenv(name, value.c_str(), 1);
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
 }
 
 ScopedVariable::~ScopedVariable()

@@ -8,7 +8,8 @@ namespace olv::test {
 
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const std::string& value);
+    // Nothing unsets it for the scope.
+    ScopedVariable(const char* name, const std::optional<std::string>& value);
     ~ScopedVariable();
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;

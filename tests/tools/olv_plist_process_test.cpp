@@ -1,5 +1,6 @@
 // olv-plist as a process: exit statuses and streams, its JSON against Python's plistlib on files
 // in other programs' layouts, and binary documents through the simulated plutil.
+#include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -98,8 +99,7 @@ TEST(OlvPlistProcess, JsonMatchesPlistlibOnOtherLayouts)
 // A binary document is read and written through the plutil found on PATH: the simulated one.
 TEST(OlvPlistProcess, BinaryDocumentsStayBinary)
 {
-    const std::string path = std::string(OLV_MACSIM_BIN) + ":" + std::getenv("PATH");
-    setenv("PATH", path.c_str(), 1);
+    olv::test::FirstOnPath tools(OLV_MACSIM_BIN);
     TempFolder folder;
     const std::string file = folder / "prefs.plist";
     WriteFile(file, kDocument);

@@ -1,6 +1,7 @@
 // olv-inspect as a process against simulated Macs, and its two report forms.
 #include "platform/shell.h"
 #include "platform/system_fake.h"
+#include "tests/support/environment.h"
 #include "tests/support/misbehaving_tools.h"
 #include "tests/support/process.h"
 #include "tests/support/simulated_mac.h"
@@ -127,36 +128,6 @@ TEST(OlvInspect, RefusesUnknownArguments)
     }
 }
 
-// Sets an environment variable for one test and restores it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value)
-        : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        saved_ = old ? old : "";
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (had_)
-            setenv(name_, saved_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    std::string saved_;
-};
-
 TEST(OlvInspect, TheSourceIsChosenByTheEnvironmentOrByName)
 {
     {
@@ -167,7 +138,7 @@ TEST(OlvInspect, TheSourceIsChosenByTheEnvironmentOrByName)
         EXPECT_NE(named.out.find("mac_model: MacBookPro5,1\n"), std::string::npos) << "the tools on PATH";
         EXPECT_EQ(Inspect({ "--source=this-machine" }).out.substr(0, 21), "source: this-machine\n");
     }
-    ScopedVariable none("MACSIM_ROOT", nullptr);
+    ScopedVariable none("MACSIM_ROOT", std::nullopt);
     EXPECT_EQ(Inspect().out.substr(0, 21), "source: this-machine\n");
     ProcessResult simulated = Inspect({ "--source", "simulated" });
     EXPECT_EQ(simulated.status, 2);
@@ -236,7 +207,7 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
 
 TEST(OlvInspect, OnThisMachineAgreesWithItsOwnSources)
 {
-    ScopedVariable none("MACSIM_ROOT", nullptr);
+    ScopedVariable none("MACSIM_ROOT", std::nullopt);
     ProcessResult result = Inspect({ "--json" });
     EXPECT_EQ(result.status, 0) << result.err;
     const std::string& json = result.out;

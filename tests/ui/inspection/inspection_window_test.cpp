@@ -7,6 +7,7 @@
 #include "probe/record.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/simulated_mac.h"
+#include "tests/support/label_checks.h"
 #include "tests/support/main_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
@@ -174,11 +175,8 @@ void CheckSheetLayout(Window_NoLeoWarning& sheet, QWidget& window, int width, in
     EXPECT_TRUE(sheet.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(sheet.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(sheet.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(sheet.ST_WarningShort->geometry(), QRect(0, 14, width, 25));
-    EXPECT_TRUE(sheet.ST_WarningShort->font().bold());
-    EXPECT_EQ(sheet.ST_WarningLong->geometry(), QRect(0, 42, width, 70));
-    EXPECT_FALSE(sheet.ST_WarningLong->font().bold());
-    EXPECT_EQ(sheet.ST_WarningLong->font().pixelSize(), 11);
+    EXPECT_TRUE(olv::test::LooksLike(sheet.ST_WarningShort, { QRect(0, 14, width, 25), std::nullopt, std::nullopt, true }));
+    EXPECT_TRUE(olv::test::LooksLike(sheet.ST_WarningLong, { QRect(0, 42, width, 70), std::nullopt, 11, false }));
     EXPECT_EQ(sheet.PB_Ok->geometry(), QRect(buttonLeft, 125, 80, 20));
     EXPECT_TRUE(sheet.PB_Ok->isDefault());
     // Every line fits: the width is chosen for the localization's text.

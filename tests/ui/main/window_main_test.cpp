@@ -5,6 +5,7 @@
 #include "app/translations.h"
 #include "modeswitch/mode_script.h"
 #include "platform/system_fake.h"
+#include "tests/support/label_checks.h"
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
@@ -172,11 +173,9 @@ TEST(Window_Main, DonationTextIsBoldCentredMagentaAtSixteen)
     FakeSystem system;
     Window_Main window(system, AsAMac());
     const QLabel* info = window.StaticText1;
-    EXPECT_TRUE(info->font().bold());
-    EXPECT_EQ(info->font().pixelSize(), 16);
+    EXPECT_TRUE(olv::test::LooksLike(
+        info, { std::nullopt, std::nullopt, 16, true, QColor(0xCC, 0x00, 0x99), Qt::AlignHCenter, true }));
     EXPECT_EQ(info->alignment(), Qt::AlignCenter);
-    EXPECT_TRUE(info->wordWrap());
-    EXPECT_EQ(info->palette().color(QPalette::WindowText), QColor(0xCC, 0x00, 0x99));
 }
 
 TEST(Window_Main, CanvasesShowTheirInitialPicturesAndTakeNoFocus)

@@ -3,6 +3,7 @@
 #include "app/notice_hooks.h"
 #include "app/translations.h"
 #include "platform/system_fake.h"
+#include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
@@ -56,26 +57,16 @@ TEST(Window_About, SettingsControlsAndTexts)
     EXPECT_EQ(window.Canvas_OLX->PictureName(), "Icon64");
     EXPECT_EQ(window.Canvas_OLX->toolTip(), "Click to visit the Olvander website.");
 
-    EXPECT_EQ(window.ST_ProgramName->geometry(), QRect(20, 85, 244, 18));
-    EXPECT_EQ(window.ST_ProgramName->text(), "32- or 64-bit Kernel Olvander");
-    EXPECT_TRUE(window.ST_ProgramName->font().bold());
-    EXPECT_EQ(window.ST_ProgramName->font().pixelSize(), 14);
-    EXPECT_EQ(window.ST_ProgramName->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(TextColor(window.ST_ProgramName), kBlack);
+    EXPECT_TRUE(olv::test::LooksLike(window.ST_ProgramName,
+        { QRect(20, 85, 244, 18), "32- or 64-bit Kernel Olvander", 14, true, kBlack, Qt::AlignHCenter }));
     EXPECT_EQ(window.ST_ProgramName->toolTip(), "Click to visit the author's website.");
 
-    EXPECT_EQ(window.ST_VersionNumber->geometry(), QRect(67, 110, 150, 18));
-    EXPECT_EQ(window.ST_VersionNumber->text(), "Version " OLV_PROJECT_VERSION);
-    EXPECT_EQ(window.ST_VersionNumber->font().pixelSize(), 11);
-    EXPECT_FALSE(window.ST_VersionNumber->font().bold());
+    EXPECT_TRUE(olv::test::LooksLike(
+        window.ST_VersionNumber, { QRect(67, 110, 150, 18), "Version " OLV_PROJECT_VERSION, 11, false }));
 
-    EXPECT_EQ(window.ST_Copyright->geometry(), QRect(32, 140, 220, 30));
-    EXPECT_EQ(
-        window.ST_Copyright->text(), QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAll rights reserved."));
-    EXPECT_TRUE(window.ST_Copyright->wordWrap());
-    EXPECT_EQ(window.ST_Copyright->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(window.ST_Copyright->font().pixelSize(), 11);
-    EXPECT_EQ(TextColor(window.ST_Copyright), kBlack);
+    EXPECT_TRUE(olv::test::LooksLike(window.ST_Copyright,
+        { QRect(32, 140, 220, 30), QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAll rights reserved."), 11,
+            std::nullopt, kBlack, Qt::AlignHCenter, true }));
     EXPECT_EQ(window.ST_Copyright->toolTip(), "Contact Developer");
 
     // Every text fits its control.

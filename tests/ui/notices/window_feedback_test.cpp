@@ -9,6 +9,7 @@
 #include "language_override.h"
 #include "platform/system_fake.h"
 #include "probe/record.h"
+#include "tests/support/label_checks.h"
 #include "tests/support/main_window.h"
 #include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
@@ -73,23 +74,16 @@ TEST_F(FeedbackTest, SettingsControlsAndTexts)
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
     QLabel* heading = window.ST_WarningShort;
-    EXPECT_EQ(heading->geometry(), QRect(0, 20, 425, 37));
-    EXPECT_EQ(heading->text(), "Unknown Status");
-    EXPECT_EQ(heading->font().pixelSize(), 24);
-    EXPECT_TRUE(heading->font().bold());
-    EXPECT_EQ(heading->palette().color(QPalette::WindowText), QColor(0x00, 0x40, 0x80));
-    EXPECT_EQ(heading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(olv::test::LooksLike(heading,
+        { QRect(0, 20, 425, 37), "Unknown Status", 24, true, QColor(0x00, 0x40, 0x80), Qt::AlignHCenter }));
 
     QLabel* text = window.ST_WarningLong;
-    EXPECT_EQ(text->geometry(), QRect(20, 71, 385, 127));
-    EXPECT_EQ(text->text(),
-        "The capabilities of your Mac model \nare not yet known to this app \n"
-        "(though there might be a newer version)\n\nWould you please provide feedback\n"
-        "if you are using the latest version?");
-    EXPECT_EQ(text->font().pixelSize(), 16);
-    EXPECT_FALSE(text->font().bold());
-    EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x00));
-    EXPECT_EQ(text->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(olv::test::LooksLike(text,
+        { QRect(20, 71, 385, 127),
+            "The capabilities of your Mac model \nare not yet known to this app \n"
+            "(though there might be a newer version)\n\nWould you please provide feedback\n"
+            "if you are using the latest version?",
+            16, false, QColor(0x00, 0x00, 0x00), Qt::AlignHCenter }));
 
     EXPECT_EQ(window.PB_Close->geometry(), QRect(20, 219, 100, 22));
     EXPECT_EQ(window.PB_Close->text(), "Close");

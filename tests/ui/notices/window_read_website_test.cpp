@@ -8,6 +8,7 @@
 #include "platform/system_fake.h"
 #include "plist/preferences.h"
 #include "probe/record.h"
+#include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
 #include "tab_order.h"
 #include "temporary_home.h"
@@ -82,21 +83,15 @@ TEST_F(ReadWebsiteTest, SettingsControlsAndTexts)
     EXPECT_EQ(sheet.geometry().topLeft(), QPoint(204, 52));
 
     QLabel* warning = sheet.ST_WarningShort;
-    EXPECT_EQ(warning->geometry(), QRect(0, 20, 425, 47));
-    EXPECT_EQ(warning->text(), "WARNING");
-    EXPECT_EQ(warning->font().pixelSize(), 36);
-    EXPECT_TRUE(warning->font().bold());
-    EXPECT_EQ(warning->palette().color(QPalette::WindowText), QColor(0x00, 0x40, 0x80));
-    EXPECT_EQ(warning->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(olv::test::LooksLike(
+        warning, { QRect(0, 20, 425, 47), "WARNING", 36, true, QColor(0x00, 0x40, 0x80), Qt::AlignHCenter }));
 
     QLabel* text = sheet.ST_WarningLong;
-    EXPECT_EQ(text->geometry(), QRect(0, 80, 425, 177));
-    EXPECT_EQ(text->text(),
-        "Before using this app\nit is strongly recommended\nthat you read the information\n"
-        "provided on the website.\n\nI mean it.");
-    EXPECT_EQ(text->font().pixelSize(), 24);
-    EXPECT_FALSE(text->font().bold());
-    EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x00));
+    EXPECT_TRUE(olv::test::LooksLike(text,
+        { QRect(0, 80, 425, 177),
+            "Before using this app\nit is strongly recommended\nthat you read the information\n"
+            "provided on the website.\n\nI mean it.",
+            24, false, QColor(0x00, 0x00, 0x00) }));
 
     EXPECT_EQ(sheet.PB_Close->geometry(), QRect(20, 269, 100, 22));
     EXPECT_EQ(sheet.PB_Close->text(), "Close");
