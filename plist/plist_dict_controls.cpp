@@ -61,7 +61,7 @@ const plistDict* StoredElements(plistDict& node)
     if (!entry)
         return nullptr;
     if (entry->kind() != plistDict::Kind::Array) {
-        node.SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {kElements, entry->type()}));
+        node.SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { kElements, entry->type() }));
         return nullptr;
     }
     return entry->child();
@@ -123,7 +123,7 @@ std::pair<int32_t, int32_t> ListRange(const std::vector<std::string>& list, int3
         first = 0;
     if (last > lastIndex)
         last = lastIndex;
-    return {first, last};
+    return { first, last };
 }
 
 } // namespace
@@ -133,7 +133,7 @@ std::pair<int32_t, int32_t> ListRange(const std::vector<std::string>& list, int3
 plistDict* plistDict::DictEntry(std::string_view key)
 {
     if (const Entry* entry = Find(key); entry && entry->kind_ != Kind::Dict) {
-        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, entry->type()}));
+        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
         return nullptr;
     }
     plistDict* node = child(key);
@@ -243,7 +243,8 @@ void plistDict::SetListbox(const ListBoxControl& listBox)
 
 void plistDict::GetListbox(ListBoxControl& listBox, bool select)
 {
-    const int selectRow = RestoreRows(ControlKey(listBox), [&] { SetListbox(listBox); },
+    const int selectRow = RestoreRows(
+        ControlKey(listBox), [&] { SetListbox(listBox); },
         [&listBox](const std::vector<std::string>& cells) {
             const int columns = std::max(listBox.ColumnCount(), 1);
             // Cells go into the row just added, so rows already in the list box keep theirs.
@@ -272,7 +273,8 @@ void plistDict::SetPopup(const PopupControl& popup)
 void plistDict::GetPopup(PopupControl& popup, bool select)
 {
     int next = -1;
-    const int selectItem = RestoreRows(ControlKey(popup), [&] { SetPopup(popup); },
+    const int selectItem = RestoreRows(
+        ControlKey(popup), [&] { SetPopup(popup); },
         [&popup, &next](const std::vector<std::string>& cells) {
             if (next < 0)
                 next = popup.ItemCount();
@@ -291,20 +293,51 @@ void plistDict::AppendPopup(const PopupControl& popup)
 
 // ---- Simple controls: a value under the control's name
 
-void plistDict::SetEditField(const TextControl& field) { SetString(field.Name(), field.Text()); }
-void plistDict::GetEditField(TextControl& field) { RestoreText(*this, field); }
-void plistDict::SetTextField(const TextControl& field) { SetString(field.Name(), field.Text()); }
-void plistDict::GetTextField(TextControl& field) { RestoreText(*this, field); }
-void plistDict::SetStaticText(const TextControl& text) { SetString(text.Name(), text.Text()); }
-void plistDict::GetStaticText(TextControl& text) { RestoreText(*this, text); }
-void plistDict::SetCheckbox(const ValueControl& box) { SetBoolean(box.Name(), box.Value()); }
-void plistDict::GetCheckbox(ValueControl& box) { RestoreValue(*this, box); }
-void plistDict::SetRadio(const ValueControl& button) { SetBoolean(button.Name(), button.Value()); }
-void plistDict::GetRadio(ValueControl& button) { RestoreValue(*this, button); }
+void plistDict::SetEditField(const TextControl& field)
+{
+    SetString(field.Name(), field.Text());
+}
+void plistDict::GetEditField(TextControl& field)
+{
+    RestoreText(*this, field);
+}
+void plistDict::SetTextField(const TextControl& field)
+{
+    SetString(field.Name(), field.Text());
+}
+void plistDict::GetTextField(TextControl& field)
+{
+    RestoreText(*this, field);
+}
+void plistDict::SetStaticText(const TextControl& text)
+{
+    SetString(text.Name(), text.Text());
+}
+void plistDict::GetStaticText(TextControl& text)
+{
+    RestoreText(*this, text);
+}
+void plistDict::SetCheckbox(const ValueControl& box)
+{
+    SetBoolean(box.Name(), box.Value());
+}
+void plistDict::GetCheckbox(ValueControl& box)
+{
+    RestoreValue(*this, box);
+}
+void plistDict::SetRadio(const ValueControl& button)
+{
+    SetBoolean(button.Name(), button.Value());
+}
+void plistDict::GetRadio(ValueControl& button)
+{
+    RestoreValue(*this, button);
+}
 
 // ---- Lists of strings
 
-void plistDict::SetList(std::string_view key, const std::vector<std::string>& list, int32_t first, int32_t last)
+void plistDict::SetList(
+    std::string_view key, const std::vector<std::string>& list, int32_t first, int32_t last)
 {
     if (Exists(key))
         Remove(key);
@@ -323,7 +356,7 @@ void plistDict::GetList(std::string_view key, std::vector<std::string>& list, in
     if (!entry)
         return;
     if (entry->kind_ != Kind::Array) {
-        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, {key, entry->type()}));
+        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
         return;
     }
     std::vector<std::string> result;

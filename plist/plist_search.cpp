@@ -12,7 +12,8 @@ namespace {
 // first character before comparing the rest: the test runs on every value a walk passes.
 class SearchText {
 public:
-    explicit SearchText(std::string_view text) : folded_(text.size(), '\0')
+    explicit SearchText(std::string_view text)
+        : folded_(text.size(), '\0')
     {
         for (size_t i = 0; i < text.size(); ++i)
             folded_[i] = plisttext::FoldCase(text[i]);
@@ -131,7 +132,7 @@ void CollectMatches(const plistDict& node, const SearchText& search, std::vector
             if (entry.child())
                 CollectMatches(*entry.child(), search, matches);
         } else if (entry.hasValue() && search.In(entry.value())) {
-            matches.push_back({&node, entry.key(), std::string(entry.type()), entry.value()});
+            matches.push_back({ &node, entry.key(), std::string(entry.type()), entry.value() });
         }
     }
 }

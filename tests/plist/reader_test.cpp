@@ -240,21 +240,30 @@ TEST(Reader, TextsWithoutATopLevelDictAreNoPlist)
 
 TEST(Reader, MalformedTextGivesWhatWasRead)
 {
+    using Incomplete = plist::Incomplete;
     struct Case {
         const char* body;
         std::vector<std::string> keys;
         const char* a;
+        Incomplete incomplete;
     } cases[] = {
-        { "<key>a</key><string>1</string><key>b</key><dict><key>c</key><string>2</string>", { "a", "b" },
-            "1" },
-        { "<key>a</key><string>1</string><key>b</key><string>unterminated", { "a", "b" }, "1" },
+        { "<key>a</key><string>1</string><key>b</key><dict><key>c</key><string>2</string>", { "a", "b" }, "1",
+            Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key>b</key><string>unterminated", { "a", "b" }, "1",
+            Incomplete::EndsEarly },
         { "<key>a</key><string>1</string><key>b</key><array><string>x</string></dict><key>c</key><true/>",
-            { "a", "b", "c" }, "1" },
-        { "<key>a</key><string>1</string><string>no key</string>", { "a" }, "no key" },
-        { "<key>a</key><string>1</string><key>A</key><integer>2</integer>", { "a" }, "2" },
-        { "<key>a</key><string>1 < 2</string><key>b</key><string>x</string><</dict>", { "a", "b" }, "1 < 2" },
-        { "<key>a</key><string>1</string><key>b</key><!-- never closed", { "a" }, "1" },
-        { "<key>a</key><string>1</string><key>b</key><string attr=\"unterminated>", { "a" }, "1" },
+            { "a", "b", "c" }, "1", Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><string>no key</string></dict>", { "a" }, "no key", Incomplete::No },
+        { "<key>a</key><string>1</string><key>A</key><integer>2</integer></dict>", { "a", "A" }, "1",
+            Incomplete::No },
+        { "<key>a</key><string>1 < 2</string><key>b</key><string>x</string><</dict>", { "a", "b" }, "1 < 2",
+            Incomplete::No },
+        { "<key>a</key><string>1</string><key>b</key><!-- never closed", { "a" }, "1",
+            Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key>b</key><string attr=\"unterminated>", { "a" }, "1",
+            Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key", { "a" }, "1", Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key>b</key><true>", { "a", "b" }, "1", Incomplete::EndsEarly },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -263,6 +272,7 @@ TEST(Reader, MalformedTextGivesWhatWasRead)
         EXPECT_FALSE(doc.error());
         EXPECT_EQ(Keys(doc.root()), c.keys);
         EXPECT_EQ(Value(doc.root(), "a"), c.a);
+        EXPECT_EQ(doc.incomplete(), c.incomplete);
     }
     plist cut;
     cut.LoadFromText("<plist><dict><key>b</key><string>unterminated");
@@ -277,6 +287,31 @@ TEST(Reader, MalformedTextGivesWhatWasRead)
         << "the later value replaces the earlier in its place";
 }
 
+// Where the text stops is told by line: the last line of a file cut short, the line of the first
+// container too deep.
+TEST(Reader, AnIncompleteDocumentNamesTheLine)
+{
+    plist cut;
+    cut.LoadFromText("<plist>\n<dict>\n\t<key>a</key>\n\t<string>1</string>\n\t<key>b</key>\n\t<str");
+    EXPECT_EQ(cut.incomplete(), plist::Incomplete::EndsEarly);
+    EXPECT_EQ(cut.incompleteLine(), 6u);
+    cut.LoadFromText("<plist>\r<dict>\r<key>a</key>\r<array>\r");
+    EXPECT_EQ(cut.incompleteLine(), 4u) << "classic Mac line ends count, a last line end adds no line";
+
+    std::string deep = "<plist>\n<dict>\n<key>deep</key>\n";
+    for (int i = 0; i < plistDict::kMaxDepth + 10; ++i)
+        deep += "<array>\n";
+    plist tooDeep;
+    tooDeep.LoadFromText(deep);
+    EXPECT_EQ(tooDeep.incomplete(), plist::Incomplete::TooDeep) << "the first fault met is the one told";
+    EXPECT_EQ(tooDeep.incompleteLine(), 3u + plistDict::kMaxDepth);
+
+    plist whole;
+    whole.LoadFromText("<plist><dict><key>a</key><string>1</string></dict>");
+    EXPECT_EQ(whole.incomplete(), plist::Incomplete::No) << "a missing </plist> loses no entry";
+    EXPECT_EQ(whole.incompleteMessage(), "");
+}
+
 TEST(Reader, DeepNestingStaysBounded)
 {
     std::string text = "<plist><dict><key>deep</key>";
@@ -289,6 +324,7 @@ TEST(Reader, DeepNestingStaysBounded)
     plist doc;
     doc.LoadFromText(text);
     EXPECT_FALSE(doc.error());
+    EXPECT_EQ(doc.incomplete(), plist::Incomplete::TooDeep);
     int depth = 0;
     for (plistDict* node = doc.root().child("deep"); node && node->count() > 0; node = node->index(0))
         ++depth;
