@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -62,10 +63,49 @@ std::optional<pid_t> Owner(std::string_view name, const std::string& prefix, boo
     return static_cast<pid_t>(pid);
 }
 
-// True only when the process is known to be gone; this process counts as alive.
-bool Ended(pid_t pid)
+// When the process started, in seconds since the epoch, where the system tells (Linux's /proc);
+// nothing elsewhere.
+std::optional<double> StartTime(pid_t pid)
 {
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    static const std::optional<double> boot = []() -> std::optional<double> {
+        std::string stat;
+        if (!ReadWholeFile("/proc/stat", stat).read)
+            return std::nullopt;
+        const size_t at = stat.find("\nbtime ");
+        return at == std::string::npos ? std::nullopt
+                                       : std::optional<double>(std::strtod(stat.c_str() + at + 7, nullptr));
+    }();
+    std::string stat;
+    if (!boot || !ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", stat).read)
+        return std::nullopt;
+    // After the command's name, which ends at the last ")", come fields 3 on: the 22nd is the start
+    // time, in clock ticks after boot.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    const char* field = stat.c_str() + close + 1;
+    for (int i = 0; i < 19 && *field; ++i) {
+        while (*field == ' ')
+            ++field;
+        while (*field && *field != ' ')
+            ++field;
+    }
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    return *boot + std::strtod(field, nullptr) / static_cast<double>(ticks > 0 ? ticks : 100);
+}
+
+// True only when the process that made `file` is known to be gone: no such process, or one that
+// started after the file was last written (its number was given again). This process counts as
+// alive.
+bool Ended(pid_t pid, const fs::path& file)
+{
+    if (pid == ::getpid())
+        return false;
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+    struct stat info { };
+    const std::optional<double> started = StartTime(pid);
+    return started && ::stat(file.c_str(), &info) == 0 && *started > static_cast<double>(info.st_mtime) + 1;
 }
 
 // A regular file of the caller's (root clears anyone's).
@@ -85,7 +125,7 @@ template <class Visit> void ForEachDead(const fs::path& document, Visit&& visit)
         bool journal = false;
         const std::string name = it->path().filename().string();
         const std::optional<pid_t> owner = Owner(name, prefix, journal);
-        if (owner && Ended(*owner) && Ours(it->path()))
+        if (owner && Ended(*owner, it->path()) && Ours(it->path()))
             visit(it->path(), journal);
     }
 }

@@ -333,6 +333,50 @@ TEST(Reader, DeepNestingStaysBounded)
     EXPECT_EQ(Value(doc.root(), "after"), "true") << "what follows a too-deep container is read";
 }
 
+// Gaps random testing against plistlib found: references with leading zeros, and a quotation
+// mark inside a comment of the DOCTYPE's internal subset.
+TEST(Reader, ReferencesAndInternalSubsetsAsXmlParsersReadThem)
+{
+    const std::pair<std::string, std::string> references[] = {
+        { "&#0000065;&#x0000041;&#x00000000000000000000000042;", "AAB" },
+        { "&#x1F600;&#128512;&#x10FFFF;", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF" },
+        // Beyond Unicode, or no reference at all: the "&" stays a character of the text.
+        { "&#x110000; &#1114112; &#; &#x; &#65 &#X41; &#6a;",
+            "&#x110000; &#1114112; &#; &#x; &#65 &#X41; &#6a;" },
+    };
+    for (const auto& [written, read] : references) {
+        auto doc = Read("\t<key>s</key>\n\t<string>" + written + "</string>\n");
+        EXPECT_EQ(Value(doc->root(), "s"), read) << written;
+        plist again;
+        again.LoadFromText(doc->ToText());
+        EXPECT_EQ(Value(again.root(), "s"), read) << "written back, it reads the same";
+    }
+
+    plist subset;
+    subset.LoadFromText("<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n  <!-- it's a comment -->\n"
+                        "  <?pi don't?>\n  <!ENTITY e \"it's <quoted> ]\">\n]>\n"
+                        "<plist><dict><key>a</key><string>read</string></dict></plist>\n");
+    EXPECT_FALSE(subset.error()) << subset.errorMessage();
+    EXPECT_EQ(Value(subset.root(), "a"), "read");
+}
+
+// A reference to a surrogate names no character: it is refused as any other invalid reference
+// is, kept as text, and written back as text, so no ill-formed file can come of it.
+TEST(Reader, SurrogateReferencesAreRefused)
+{
+    for (const std::string reference :
+        { "&#xD800;", "&#xDFFF;", "&#xdbff;", "&#55296;", "&#57343;", "&#x0D800;" }) {
+        SCOPED_TRACE(reference);
+        auto doc = Read("\t<key>s</key>\n\t<string>a" + reference + "b</string>\n");
+        EXPECT_EQ(Value(doc->root(), "s"), "a" + reference + "b");
+        const std::string written = doc->ToText();
+        EXPECT_NE(written.find("<string>a&amp;" + reference.substr(1) + "b</string>"), std::string::npos);
+        EXPECT_EQ(written.find("\xED\xA0"), std::string::npos) << "no encoded surrogate";
+    }
+    EXPECT_EQ(plistDict::CodeToBrackets("&#xD7FF;&#xE000;"), "\xED\x9F\xBF\xEE\x80\x80")
+        << "its neighbours are characters";
+}
+
 // The reader's two small text operations.
 class TextOperations : public plistDict {
 public:

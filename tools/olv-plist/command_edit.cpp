@@ -5,6 +5,8 @@
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/key_path.h"
+#include "tools/olv-plist/texts.h"
+#include "tools/olv-plist/xml_text.h"
 
 #include <ostream>
 
@@ -92,6 +94,10 @@ int CommandMove(const CommandArguments& args, Output& output)
 
 int CommandRename(const CommandArguments& args, Output& output)
 {
+    if (const std::string bad = NotXmlText(args[2]); !bad.empty()) {
+        output.err << plistmessage::Format(kNotXmlKey, { bad }) << '\n';
+        return kWrongUsage;
+    }
     return EditAndSave(args, output, [&](plist&, plistDict& node, const std::string& key) {
         node.Rename(key, args[2]);
         return true;

@@ -8,10 +8,9 @@
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/key_path.h"
 #include "tools/olv-plist/texts.h"
-#include "tools/olv-plist/utf8.h"
+#include "tools/olv-plist/xml_text.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <regex>
@@ -101,26 +100,6 @@ std::string ParseValue(ValueType type, const std::string& text, Value& value)
             return {};
         return plistmessage::Format(kNotBase64, { text });
     }
-    }
-    return {};
-}
-
-// Empty when XML 1.0 can carry `text`; otherwise the first thing in it that it cannot.
-std::string NotXmlText(std::string_view text)
-{
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8SequenceLength(text, i);
-        if (length == 0)
-            return Localized(kNotUtf8);
-        const uint32_t code = Utf8CodePoint(text, i, length);
-        const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-            || (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000;
-        if (!allowed) {
-            char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-            return name;
-        }
-        i += length;
     }
     return {};
 }

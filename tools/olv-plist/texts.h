@@ -34,7 +34,7 @@ inline constexpr LocalText kIncompleteWarning { "olv_plist", "kIncompleteWarning
 inline constexpr LocalText kNotXmlValue { "olv_plist", "kNotXmlValue",
     "The value holds %1, which XML 1.0 does not allow: other programs could not read the file" };
 inline constexpr LocalText kNotXmlKey { "olv_plist", "kNotXmlKey",
-    "The key path holds %1, which XML 1.0 does not allow: other programs could not read the file" };
+    "The key holds %1, which XML 1.0 does not allow: other programs could not read the file" };
 inline constexpr LocalText kNotUtf8 { "olv_plist", "kNotUtf8", "bytes that are not UTF-8" };
 inline constexpr LocalText kUnknownType { "olv_plist", "kUnknownType",
     "Unknown type %1: use string, integer, real, boolean, date or data" };
