@@ -271,6 +271,60 @@ std::optional<std::string> DateOf(plist_t node)
     return DateText(*parsed);
 }
 
+// Whether some string of the binary property list holds a NUL character. libplist 2.2 cuts such a
+// string short when it reads it, and aborts on such a key; so the bytes are looked at first. A
+// walk over the object table, every bound checked: what it cannot follow is left to libplist's
+// own checks.
+bool AStringHoldsNul(std::string_view bytes)
+{
+    constexpr size_t kTrailer = 32;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    if (n < 8 + kTrailer)
+        return false;
+    const auto number = [p](size_t at, unsigned size) {
+        uint64_t value = 0;
+        for (unsigned i = 0; i < size; ++i)
+            value = (value << 8) | p[at + i];
+        return value;
+    };
+    const unsigned char* trailer = p + n - kTrailer;
+    const unsigned offsetSize = trailer[6];
+    const uint64_t objects = number(n - kTrailer + 8, 8);
+    const uint64_t table = number(n - kTrailer + 24, 8);
+    if (offsetSize == 0 || offsetSize > 8 || table >= n || objects > (n - table) / offsetSize)
+        return false;
+    for (uint64_t i = 0; i < objects; ++i) {
+        const uint64_t at = number(static_cast<size_t>(table + i * offsetSize), offsetSize);
+        if (at >= n)
+            continue;
+        const unsigned kind = p[at] & 0xF0;
+        if (kind != 0x50 && kind != 0x60 && kind != 0x70)
+            continue;
+        // The length: in the marker, or in an integer object after it.
+        uint64_t units = p[at] & 0x0F;
+        uint64_t text = at + 1;
+        if (units == 0x0F) {
+            if (text >= n || (p[text] & 0xF0) != 0x10 || (p[text] & 0x0F) > 3)
+                continue;
+            const unsigned size = 1u << (p[text] & 0x0F);
+            if (text + 1 + size > n)
+                continue;
+            units = number(static_cast<size_t>(text + 1), size);
+            text += 1 + size;
+        }
+        const uint64_t width = kind == 0x60 ? 2 : 1;
+        if (units > (n - text) / width)
+            continue;
+        for (uint64_t u = 0; u < units; ++u) {
+            const size_t unit = static_cast<size_t>(text + u * width);
+            if (p[unit] == 0 && (width == 1 || p[unit + 1] == 0))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Frees a dict iterator of libplist 2.2 (plain malloc) when it goes.
 struct IterFree {
     void operator()(void* iter) const { std::free(iter); }
@@ -557,6 +611,10 @@ ReadResult Read(std::string_view bytes, plistDict& root)
 {
     ReadResult result;
     root.Clear(false);
+    if (AStringHoldsNul(bytes)) {
+        result.why = "a string in it holds a NUL character, which libplist cannot read";
+        return result;
+    }
     plist_t parsed = nullptr;
     if (bytes.size() <= std::numeric_limits<uint32_t>::max())
         plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &parsed);
@@ -585,13 +643,24 @@ ReadResult Read(std::string_view bytes, plistDict& root)
                 plist_dict_new_iter(frame.node, &iter);
                 frame.iter.reset(iter);
             }
-            char* name = nullptr;
-            plist_dict_next_item(frame.node, frame.iter.get(), &name, &value);
-            if (!name) {
+            if (frame.next >= plist_dict_get_size(frame.node)) {
                 stack.pop_back();
                 continue;
             }
-            key = name;
+            ++frame.next;
+            // The value alone: libplist 2.2 asserts (and aborts) when asked for a key that is no
+            // string, which damaged bytes can make. The key is checked here instead.
+            plist_dict_next_item(frame.node, frame.iter.get(), nullptr, &value);
+            const plist_t keyNode = value ? plist_dict_item_get_key(value) : nullptr;
+            if (!keyNode || plist_get_node_type(keyNode) != PLIST_KEY) {
+                result.why
+                    = EntryPath(*frame.target, std::to_string(frame.next - 1)) + ": a key that is no string";
+                root.Clear(false);
+                return result;
+            }
+            char* name = nullptr;
+            plist_get_key_val(keyNode, &name);
+            key = name ? name : "";
             std::free(name);
         } else {
             if (frame.next >= plist_array_get_size(frame.node)) {

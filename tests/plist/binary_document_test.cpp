@@ -145,12 +145,21 @@ TEST(BinaryDocument, AFileThatWasNotReadIsNeverReplaced)
         { "bplist00 damaged beyond reading",
             " as a binary property list: it is damaged or no binary property list" },
         { "", "" }, // an array at the top: made below
+        // A string holding NUL, which libplist 2.2 would cut short: made below.
+        { "",
+            " as a binary property list: a string in it holds a NUL character, which libplist cannot read" },
     };
     ASSERT_EQ(Python("import plistlib,sys; open(sys.argv[1],\"wb\").write(plistlib.dumps([1, 2], "
                      "fmt=plistlib.FMT_BINARY))",
                   { (folder / "array").string() }),
         0);
     cases[1].bytes = ReadTextFile(folder / "array");
+    ASSERT_EQ(
+        Python("import plistlib,sys; open(sys.argv[1],\"wb\").write(plistlib.dumps({\"k\": \"a\\x00b\"}, "
+               "fmt=plistlib.FMT_BINARY))",
+            { (folder / "array").string() }),
+        0);
+    cases[2].bytes = ReadTextFile(folder / "array");
     for (const Case& c : cases) {
         const fs::path file = folder / "doc.plist";
         WriteFile(file, c.bytes);
