@@ -18,9 +18,6 @@ namespace olv {
 
 App::App()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Olvander"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(OLV_VERSION));
-
     MenuBar1& bar = MenuBar1::Instance();
     const std::pair<const char*, void (App::*)()> handlers[] = {
         { "About", &App::_About_Action },

@@ -1,5 +1,6 @@
 #include "framework_application.h"
 
+#include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "lifecycle.h"
 #include "message_box.h"
@@ -22,9 +23,18 @@ bool g_reporting = false;
 
 } // namespace
 
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Olvander"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(OLV_VERSION));
+    // Ties the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OLV_APP_ID));
+}
+
 FrameworkApplication::FrameworkApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    NameApplication();
 }
 
 bool FrameworkApplication::notify(QObject* receiver, QEvent* event)
@@ -40,7 +50,7 @@ bool FrameworkApplication::notify(QObject* receiver, QEvent* event)
 std::string ExceptionClassName(const std::exception_ptr& error)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(AsFrameworkException(error));
     } catch (const RuntimeException& e) {
         return e.ClassName();
     } catch (...) {

@@ -19,6 +19,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Gives the application object the program's name, version and desktop entry.
+void NameApplication();
+
 // The class of an exception as the message shows it: RuntimeException's own name for the
 // program's exceptions, the C++ type for any other.
 std::string ExceptionClassName(const std::exception_ptr& error);

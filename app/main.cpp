@@ -1,31 +1,53 @@
 // The program: the framework's application object, then App, which runs the start sequence.
 #include "app/app.h"
+#include "app/command_line.h"
 #include "app/error_reporting.h"
 #include "app/framework_application.h"
+#include "app/help_tags.h"
 #include "app/notice_hooks.h"
 #include "app/translations.h"
 #include "platform/clipboard.h"
+#include "platform/folders.h"
 #include "probe/record.h"
+#include "ui/controls/qt_clipboard.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
-#include "ui/controls/qt_clipboard.h"
 #include "ui/notices/install_notices.h"
 
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> answered = olv::AnswerBeforeTheWindowSystem(argc, argv))
+        return *answered;
     GlobalProperties::ResetRecord();
 
     olv::FrameworkApplication framework(argc, argv);
-    olv::Translations translations(QLocale::system());
+    const olv::CommandLine commandLine(QCoreApplication::arguments());
+    QLocale::setDefault(commandLine.Locale());
+    olv::Translations translations(commandLine.Locale());
+    QString out, err;
+    const std::optional<int> answered = commandLine.Answer(out, err);
+    std::fputs(out.toLocal8Bit().constData(), stdout);
+    std::fputs(err.toLocal8Bit().constData(), stderr);
+    if (answered)
+        return *answered;
+
+    olv::HelpTagWrapper helpTags(&framework);
     olv::InstallErrorReporting();
     olv::InstallNotices(olv::Hooks());
     // Property-list dumps go to the system clipboard.
     olv::ui::QtClipboard clipboard;
     olv::platform::InstallClipboard(&clipboard);
-    if (const QPixmap* icon = olv::pictures::Icon64())
+    // Without its pictures the program still opens its windows: say where they were looked for.
+    if (const QPixmap* icon = olv::pictures::Icon64()) {
         QApplication::setWindowIcon(QIcon(*icon));
+    } else {
+        std::fprintf(stderr, "olvander: no pictures in %s; the installation is incomplete.\n",
+            olv::platform::ResourcesFolder().c_str());
+    }
 
     olv::App app;
     app.SetDefaultWindow([]() -> QWidget& { return Window_Main::Instance(); });

@@ -1,5 +1,8 @@
 #include "message_box.h"
 
+#include "global_texts.h"
+#include "tr.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -23,7 +26,7 @@ void ShowMessage(QWidget* parent, const QString& text)
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(Tr(GlobalProperties::kAppName));
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace olv {
@@ -59,6 +60,17 @@ Translations::Translations(const QLocale& locale, const QString& folder)
         if (translator->load(file) && QCoreApplication::installTranslator(translator.get())) {
             files_ << file;
             translators_.push_back(std::move(translator));
+        }
+    }
+    if (files_.isEmpty())
+        return;
+    for (const QString& qtFolder : { folder, QLibraryInfo::path(QLibraryInfo::TranslationsPath) }) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder)
+            && QCoreApplication::installTranslator(translator.get())) {
+            qtFiles_ << translator->filePath();
+            translators_.push_back(std::move(translator));
+            break;
         }
     }
 }

@@ -9,9 +9,13 @@
 namespace olv {
 
 // The one-line report for an exception caught under `label`: the prefix of the first class
-// in the table that the exception belongs to, followed by the label. Nothing for an exception
-// that is not a RuntimeException.
+// in the table that the exception belongs to, followed by the label; a failed allocation takes
+// the OutOfMemoryException row. Nothing for any other exception that is not a RuntimeException.
 std::optional<std::string> ErrorMessageFor(const std::exception_ptr& error, const std::string& label);
+
+// The exception as the framework's classes name it: a failed allocation (std::bad_alloc and its
+// kind) is an OutOfMemoryException; every other exception is itself.
+std::exception_ptr AsFrameworkException(const std::exception_ptr& error);
 
 // Reports `error`; true when it has been dealt with, false when the caller must raise it again.
 using ExceptionHandler = std::function<bool(const std::exception_ptr& error, const std::string& label)>;
@@ -20,12 +24,12 @@ using ExceptionHandler = std::function<bool(const std::exception_ptr& error, con
 // standard error.
 void InstallExceptionHandler(ExceptionHandler handler);
 
+// Hands the installed handler the exception as AsFrameworkException names it.
 bool HandleException(const std::exception_ptr& error, const std::string& label);
 
 // Runs a labelled handler's body: an exception that escapes it is reported under the label
 // and the handler ends quietly, or, when the report declines it, is raised again.
-template <class Body>
-void RunGuarded(const std::string& label, Body&& body)
+template <class Body> void RunGuarded(const std::string& label, Body&& body)
 {
     try {
         body();

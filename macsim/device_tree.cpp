@@ -64,10 +64,6 @@ std::string BoardId(const std::string& model)
 
 std::string DeviceTreeListing(const DeviceTreeFacts& facts)
 {
-    std::string kernelBuild = "Darwin Kernel Version " + facts.darwinRelease
-        + ": Tue Jun  7 16:33:36 PDT 2011; root:xnu-1504.15.3~1/RELEASE_"
-        + (facts.kernel64 ? "X86_64" : "I386");
-
     Node efi { "efi", ServiceDescription(0x100000102, false, 7), {}, {} };
     efi.properties = { { "firmware-revision", "<0a000100>" },
         { "device-properties", "<a0030000010000000200000018030000>" } };
@@ -135,7 +131,7 @@ std::string DeviceTreeListing(const DeviceTreeFacts& facts)
         { std::move(chosen), std::move(efi), std::move(cpus), std::move(options), std::move(pci) } };
 
     Node root { "Root", "<class IORegistryEntry, id 0x100000100, retain 12>",
-        { { "IOKitBuildVersion", Quoted(kernelBuild) },
+        { { "IOKitBuildVersion", Quoted(facts.kernelVersion) },
             { "IONDRVFramebufferGeneration", "<0100000002000000>" }, { "IOConsoleLocked", "No" } },
         { std::move(platform) } };
 

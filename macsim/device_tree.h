@@ -8,8 +8,7 @@ namespace macsim {
 struct DeviceTreeFacts {
     std::string model; // "MacBookPro5,1"
     std::string firmwareAbi; // "EFI64", "EFI32", another text; empty: the efi node has none
-    std::string darwinRelease; // "10.8.0"
-    bool kernel64 = false;
+    std::string kernelVersion; // "Darwin Kernel Version 10.8.0: ..." (kernel_build.h)
     std::string serialNumber;
 };
 

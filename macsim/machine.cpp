@@ -2,6 +2,7 @@
 
 #include "plist/plist.h"
 #include "plist/plist_dict.h"
+#include "restart.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -222,6 +223,7 @@ void Machine::Initialise(const fs::path& root, const fs::path& profileFile)
     }
     blank.WriteNvram(variables);
     RemoveIfThere(root / "opened-urls");
+    RemoveIfThere(root / kLastStartFile);
 
     // The profile copy last: its presence marks a machine that is ready.
     fs::path copy = root / kProfileCopy;

@@ -1,5 +1,9 @@
 // One program for every simulated tool: it is installed under each tool's name and answers as
-// the tool its name says. Called as `macsim TOOL ARGS…` it runs TOOL; `macsim --list` names them.
+// the tool its name says. Called as `macsim TOOL ARGS…` it runs TOOL; `macsim --list` names them;
+// `macsim --restart` restarts the machine of MACSIM_ROOT, `--restart-if-switched` only when its
+// boot configuration asks for another kernel than at its last start.
+#include "macsim/machine.h"
+#include "macsim/restart.h"
 #include "macsim/tool.h"
 
 #include <exception>
@@ -18,8 +22,24 @@ std::string BaseName(const char* path)
 int Usage()
 {
     std::cerr << "usage: macsim TOOL [ARGUMENT ...]   (or run it under a tool's name)\n"
-                 "       macsim --list\n";
+                 "       macsim --list\n"
+                 "       macsim --restart | --restart-if-switched\n";
     return 2;
+}
+
+int RestartMachine(bool onlyIfSwitched)
+{
+    try {
+        const macsim::Machine machine = macsim::Machine::FromEnvironment();
+        if (onlyIfSwitched && !macsim::RestartPending(machine))
+            return 0;
+        const bool kernel64 = macsim::Restart(machine);
+        std::cout << "The simulated Mac restarted: the " << (kernel64 ? "64" : "32") << "-bit kernel runs.\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "macsim: " << e.what() << '\n';
+        return 1;
+    }
 }
 
 } // namespace
@@ -38,6 +58,8 @@ int main(int argc, char** argv)
                 std::cout << tool.name << '\n';
             return 0;
         }
+        if (argc == 2 && (name == "--restart" || name == "--restart-if-switched"))
+            return RestartMachine(name == "--restart-if-switched");
     }
     const macsim::Tool* tool = macsim::FindTool(name);
     if (!tool) {
@@ -45,7 +67,7 @@ int main(int argc, char** argv)
         return Usage();
     }
 
-    macsim::Call call{name, {argv + first, argv + argc}, std::cout, std::cerr};
+    macsim::Call call { name, { argv + first, argv + argc }, std::cout, std::cerr };
     try {
         return tool->run(call);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "old_style_text.h"
 
+#include "base/case_folding.h"
 #include "macsim/machine.h"
 #include "plist/plist_dict.h"
 
@@ -58,15 +59,17 @@ std::string OldStyleString(std::string_view text)
 {
     bool bare = !text.empty();
     for (char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$' && c != '.' && c != '/'
-            && c != ':')
+        if (!std::isalnum(static_cast<unsigned char>(c)))
             bare = false;
     }
     if (bare)
         return std::string(text);
     std::string quoted = "\"";
-    for (char c : text) {
-        switch (c) {
+    char escape[8];
+    for (size_t at = 0; at < text.size();) {
+        const olv::unicode::Decoded d = olv::unicode::DecodeAt(text, at);
+        at += d.length;
+        switch (d.codePoint) {
         case '"':
             quoted += "\\\"";
             break;
@@ -80,7 +83,21 @@ std::string OldStyleString(std::string_view text)
             quoted += "\\t";
             break;
         default:
-            quoted += c;
+            if (d.codePoint < 0x80) {
+                quoted += static_cast<char>(d.codePoint);
+            } else if (d.codePoint >= olv::unicode::kRawByte) {
+                quoted += static_cast<char>(d.codePoint - olv::unicode::kRawByte);
+            } else if (d.codePoint < 0x10000) {
+                std::snprintf(escape, sizeof escape, "\\U%04x", static_cast<unsigned>(d.codePoint));
+                quoted += escape;
+            } else {
+                // Beyond the BMP: the two halves of its UTF-16 surrogate pair.
+                const char32_t v = d.codePoint - 0x10000;
+                for (const char32_t half : { 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF) }) {
+                    std::snprintf(escape, sizeof escape, "\\U%04x", static_cast<unsigned>(half));
+                    quoted += escape;
+                }
+            }
         }
     }
     return quoted + "\"";

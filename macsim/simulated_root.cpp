@@ -50,9 +50,34 @@ std::string BecomeRootOfOwnNamespace()
     return {};
 }
 
-// Overlays `folder` with a layer that adds `tool` as a link to `program`.
-std::string PlaceTool(
-    const fs::path& scratch, int number, const Placement& placement, const fs::path& program)
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The tool at its Mac path is a small script that names the machine itself: what runs as root
+// starts from a cleared environment, as on a Mac, and must still find the simulated state.
+std::string WrapperText(const Placement& placement, const fs::path& program, const fs::path& machine)
+{
+    return "#!/bin/sh\nMACSIM_ROOT=" + ShellQuoted(machine.string()) + "\nexport MACSIM_ROOT\nexec "
+        + ShellQuoted(program.string()) + " " + placement.tool + " \"$@\"\n";
+}
+
+bool WriteExecutable(const fs::path& file, const std::string& text)
+{
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    if (fd < 0)
+        return false;
+    bool whole = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(fd) == 0 && whole;
+}
+
+// Overlays `folder` with a layer that adds `tool` as a script that runs `program` as that tool.
+std::string PlaceTool(const fs::path& scratch, int number, const Placement& placement,
+    const fs::path& program, const fs::path& machine)
 {
     std::error_code ec;
     const fs::path folder = fs::canonical(placement.folder, ec);
@@ -63,9 +88,8 @@ std::string PlaceTool(
     fs::create_directories(layer / "work", ec);
     if (ec)
         return "cannot prepare " + layer.string() + ": " + ec.message();
-    fs::create_symlink(program, layer / "upper" / placement.tool, ec);
-    if (ec)
-        return "cannot link " + std::string(placement.tool) + ": " + ec.message();
+    if (!WriteExecutable(layer / "upper" / placement.tool, WrapperText(placement, program, machine)))
+        return Failed("cannot place " + std::string(placement.tool));
     const std::string options = "lowerdir=" + folder.string() + ",upperdir=" + (layer / "upper").string()
         + ",workdir=" + (layer / "work").string();
     if (mount("overlay", folder.c_str(), "overlay", 0, options.c_str()) != 0)
@@ -81,6 +105,12 @@ std::string EnterSimulatedRoot()
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
         return "cannot find the simulated tools' program: " + ec.message();
+    const char* root = std::getenv("MACSIM_ROOT");
+    if (!root || !*root)
+        return "MACSIM_ROOT is not set";
+    const fs::path machine = fs::absolute(root, ec);
+    if (ec)
+        return std::string(root) + ": " + ec.message();
 
     if (geteuid() == 0) {
         if (unshare(CLONE_NEWNS) != 0)
@@ -101,7 +131,7 @@ std::string EnterSimulatedRoot()
     if (mount("tmpfs", scratch.c_str(), "tmpfs", 0, "mode=0755") != 0)
         why = Failed("cannot mount a tmpfs on " + scratch.string());
     for (int i = 0; why.empty() && i < static_cast<int>(std::size(kPlacements)); ++i)
-        why = PlaceTool(scratch, i, kPlacements[i], program);
+        why = PlaceTool(scratch, i, kPlacements[i], program, machine);
     umount2(scratch.c_str(), MNT_DETACH);
     rmdir(scratch.c_str());
     return why;

@@ -1,5 +1,7 @@
 #include "software_report.h"
 
+#include "kernel_build.h"
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -92,14 +94,6 @@ VersionNumbers ParseVersion(const std::string& productVersion)
     VersionNumbers v;
     std::sscanf(productVersion.c_str(), "%d.%d.%d", &v.major, &v.minor, &v.bugfix);
     return v;
-}
-
-std::string DarwinRelease(const std::string& productVersion)
-{
-    VersionNumbers v = ParseVersion(productVersion);
-    if (v.major == 10 && v.minor == 7 && v.bugfix == 5)
-        return "11.4.2";
-    return std::to_string(v.minor + 4) + "." + std::to_string(v.bugfix) + ".0";
 }
 
 std::vector<std::string> SoftwareReportLanguages()

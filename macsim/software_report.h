@@ -24,9 +24,6 @@ std::vector<std::string> SoftwareReportLanguages();
 // the real systems. Throws std::invalid_argument for an unknown language.
 std::string SoftwareReport(const SoftwareFacts& facts);
 
-// The Darwin release of a Mac OS X version: "10.6.8" -> "10.8.0".
-std::string DarwinRelease(const std::string& productVersion);
-
 // The numbers of "10.6.8" (missing ones are 0).
 struct VersionNumbers {
     int major = 0, minor = 0, bugfix = 0;

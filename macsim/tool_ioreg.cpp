@@ -1,7 +1,7 @@
 // ioreg: the I/O registry; this Mac knows the device-tree plane.
 #include "macsim/device_tree.h"
+#include "macsim/kernel_build.h"
 #include "macsim/mac_tool.h"
-#include "macsim/software_report.h"
 
 #include <ostream>
 
@@ -26,7 +26,7 @@ int Tool_ioreg(const Call& call)
         }
         const Profile& p = machine.profile();
         out << DeviceTreeListing(
-            { p.model, p.firmwareAbi, DarwinRelease(p.productVersion), p.kernel64, p.serialNumber });
+            { p.model, p.firmwareAbi, KernelVersionText(p.productVersion, p.kernel64), p.serialNumber });
         return 0;
     });
 }

@@ -1,33 +1,43 @@
 // sysctl: the kernel's state variables that the hardware and system answer with.
+#include "macsim/kernel_build.h"
 #include "macsim/mac_tool.h"
 #include "macsim/software_report.h"
 
 #include <ostream>
-#include <utility>
 #include <vector>
 
 namespace macsim {
 namespace {
 
-std::vector<std::pair<std::string, std::string>> Variables(const Profile& p)
+struct Variable {
+    std::string name;
+    std::string value;
+    bool classic; // in the kernel's old table of names, which `sysctl -a` of 10.6 and before printed first
+};
+
+std::vector<Variable> Variables(const Profile& p)
 {
-    std::string release = DarwinRelease(p.productVersion);
     return {
-        { "kern.ostype", "Darwin" },
-        { "kern.osrelease", release },
-        { "kern.version",
-            "Darwin Kernel Version " + release
-                + ": Tue Jun  7 16:33:36 PDT 2011; root:xnu-1504.15.3~1/RELEASE_"
-                + (p.kernel64 ? "X86_64" : "I386") },
-        { "kern.hostname", p.computerName },
-        { "hw.machine", p.kernel64 ? "x86_64" : "i386" },
-        { "hw.model", p.model },
-        { "hw.ncpu", "2" },
-        { "hw.byteorder", "1234" },
-        { "hw.memsize", "4294967296" },
-        { "hw.cpu64bit_capable", p.cpu64BitCapable ? "1" : "0" },
-        { "hw.optional.x86_64", p.cpu64BitCapable ? "1" : "0" },
+        { "kern.ostype", "Darwin", true },
+        { "kern.osrelease", DarwinRelease(p.productVersion), true },
+        { "kern.version", KernelVersionText(p.productVersion, p.kernel64), true },
+        { "kern.hostname", p.computerName, true },
+        { "hw.machine", p.kernel64 ? "x86_64" : "i386", true },
+        { "hw.model", p.model, true },
+        { "hw.ncpu", "2", true },
+        { "hw.byteorder", "1234", true },
+        { "hw.memsize", "4294967296", true },
+        { "hw.cpu64bit_capable", p.cpu64BitCapable ? "1" : "0", false },
+        { "hw.optional.x86_64", p.cpu64BitCapable ? "1" : "0", false },
     };
+}
+
+// Up to 10.6, `sysctl -a` printed the variables of the old table of names as "name = value"
+// before it listed every variable as "name: value"; from 10.7 on only the second list remains.
+bool ListsClassicNamesFirst(const Profile& p)
+{
+    const VersionNumbers v = ParseVersion(p.productVersion);
+    return v.major == 10 && v.minor <= 6;
 }
 
 } // namespace
@@ -54,23 +64,29 @@ int Tool_sysctl(const Call& call)
             err << "usage: sysctl [-bdehinNoqx] name[=value] ...\n       sysctl [-bdehNoqx] -a\n";
             return 1;
         }
-        auto print = [&](const std::pair<std::string, std::string>& variable) {
+        auto print = [&](const Variable& variable, const char* separator) {
             if (!valuesOnly)
-                out << variable.first << ": ";
-            out << variable.second << '\n';
+                out << variable.name << separator;
+            out << variable.value << '\n';
         };
         if (all) {
-            for (const auto& variable : variables)
-                print(variable);
+            if (ListsClassicNamesFirst(machine.profile())) {
+                for (const Variable& variable : variables) {
+                    if (variable.classic)
+                        print(variable, " = ");
+                }
+            }
+            for (const Variable& variable : variables)
+                print(variable, ": ");
             return 0;
         }
         int status = 0;
         for (const std::string& name : names) {
             bool found = false;
-            for (const auto& variable : variables) {
+            for (const Variable& variable : variables) {
                 // A node prints every variable below it, as "sysctl hw" does.
-                if (variable.first == name || variable.first.rfind(name + ".", 0) == 0) {
-                    print(variable);
+                if (variable.name == name || variable.name.rfind(name + ".", 0) == 0) {
+                    print(variable, ": ");
                     found = true;
                 }
             }

@@ -65,8 +65,8 @@ AuthorizationShell::~AuthorizationShell()
     CloseStream();
 }
 
-bool AuthorizationShell::AuthorizeAndExecute(
-    const std::string& tool, const std::vector<std::string>& arguments)
+bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool,
+    const std::vector<std::string>& arguments, const platform::ExpectedScript* script)
 {
     // NUL-terminated copies that live until the call has returned; the last slot stays null.
     std::vector<std::string> copies = arguments;
@@ -84,7 +84,7 @@ bool AuthorizationShell::AuthorizeAndExecute(
     }
 
     FILE* pipe = nullptr;
-    int32_t status = broker->ExecuteWithPrivileges(tool.c_str(), vector.data(), &pipe);
+    int32_t status = broker->ExecuteWithPrivileges(tool.c_str(), vector.data(), script, &pipe);
     if (status != platform::kAuthorizationSuccess || !pipe) {
         if (status == platform::kAuthorizationSuccess)
             status = platform::kAuthorizationInternal;

@@ -22,8 +22,12 @@ public:
     virtual ~AuthorizationShell(); // Destructor: gives up the authorization, closes the stream
 
     // Authorizes on the first run, then starts `tool` as root; true once it has started. A run
-    // still live is replaced (its stream closed). Blocks while the system's dialog is up.
-    virtual bool AuthorizeAndExecute(const std::string& tool, const std::vector<std::string>& arguments);
+    // still live is replaced (its stream closed). Blocks while the system's dialog is up. With
+    // `script`, root runs a private copy of that argument's file, and only when it holds
+    // exactly the expected text; once the call has returned true, the file itself is no longer
+    // read.
+    virtual bool AuthorizeAndExecute(const std::string& tool, const std::vector<std::string>& arguments,
+        const platform::ExpectedScript* script = nullptr);
 
     // Reads all output waiting now, in 1024-byte chunks, without waiting for more; raises
     // Completed at the end of the output, then DataAvailable while output is buffered.

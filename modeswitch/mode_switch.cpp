@@ -8,6 +8,7 @@
 #include "ui/main/window_main_texts.h"
 
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -16,25 +17,19 @@ namespace {
 
 constexpr char kShell[] = "/bin/sh";
 
-// Removes the script unless the run that reads it has started.
+// Removes the script whichever way the request ends: a started run has its own copy.
 class ScriptGuard {
 public:
     explicit ScriptGuard(std::filesystem::path path)
         : path_(std::move(path))
     {
     }
-    ~ScriptGuard()
-    {
-        if (!kept_)
-            RemoveScriptFile(path_);
-    }
+    ~ScriptGuard() { RemoveScriptFile(path_); }
     ScriptGuard(const ScriptGuard&) = delete;
     ScriptGuard& operator=(const ScriptGuard&) = delete;
-    void Keep() { kept_ = true; }
 
 private:
     std::filesystem::path path_;
-    bool kept_ = false;
 };
 
 } // namespace
@@ -75,16 +70,16 @@ void ModeSwitch::Request(int index)
 
     runners_()->Run("chmod 0755 " + platform::ShellQuote(script.string()));
 
-    // The path reaches /bin/sh whole, without a shell in between: no quoting here.
+    // The path reaches /bin/sh whole, without a shell in between: no quoting here. Root runs
+    // a copy of the file that it has checked against the text, so a file changed after this
+    // point runs nothing; the copy is made before the call returns.
     const std::vector<std::string> arguments { script.string() };
+    const platform::ExpectedScript expected { script.string(), text, getuid() };
     view_.StartPolling();
-    if (!authSh_.AuthorizeAndExecute(kShell, arguments)) {
+    if (!authSh_.AuthorizeAndExecute(kShell, arguments, &expected)) {
         view_.ResetRadioButton(index);
-        return; // the guard removes the script at once
+        return;
     }
-    // /bin/sh opens the script only after the call has returned: it goes when the run completes.
-    guard.Keep();
-    liveScript_ = script;
 
     record_.ActiveRadioButton = index;
     if (record_.ShowWarningRestartRequired) {
@@ -96,10 +91,6 @@ void ModeSwitch::Request(int index)
 void ModeSwitch::authSh_Completed()
 {
     view_.StopPolling();
-    if (liveScript_) {
-        RemoveScriptFile(*liveScript_);
-        liveScript_.reset();
-    }
 }
 
 } // namespace olv

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 
 namespace olv {
 
@@ -26,15 +25,12 @@ public:
     // Exceptions go to the central handler under "RB_Choose.Action".
     void RB_Choose_Action(int index);
 
-    // authSh's Completed event: the timer stops and the run's script is removed.
+    // authSh's Completed event: the timer stops.
     void authSh_Completed();
     // authSh's DataAvailable event: the script's output is never shown; it stays buffered.
     void authSh_DataAvailable() { }
     // tmPoller's Action event.
     void tmPoller_Action() { authSh_.Poll(); }
-
-    // The script of a started run that has not completed yet.
-    const std::optional<std::filesystem::path>& ScriptOfLiveRun() const { return liveScript_; }
 
 private:
     void Request(int index);
@@ -44,7 +40,6 @@ private:
     AuthorizationShell& authSh_;
     CommandRunnerFactory runners_;
     HomeFolderCall homeFolder_;
-    std::optional<std::filesystem::path> liveScript_;
 };
 
 } // namespace olv

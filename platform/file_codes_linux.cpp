@@ -31,7 +31,7 @@ std::optional<FileCodes> GetFileCodes(const std::filesystem::path& file)
     auto creator = ReadAttribute(file, kCreatorAttribute);
     if (!type || !creator)
         return std::nullopt;
-    return FileCodes{*type, *creator};
+    return FileCodes { *type, *creator };
 }
 
 bool SetInvisible(const std::filesystem::path& file, bool invisible)

@@ -12,8 +12,10 @@ std::filesystem::path HomeFolder();
 // ($XDG_CONFIG_HOME, else ~/.config) elsewhere. The folder is not created here.
 std::filesystem::path PreferencesFolder();
 
-// The application's resources: Contents/Resources of the bundle on macOS; elsewhere
-// "Resources" beside the folder of the executable (build/bin/olvander reads build/Resources).
+// The application's resources: Contents/Resources of the bundle on macOS; elsewhere the
+// installed data folder relative to the executable's folder (bin/../share/olvander), or, when
+// only that exists, "Resources" beside that folder, as in the build tree (build/bin/olvander
+// reads build/Resources).
 std::filesystem::path ResourcesFolder();
 
 } // namespace olv::platform

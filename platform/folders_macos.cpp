@@ -6,7 +6,10 @@
 
 namespace olv::platform {
 
-std::filesystem::path PreferencesFolder() { return HomeFolder() / "Library" / "Preferences"; }
+std::filesystem::path PreferencesFolder()
+{
+    return HomeFolder() / "Library" / "Preferences";
+}
 
 std::filesystem::path ResourcesFolder()
 {

@@ -19,7 +19,7 @@ struct Version {
 std::optional<Version> ParseVersion(const std::string& text)
 {
     Version v;
-    int32_t* fields[] = {&v.major, &v.minor, &v.bugfix};
+    int32_t* fields[] = { &v.major, &v.minor, &v.bugfix };
     size_t pos = 0;
     while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
         ++pos;
@@ -38,14 +38,12 @@ std::optional<Version> ParseVersion(const std::string& text)
     return v;
 }
 
-} // namespace
-
-std::optional<int32_t> Gestalt(std::string_view selector)
+std::optional<int32_t> Answer(std::string_view selector, const ShellStop* stop)
 {
     // No shell is a system that does not answer, as the header promises; never an exception.
     std::string answer;
     try {
-        answer = RunShell("sw_vers -productVersion");
+        answer = RunShellWithin("sw_vers -productVersion", {}, stop).output;
     } catch (const ShellNotAvailableException&) {
         return std::nullopt;
     }
@@ -64,6 +62,18 @@ std::optional<int32_t> Gestalt(std::string_view selector)
             | std::min(v->bugfix, 9);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int32_t> Gestalt(std::string_view selector)
+{
+    return Answer(selector, nullptr);
+}
+
+std::optional<int32_t> GestaltUnlessStopped(std::string_view selector, const ShellStop& stop)
+{
+    return Answer(selector, &stop);
 }
 
 } // namespace olv::platform

@@ -1,12 +1,44 @@
 #include "open_url.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 
 extern char** environ;
 
 namespace olv::platform {
+namespace {
+
+struct HandOvers {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+// Never destroyed: a tool may end while the process is already exiting.
+HandOvers& State()
+{
+    static HandOvers* const state = new HandOvers;
+    return *state;
+}
+
+void Reap(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    HandOvers& state = State();
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        --state.running;
+    }
+    state.ended.notify_all();
+}
+
+} // namespace
 
 void OpenUrl(const std::string& url)
 {
@@ -15,13 +47,30 @@ void OpenUrl(const std::string& url)
 #else
     const char* tool = "xdg-open";
 #endif
-    const char* argv[] = {tool, url.c_str(), nullptr};
+    const char* argv[] = { tool, url.c_str(), nullptr };
     pid_t pid = 0;
     if (posix_spawnp(&pid, tool, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
         return;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    HandOvers& state = State();
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        ++state.running;
     }
+    try {
+        std::thread(Reap, pid).detach();
+    } catch (const std::system_error&) {
+        // No thread to wait on it: the tool stays a zombie until the program ends, which is
+        // better than holding the program up.
+        std::lock_guard<std::mutex> lock(state.mutex);
+        --state.running;
+    }
+}
+
+bool WaitForUrlHandOvers(std::chrono::milliseconds limit)
+{
+    HandOvers& state = State();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    return state.ended.wait_for(lock, limit, [&] { return state.running == 0; });
 }
 
 } // namespace olv::platform

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <sys/types.h>
 
 namespace olv::platform {
 
@@ -15,6 +17,15 @@ inline constexpr int32_t kAuthorizationCanceled = -60006; // the user dismissed 
 inline constexpr int32_t kAuthorizationInternal = -60008; // the service itself failed
 inline constexpr int32_t kAuthorizationToolExecuteFailure = -60031; // authorized, tool not started
 
+// A script that root runs only as a private copy that holds exactly `text`. The argument equal
+// to `path` is replaced by the copy; a file that is a link, not a regular file, not the
+// owner's (or root's), or holds anything else runs nothing and ends as a tool execute failure.
+struct ExpectedScript {
+    std::string path;
+    std::string text;
+    uid_t owner = 0;
+};
+
 class PrivilegeBroker {
 public:
     virtual ~PrivilegeBroker() = default;
@@ -23,10 +34,13 @@ public:
     virtual int32_t CreateAuthorization() = 0;
 
     // Starts `tool` (an absolute path) as root with `arguments` (null-terminated; none of them
-    // is ever read by a shell). Returns only once the user has answered the dialog and the
-    // tool has started, or was refused. On success `*pipe` is a stream joined to the tool's
-    // standard input and output, owned by the caller.
-    virtual int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe) = 0;
+    // is ever read by a shell), in a fixed environment, checking `script` first when given.
+    // Returns only once the user has answered the dialog and the tool has started, or was
+    // refused. On success `*pipe` is a stream joined to the tool's standard input and output,
+    // owned by the caller.
+    virtual int32_t ExecuteWithPrivileges(
+        const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe)
+        = 0;
 
     // Gives the authorization up; later runs ask again.
     virtual void FreeAuthorization() = 0;

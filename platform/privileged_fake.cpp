@@ -1,5 +1,8 @@
 #include "privileged_fake.h"
 
+#include "privileged_launcher.h"
+
+#include <unistd.h>
 #include <utility>
 
 namespace olv::platform {
@@ -25,12 +28,17 @@ void FakePrivilegeBroker::CollectEndedTools()
     reaper_.CollectEnded();
 }
 
-int32_t FakePrivilegeBroker::ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe)
+int32_t FakePrivilegeBroker::ExecuteWithPrivileges(
+    const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe)
 {
     FakeAuthority::Run run { tool, {} };
     for (char* const* argument = arguments; argument && *argument; ++argument)
         run.arguments.emplace_back(*argument);
+    if (script)
+        run.script = *script;
     authority_->runs.push_back(run);
+    if (authority_->whileAsking)
+        authority_->whileAsking();
 
     switch (authority_->answer) {
     case FakeAuthority::Answer::Cancel:
@@ -43,10 +51,15 @@ int32_t FakePrivilegeBroker::ExecuteWithPrivileges(const char* tool, char* const
         break;
     }
 
-    std::vector<std::string> command = authority_->runInstead;
-    if (command.empty())
-        command.push_back(run.tool);
-    command.insert(command.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<std::string> words = authority_->runInstead;
+    if (words.empty())
+        words.push_back(run.tool);
+    words.insert(words.end(), run.arguments.begin(), run.arguments.end());
+    std::vector<char*> toolArguments;
+    for (size_t i = 1; i < words.size(); ++i)
+        toolArguments.push_back(words[i].data());
+    toolArguments.push_back(nullptr);
+    std::vector<std::string> command = ElevatedCommand(words[0].c_str(), toolArguments.data(), script);
     std::vector<char*> argv;
     for (std::string& word : command)
         argv.push_back(word.data());
@@ -55,6 +68,19 @@ int32_t FakePrivilegeBroker::ExecuteWithPrivileges(const char* tool, char* const
     ToolProcess process = StartToolWithSocket(argv[0], argv.data(), false);
     if (process.stream < 0)
         return kAuthorizationToolExecuteFailure;
+    switch (ReadStartAnswer(process.stream)) {
+    case StartAnswer::Started:
+        break;
+    case StartAnswer::NotStarted:
+        close(process.stream);
+        reaper_.WaitFor(process.pid);
+        return kAuthorizationToolExecuteFailure;
+    case StartAnswer::Ended:
+    case StartAnswer::ReadFailed:
+        close(process.stream);
+        reaper_.WaitFor(process.pid);
+        return kAuthorizationInternal;
+    }
     reaper_.Adopt(process.pid);
     authority_->runs.back().pid = process.pid;
     *pipe = OpenToolStream(process.stream);

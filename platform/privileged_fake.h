@@ -1,11 +1,14 @@
 // A privilege broker for tests: it answers as the test tells it and, when it allows, really
-// starts the tool (with the test's own rights), so callers are tested against real processes.
+// starts the tool through the system brokers' launcher (with the test's own rights), so
+// callers are tested against real processes and the launcher's checks.
 #pragma once
 
 #include "privileged.h"
 #include "tool_process.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +22,13 @@ struct FakeAuthority {
     Answer answer = Answer::Allow; // for every run until changed
     int32_t createStatus = kAuthorizationSuccess;
     std::vector<std::string> runInstead; // when set, Allow starts this command and the run's arguments
+    std::function<void()> whileAsking; // runs while the dialog would be up, before any answer
 
     // What happened.
     struct Run {
         std::string tool;
         std::vector<std::string> arguments;
+        std::optional<ExpectedScript> script;
         pid_t pid = -1; // of the started tool; -1 when refused
     };
     int authorizationsCreated = 0;
@@ -36,7 +41,8 @@ public:
     explicit FakePrivilegeBroker(std::shared_ptr<FakeAuthority> authority);
 
     int32_t CreateAuthorization() override;
-    int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe) override;
+    int32_t ExecuteWithPrivileges(
+        const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe) override;
     void FreeAuthorization() override;
     void CollectEndedTools() override;
 

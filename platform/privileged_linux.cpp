@@ -1,12 +1,15 @@
-// pkexec as the system's authorization service. pkexec gives no sign that the tool has
-// started, so the elevated side prints a marker before it becomes the tool; the marker is
-// read here, byte by byte, and never reaches the caller's stream.
+// pkexec as the system's authorization service. pkexec runs the shared launcher, whose marker
+// says that the tool started; pkexec's own messages arrive on a pipe of their own, are passed
+// on to the program's standard error, and tell a tool that could not be run from a refusal
+// (pkexec ends with 127 for both).
 #include "privileged.h"
+#include "privileged_launcher.h"
 #include "tool_process.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
-#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -14,59 +17,85 @@
 namespace olv::platform {
 namespace {
 
-constexpr std::string_view kStartedMarker = "olvander: tool started\n";
-constexpr std::string_view kNotStartedMarker = "olvander: tool not started\n";
-
-// Run by /bin/sh as root. The tool arrives as $0 and its arguments as $@: they are expanded as
-// words and never parsed, whatever characters they hold.
-constexpr char kElevatedLauncher[]
-    = "if [ -f \"$0\" ] && [ -x \"$0\" ]; then printf 'olvander: tool started\\n'; exec \"$0\" \"$@\"; fi; "
-      "printf 'olvander: tool not started\\n'; exit 127";
-
 // pkexec's own exit statuses before the tool runs.
 constexpr int kPkexecDismissed = 126;
 constexpr int kPkexecNotAuthorized = 127;
 
-enum class StartAnswer { Started, NotStarted, Ended, ReadFailed };
+// A failure to run the program, as pkexec words it.
+constexpr char kPkexecCannotRun[] = "Cannot run program ";
 
-// Reads until one of the markers, or until the stream ends first.
-StartAnswer ReadStartAnswer(int fd)
-{
-    std::string tail;
-    for (;;) {
-        char c = 0;
-        ssize_t n = read(fd, &c, 1);
-        if (n == 0)
-            return StartAnswer::Ended;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return StartAnswer::ReadFailed;
-        }
-        tail += c;
-        if (tail.size() > kNotStartedMarker.size())
-            tail.erase(0, tail.size() - kNotStartedMarker.size());
-        std::string_view seen = tail;
-        auto endsWith = [&](std::string_view marker) {
-            return seen.size() >= marker.size() && seen.substr(seen.size() - marker.size()) == marker;
-        };
-        if (endsWith(kStartedMarker))
-            return StartAnswer::Started;
-        if (endsWith(kNotStartedMarker))
-            return StartAnswer::NotStarted;
-    }
-}
+// How long pkexec's messages may take to arrive after it has ended.
+constexpr int kMessageWaitMs = 1000;
 
-int32_t StatusOfRefusal(int waitStatus)
+int32_t StatusOfRefusal(int waitStatus, const std::string& messages)
 {
     if (waitStatus >= 0 && WIFEXITED(waitStatus)) {
         if (WEXITSTATUS(waitStatus) == kPkexecDismissed)
             return kAuthorizationCanceled;
         if (WEXITSTATUS(waitStatus) == kPkexecNotAuthorized)
-            return kAuthorizationDenied;
+            return messages.find(kPkexecCannotRun) != std::string::npos ? kAuthorizationToolExecuteFailure
+                                                                        : kAuthorizationDenied;
     }
     return kAuthorizationInternal;
 }
+
+// The read end of the pipe that carries pkexec's messages.
+class MessagePipe {
+public:
+    MessagePipe()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) == 0) {
+            read_ = ends[0];
+            write_ = ends[1];
+        }
+    }
+    ~MessagePipe()
+    {
+        CloseWriteEnd();
+        if (read_ >= 0)
+            close(read_);
+    }
+    MessagePipe(const MessagePipe&) = delete;
+    MessagePipe& operator=(const MessagePipe&) = delete;
+
+    int WriteEnd() const { return write_; }
+    void CloseWriteEnd()
+    {
+        if (write_ >= 0)
+            close(write_);
+        write_ = -1;
+    }
+
+    // Takes what has arrived, waiting up to `waitMs` for the pipe's end, and passes it on.
+    std::string Drain(int waitMs)
+    {
+        std::string messages;
+        if (read_ < 0)
+            return messages;
+        pollfd ready { read_, POLLIN, 0 };
+        while (poll(&ready, 1, waitMs) > 0) {
+            char chunk[512];
+            ssize_t n = read(read_, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            messages.append(chunk, static_cast<size_t>(n));
+        }
+        for (size_t written = 0; written < messages.size();) {
+            ssize_t n = write(STDERR_FILENO, messages.data() + written, messages.size() - written);
+            if (n <= 0 && errno != EINTR)
+                break;
+            written += n > 0 ? static_cast<size_t>(n) : 0;
+        }
+        return messages;
+    }
+
+private:
+    int read_ = -1;
+    int write_ = -1;
+};
 
 class PkexecBroker final : public PrivilegeBroker {
 public:
@@ -75,31 +104,40 @@ public:
     void FreeAuthorization() override { }
     void CollectEndedTools() override { reaper_.CollectEnded(); }
 
-    int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe) override
+    int32_t ExecuteWithPrivileges(
+        const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe) override
     {
         reaper_.CollectEnded();
-        std::vector<const char*> argv = { "pkexec", "/bin/sh", "-c", kElevatedLauncher, tool };
-        for (char* const* argument = arguments; argument && *argument; ++argument)
-            argv.push_back(*argument);
+        std::vector<std::string> command = ElevatedCommand(tool, arguments, script);
+        command.insert(command.begin(), "pkexec");
+        std::vector<char*> argv;
+        for (std::string& word : command)
+            argv.push_back(word.data());
         argv.push_back(nullptr);
 
         // Found on PATH like every other system tool the program runs.
-        ToolProcess process = StartToolWithSocket("pkexec", const_cast<char* const*>(argv.data()), true);
+        MessagePipe messages;
+        ToolProcess process = StartToolWithSocket("pkexec", argv.data(), true, messages.WriteEnd());
+        messages.CloseWriteEnd();
         if (process.stream < 0)
             return kAuthorizationInternal;
 
         switch (ReadStartAnswer(process.stream)) {
         case StartAnswer::Started:
+            messages.Drain(0);
             reaper_.Adopt(process.pid);
             *pipe = OpenToolStream(process.stream);
             return *pipe ? kAuthorizationSuccess : kAuthorizationInternal;
         case StartAnswer::NotStarted:
             close(process.stream);
+            messages.Drain(0);
             reaper_.WaitFor(process.pid);
             return kAuthorizationToolExecuteFailure;
-        case StartAnswer::Ended:
+        case StartAnswer::Ended: {
             close(process.stream);
-            return StatusOfRefusal(reaper_.WaitFor(process.pid));
+            const int status = reaper_.WaitFor(process.pid);
+            return StatusOfRefusal(status, messages.Drain(kMessageWaitMs));
+        }
         case StartAnswer::ReadFailed:
             break;
         }

@@ -1,8 +1,13 @@
 // Authorization Services. AuthorizationExecuteWithPrivileges is deprecated but remains the
-// one call that starts a tool as root and hands back its standard input and output.
+// one call that starts a tool as root and hands back its standard input and output. It runs
+// the shared launcher, whose marker tells whether the tool itself started.
 #include "privileged.h"
+#include "privileged_launcher.h"
 
 #include <Security/Authorization.h>
+
+#include <string>
+#include <vector>
 
 namespace olv::platform {
 namespace {
@@ -18,13 +23,36 @@ public:
         return AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authRef_);
     }
 
-    int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, FILE** pipe) override
+    int32_t ExecuteWithPrivileges(
+        const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe) override
     {
+        std::vector<std::string> command = ElevatedCommand(tool, arguments, script);
+        std::vector<char*> argv;
+        for (size_t i = 1; i < command.size(); ++i)
+            argv.push_back(command[i].data());
+        argv.push_back(nullptr);
+
+        FILE* stream = nullptr;
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdeprecated-declarations"
-        return AuthorizationExecuteWithPrivileges(
-            authRef_, tool, kAuthorizationFlagDefaults, arguments, pipe);
+        OSStatus status = AuthorizationExecuteWithPrivileges(
+            authRef_, command[0].c_str(), kAuthorizationFlagDefaults, argv.data(), &stream);
 #pragma clang diagnostic pop
+        if (status != errAuthorizationSuccess)
+            return status;
+        switch (ReadStartAnswer(fileno(stream))) {
+        case StartAnswer::Started:
+            *pipe = stream;
+            return errAuthorizationSuccess;
+        case StartAnswer::NotStarted:
+            fclose(stream);
+            return errAuthorizationToolExecuteFailure;
+        case StartAnswer::Ended:
+        case StartAnswer::ReadFailed:
+            break;
+        }
+        fclose(stream);
+        return errAuthorizationInternal;
     }
 
     void FreeAuthorization() override

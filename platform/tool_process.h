@@ -15,8 +15,9 @@ struct ToolProcess {
 };
 
 // Starts `path` with `argv` (null-terminated), looked up on PATH when `searchPath` is set.
-// Standard error stays the caller's; SIGPIPE is back to its default in the child.
-ToolProcess StartToolWithSocket(const char* path, char* const* argv, bool searchPath);
+// Standard error is `errorFd`, or the caller's when it is -1; SIGPIPE is back to its default
+// in the child.
+ToolProcess StartToolWithSocket(const char* path, char* const* argv, bool searchPath, int errorFd = -1);
 
 // A read/write stream on `fd`; the descriptor is closed when it cannot be made.
 FILE* OpenToolStream(int fd);

@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace olv::platform {
 
-ToolProcess StartToolWithSocket(const char* path, char* const* argv, bool searchPath)
+ToolProcess StartToolWithSocket(const char* path, char* const* argv, bool searchPath, int errorFd)
 {
     ToolProcess started;
     int ends[2];
@@ -34,6 +34,8 @@ ToolProcess StartToolWithSocket(const char* path, char* const* argv, bool search
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    if (errorFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
 
     // A program that ignores SIGPIPE must not hand that on to the tool.
     posix_spawnattr_t attributes;

@@ -3,7 +3,9 @@
 //
 // A Get that finds nothing stored stores the control's present state first, so the first
 // restore leaves the control as it is. A Get that finds something of the wrong type records
-// the mismatch and leaves the control as it is, never half-restored.
+// the mismatch; a check box or radio button then ends unchecked, as the Boolean getter reads
+// it, and a list is replaced by an empty one, while a text, a window or a list box keeps what
+// it has rather than lose it to a value that is not one.
 #include "plist_dict.h"
 
 #include "control_interfaces.h"
@@ -42,16 +44,41 @@ std::vector<std::string> RowCells(const plistDict::Entry& row)
     return cells;
 }
 
-// Window integers: missing ones take (and store) the window's present value, so that a
-// partly stored frame never shrinks the window to nothing.
-int RestoreInteger(plistDict& pos, std::string_view key, int present)
+// Whether a stored text reads as a number: the integer getter takes the number it begins with.
+bool StartsWithNumber(std::string_view text)
+{
+    size_t at = text.find_first_not_of(" \t\r\n");
+    if (at == std::string_view::npos)
+        return false;
+    if (text[at] == '+' || text[at] == '-')
+        ++at;
+    if (at < text.size() && text[at] == '.')
+        ++at;
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+// A window number as the integer getter reads it, so one kept as a string ("100") counts. A
+// missing number takes (and stores) the window's own, so a partly stored frame never shrinks
+// the window to nothing; so does a value that is no number (a date, a container, a text
+// without digits), and `refused` keeps the first such refusal to be recorded.
+int RestoreInteger(plistDict& pos, std::string_view key, int present, std::string& refused)
 {
     const plistDict::Entry* entry = pos.Find(key);
-    if (entry && entry->kind() != plistDict::Kind::Integer && entry->kind() != plistDict::Kind::Real) {
-        pos.GetInteger(key); // records why
-        return present;
+    if (!entry)
+        return pos.GetInteger(key, present);
+    std::string why;
+    if (entry->isContainer()) {
+        why = plistmessage::Format(plistmessage::kIllegalType, { key, entry->type() });
+    } else if (entry->kind() == plistDict::Kind::Date
+        || (entry->kind() != plistDict::Kind::Integer && entry->kind() != plistDict::Kind::Real
+            && !StartsWithNumber(entry->value()))) {
+        why = plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() });
     }
-    return pos.GetInteger(key, present);
+    if (why.empty())
+        return pos.GetInteger(key);
+    if (refused.empty())
+        refused = std::move(why);
+    return present;
 }
 
 // The stored rows or items; nil when none are stored, or (recorded) when "elements" is no array.
@@ -79,12 +106,8 @@ void RestoreText(plistDict& node, TextControl& control)
 
 void RestoreValue(plistDict& node, ValueControl& control)
 {
-    const std::string name = control.Name();
-    const plistDict::Entry* entry = node.Find(name);
-    const bool usable = !entry || entry->kind() == plistDict::Kind::Boolean;
-    bool value = node.GetBoolean(name, control.Value()); // records why when it is not usable
-    if (usable)
-        control.SetValue(value);
+    // A value of another type reads as false, with the mismatch recorded.
+    control.SetValue(node.GetBoolean(control.Name(), control.Value()));
 }
 
 void StoreListbox(plistDict& node, const ListBoxControl& listBox)
@@ -170,14 +193,25 @@ void plistDict::GetWindow(std::string_view key, WindowControl& window)
     plistDict* node = DictEntry(key);
     if (!node)
         return;
-    std::string title = node->GetString(kWindowName, window.Title());
-    WindowControl::Frame frame = window.Geometry();
-    if (plistDict* pos = node->DictEntry(kWindowPos)) {
-        frame.left = RestoreInteger(*pos, "left", frame.left);
-        frame.top = RestoreInteger(*pos, "top", frame.top);
-        frame.width = RestoreInteger(*pos, "width", frame.width);
-        frame.height = RestoreInteger(*pos, "height", frame.height);
+    std::string refused;
+    std::string title = window.Title();
+    if (const Entry* named = node->Find(kWindowName); named && named->isContainer()) {
+        refused = plistmessage::Format(plistmessage::kIllegalType, { kWindowName, named->type() });
+    } else {
+        title = node->GetString(kWindowName, title);
     }
+    WindowControl::Frame frame = window.Geometry();
+    plistDict* pos = node->DictEntry(kWindowPos);
+    if (pos) {
+        frame.left = RestoreInteger(*pos, "left", frame.left, refused);
+        frame.top = RestoreInteger(*pos, "top", frame.top, refused);
+        frame.width = RestoreInteger(*pos, "width", frame.width, refused);
+        frame.height = RestoreInteger(*pos, "height", frame.height, refused);
+    }
+    // Reading the values that followed cleared the error state; the refusal is what the caller
+    // learns.
+    if (!refused.empty())
+        node->SetError(true, refused);
     window.SetTitle(title);
     window.SetGeometry(frame);
 }
@@ -351,21 +385,19 @@ void plistDict::SetList(
 
 void plistDict::GetList(std::string_view key, std::vector<std::string>& list, int32_t base)
 {
-    // Nothing stored leaves the caller's list (and the node) as they are.
-    const Entry* entry = Find(key);
-    if (!entry)
-        return;
-    if (entry->kind_ != Kind::Array) {
-        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
-        return;
-    }
+    // The caller's list is always replaced: by what is stored, by nothing when nothing is (the
+    // node is not changed), or by nothing with the mismatch recorded when the key holds no array.
     std::vector<std::string> result;
     if (base != 0)
         result.emplace_back();
-    const plistDict& array = *entry->child_;
-    result.reserve(result.size() + array.entries_.size());
-    for (const Entry& element : array.entries_)
-        result.push_back(element.isContainer() ? std::string() : element.value_);
+    if (const Entry* entry = Find(key); entry && entry->kind_ != Kind::Array) {
+        SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
+    } else if (entry) {
+        const plistDict& array = *entry->child_;
+        result.reserve(result.size() + array.entries_.size());
+        for (const Entry& element : array.entries_)
+            result.push_back(element.isContainer() ? std::string() : element.value_);
+    }
     list = std::move(result);
 }
 

@@ -5,47 +5,98 @@
 
 #include "plist_text.h"
 
+#include "base/case_folding.h"
+
+#include <array>
+#include <string>
+
 namespace olv {
 namespace {
 
-// The search text with its letters folded once, and a containment test that looks for its
-// first character before comparing the rest: the test runs on every value a walk passes.
+// The search text with its letters folded once, and a containment test that runs on every
+// value a walk passes. An ASCII text is looked for byte by byte: a table marks the bytes a match
+// can start with (its first letter in either case), and, when the text holds an "s" or a "k",
+// the first bytes of the long s and the Kelvin sign, which fold to them; a value holding one of
+// those is folded into a buffer the test keeps, as is every value when the text is not ASCII.
 class SearchText {
 public:
     explicit SearchText(std::string_view text)
-        : folded_(text.size(), '\0')
+        : text_(text)
+        , folded_(unicode::Folded(text))
     {
-        for (size_t i = 0; i < text.size(); ++i)
-            folded_[i] = plisttext::FoldCase(text[i]);
-        if (!folded_.empty()) {
-            first_ = folded_[0];
-            firstUpper_ = (first_ >= 'a' && first_ <= 'z') ? static_cast<char>(first_ - ('a' - 'A')) : first_;
+        asciiText_ = unicode::IsAscii(folded_);
+        for (size_t at = 0; at < text.size();) {
+            const unicode::Decoded d = unicode::DecodeAt(text, at);
+            rawBytes_ = rawBytes_ || d.codePoint >= unicode::kRawByte;
+            at += d.length;
+        }
+        if (folded_.empty())
+            return;
+        const char first = folded_[0];
+        starts_[static_cast<unsigned char>(first)] = true;
+        if (first >= 'a' && first <= 'z')
+            starts_[static_cast<unsigned char>(first - ('a' - 'A'))] = true;
+        foldingLetters_ = asciiText_ && folded_.find_first_of("sk") != std::string::npos;
+        if (foldingLetters_) {
+            for (unsigned char lead : unicode::kLeadsFoldingToAscii)
+                starts_[lead] = true;
         }
     }
 
     bool empty() const { return folded_.empty(); }
 
-    bool In(std::string_view value) const
+    // Inlined into the walks: a call per value costs more than the test of most values.
+    [[gnu::always_inline]] bool In(std::string_view value) const
     {
+        if (!asciiText_)
+            return !unicode::IsAscii(value) && FoldedIn(value);
         if (folded_.size() > value.size())
-            return false;
+            return false; // folding makes no text longer in ASCII letters
         const size_t last = value.size() - folded_.size();
         for (size_t at = 0; at <= last; ++at) {
-            if (value[at] != first_ && value[at] != firstUpper_)
+            const auto c = static_cast<unsigned char>(value[at]);
+            if (!starts_[c])
                 continue;
+            if (c >= 0x80) {
+                if (unicode::FoldsToAsciiAt(value, at))
+                    return FoldedIn(value);
+                continue;
+            }
             size_t j = 1;
             while (j < folded_.size() && plisttext::FoldCase(value[at + j]) == folded_[j])
                 ++j;
             if (j == folded_.size())
                 return true;
         }
+        // Folded, a long s or Kelvin sign in the last bytes makes the value shorter: the text may
+        // end in it though it could not start there.
+        if (foldingLetters_ && !unicode::IsAscii(value.substr(last + 1))) {
+            for (size_t at = last + 1; at < value.size(); ++at) {
+                if (unicode::FoldsToAsciiAt(value, at))
+                    return FoldedIn(value);
+            }
+        }
         return false;
     }
 
 private:
+    bool FoldedIn(std::string_view value) const
+    {
+        // A byte that is no character must not match part of one: compared character by character.
+        if (rawBytes_)
+            return unicode::ContainsIgnoringCase(value, text_);
+        foldedValue_.clear();
+        unicode::AppendFolded(foldedValue_, value);
+        return foldedValue_.find(folded_) != std::string::npos;
+    }
+
+    std::string text_;
     std::string folded_;
-    char first_ = 0;
-    char firstUpper_ = 0;
+    bool asciiText_ = true;
+    bool rawBytes_ = false;
+    bool foldingLetters_ = false;
+    std::array<bool, 256> starts_ {};
+    mutable std::string foldedValue_;
 };
 
 } // namespace

@@ -6,13 +6,23 @@ namespace olv {
 namespace {
 class ShellRunner final : public CommandRunner {
 public:
-    std::string Run(const std::string& commandLine) override { return platform::RunShell(commandLine); }
+    explicit ShellRunner(const platform::ShellStop* stop)
+        : stop_(stop)
+    {
+    }
+    std::string Run(const std::string& commandLine) override
+    {
+        return platform::RunShellWithin(commandLine, {}, stop_).output;
+    }
+
+private:
+    const platform::ShellStop* stop_;
 };
 } // namespace
 
-CommandRunnerFactory ShellRunnerFactory()
+CommandRunnerFactory ShellRunnerFactory(const platform::ShellStop* stop)
 {
-    return [] { return std::make_unique<ShellRunner>(); };
+    return [stop] { return std::make_unique<ShellRunner>(stop); };
 }
 
 } // namespace olv

@@ -7,6 +7,10 @@
 
 namespace olv {
 
+namespace platform {
+class ShellStop;
+}
+
 class CommandRunner {
 public:
     virtual ~CommandRunner() = default;
@@ -17,7 +21,9 @@ public:
 // A new runner for each probe; tests inject fakes here.
 using CommandRunnerFactory = std::function<std::unique_ptr<CommandRunner>()>;
 
-// Runners on the real synchronous shell.
-CommandRunnerFactory ShellRunnerFactory();
+// Runners on the real synchronous shell, each command within the shell's bounds (a command that
+// does not finish gives nothing). Once `stop` is requested, commands end at once and give
+// nothing; it must outlive the runners.
+CommandRunnerFactory ShellRunnerFactory(const platform::ShellStop* stop = nullptr);
 
 } // namespace olv

@@ -29,4 +29,14 @@ inline constexpr LocalText kGB_MacNotKnownHT { "Window_Main", "kGB_MacNotKnownHT
     "Your Mac model is not yet known to this program. Maybe there is a newer version of this program "
     "available?" };
 
+// On a machine that is not a Mac under Mac OS X: the configuration group's caption (the model or
+// product name follows in brackets), why the mode selection is disabled (%1: the running
+// system's name), and the verdict's help tag on a computer that is not a Mac.
+inline constexpr LocalText kGB_ThisComputer { "Window_Main", "kGB_ThisComputer", "This computer" };
+inline constexpr LocalText kGB_Olvander_NotMacOSX_HT { "Window_Main", "kGB_Olvander_NotMacOSX_HT",
+    "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This computer "
+    "runs %1." };
+inline constexpr LocalText kGB_NotAMacHT { "Window_Main", "kGB_NotAMacHT",
+    "This computer is not a Mac, so Apple's lists of 64-bit kernel support do not name it." };
+
 } // namespace olv::main_window_texts

@@ -15,6 +15,8 @@ public:
     virtual void SetPicture(StatusCanvas canvas, const std::string& fileName) = 0;
     // GB_Select_Startup_Mode.
     virtual void SetModeSelectionEnabled(bool enabled) = 0;
+    // Help tag of GB_Select_Startup_Mode.
+    virtual void SetModeSelectionHelpTag(const std::string& text) = 0;
     // Selects button `index` of RB_Choose; raises its Action event as a click would.
     virtual void SelectRadioButton(int index) = 0;
     // Help tag of GB_Supported.

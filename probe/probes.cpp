@@ -14,6 +14,15 @@ namespace {
 
 constexpr int32_t kVersion10_6 = 0x1060;
 
+// The command lines the probes run, each written once: the steps below list them too.
+constexpr const char* kProcessorCommand = "sysctl hw.cpu64bit_capable";
+constexpr const char* kFirmwareCommand = "ioreg -l -p IODeviceTree | grep firmware-abi";
+constexpr const char* kBootPreferencesCommand
+    = "defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot";
+constexpr const char* kFirmwareVariablesCommand = "nvram -p";
+constexpr const char* kSoftwareReportCommand = "system_profiler SPSoftwareDataType";
+constexpr const char* kModelCommand = "sysctl hw.model";
+
 // system_profiler answers in the user's language; any of these lines means the 64-bit kernel
 // runs. UTF-8, accented letters precomposed; the German line really says "and".
 constexpr const char* kKernel64AnswerLines[] = {
@@ -86,7 +95,7 @@ void Determine_Processor(ProbeContext& context)
 {
     RunGuarded("Window_Main.Determine_Processor", [&] {
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        std::string output = runner->Run("sysctl hw.cpu64bit_capable");
+        std::string output = runner->Run(kProcessorCommand);
         context.view.SetPicture(StatusCanvas::Processor,
             ContainsIgnoringCase(output, "hw.cpu64bit_capable: 1") ? "Processor 64 bit.png"
                                                                    : "Processor 32 bit.png");
@@ -97,7 +106,7 @@ void Determine_EFI(ProbeContext& context)
 {
     RunGuarded("Window_Main.Determine_EFI", [&] {
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        std::string output = runner->Run("ioreg -l -p IODeviceTree | grep firmware-abi");
+        std::string output = runner->Run(kFirmwareCommand);
         if (ContainsIgnoringCase(output, "EFI32")) {
             context.record.EFI = 32;
             context.view.SetPicture(StatusCanvas::EFI, "EFI 32bit.png");
@@ -121,11 +130,9 @@ void Determine_KernelBootMode(ProbeContext& context)
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
         GlobalProperties::KernelBootMode = 32;
         // Either source asking for x86_64 suffices; nothing is read as asking for 32-bit.
-        if (ContainsIgnoringCase(
-                runner->Run("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
-                "arch=x86_64"))
+        if (ContainsIgnoringCase(runner->Run(kBootPreferencesCommand), "arch=x86_64"))
             GlobalProperties::KernelBootMode = 64;
-        if (ContainsIgnoringCase(runner->Run("nvram -p"), "arch=x86_64"))
+        if (ContainsIgnoringCase(runner->Run(kFirmwareVariablesCommand), "arch=x86_64"))
             GlobalProperties::KernelBootMode = 64;
 
         // Selecting raises the buttons' Action event; SetRadioButtons is still set, so the mode
@@ -142,7 +149,7 @@ void Determine_KernelMode(ProbeContext& context)
 {
     RunGuarded("Window_Main.Determine_KernelMode", [&] {
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        std::string output = runner->Run("system_profiler SPSoftwareDataType");
+        std::string output = runner->Run(kSoftwareReportCommand);
         // Never set back to 32: the record starts there.
         for (const char* line : kKernel64AnswerLines) {
             if (ContainsIgnoringCase(output, line))
@@ -157,7 +164,7 @@ void Determine_SupportedStatus(ProbeContext& context)
 {
     RunGuarded("Window_Main.Determine_SupportedStatus", [&] {
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        GlobalProperties::MacModel = ModelIdentifierIn(runner->Run("sysctl hw.model"));
+        GlobalProperties::MacModel = ModelIdentifierIn(runner->Run(kModelCommand));
         const ModelTable& table = ClassifyModel(GlobalProperties::MacModel);
         context.record.ModelSupported = table.verdict;
         context.view.SetPicture(StatusCanvas::Checkmark, table.picture);
@@ -167,14 +174,24 @@ void Determine_SupportedStatus(ProbeContext& context)
     });
 }
 
+const std::vector<ProbeStep>& ProbeSteps()
+{
+    static const std::vector<ProbeStep> steps = {
+        { "Determine_OS_Version", {}, { "sysv" }, Determine_OS_Version },
+        { "Determine_Processor", { kProcessorCommand }, {}, Determine_Processor },
+        { "Determine_EFI", { kFirmwareCommand }, {}, Determine_EFI },
+        { "Determine_KernelBootMode", { kBootPreferencesCommand, kFirmwareVariablesCommand }, {},
+            Determine_KernelBootMode },
+        { "Determine_KernelMode", { kSoftwareReportCommand }, {}, Determine_KernelMode },
+        { "Determine_SupportedStatus", { kModelCommand }, {}, Determine_SupportedStatus },
+    };
+    return steps;
+}
+
 void RunAllProbes(ProbeContext& context)
 {
-    Determine_OS_Version(context);
-    Determine_Processor(context);
-    Determine_EFI(context);
-    Determine_KernelBootMode(context);
-    Determine_KernelMode(context);
-    Determine_SupportedStatus(context);
+    for (const ProbeStep& step : ProbeSteps())
+        step.run(context);
 }
 
 } // namespace olv

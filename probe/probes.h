@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace olv {
 
@@ -31,8 +33,20 @@ void Determine_KernelBootMode(ProbeContext& context);
 void Determine_KernelMode(ProbeContext& context);
 void Determine_SupportedStatus(ProbeContext& context);
 
-// The six above in their order; the order matters (the firmware probe may disable what the
+// A probe with what it asks the machine, so that the asking can be done ahead of it (away from
+// the window's thread) and the probe then run on the answers.
+struct ProbeStep {
+    const char* name; // "Determine_EFI"; its exception label is "Window_Main." + name
+    std::vector<std::string> commands; // run in this order on one runner
+    std::vector<std::string> gestaltSelectors;
+    void (*run)(ProbeContext& context);
+};
+
+// The six probes in their order; the order matters (the firmware probe may disable what the
 // version probe enabled).
+const std::vector<ProbeStep>& ProbeSteps();
+
+// The six above in their order.
 void RunAllProbes(ProbeContext& context);
 
 } // namespace olv

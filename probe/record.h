@@ -6,9 +6,9 @@
 
 // Facts that outlive the main window: module globals, set to their initial values at start.
 namespace GlobalProperties {
-inline int32_t KernelMode = 32;     // running kernel: 32 or 64
+inline int32_t KernelMode = 32; // running kernel: 32 or 64
 inline int32_t KernelBootMode = 32; // configured for the next start: 32 or 64
-inline std::string MacModel;        // e.g. "MacBookPro5,1"; empty when unknown
+inline std::string MacModel; // e.g. "MacBookPro5,1"; empty when unknown
 inline bool DontShowWarningToReadWebsite = false;
 
 // Back to the values of a fresh start (the program calls it first; tests between cases).
@@ -23,7 +23,8 @@ struct MainWindowRecord {
     bool ShowWarningRestartRequired = false;
     bool SetRadioButtons = true; // the next radio-button event is the program's own
     int32_t ActiveRadioButton = 0; // 0: 32-bit, 1: 64-bit
-    std::string ModelSupported;    // "capable", "default", "capable but not supported", ...
+    std::string ModelSupported; // "capable", "default", "capable but not supported", ...
+    bool IsMac = true; // false for a computer that is not a Mac: no feedback is asked for it
 };
 
 } // namespace olv

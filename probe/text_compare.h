@@ -1,5 +1,5 @@
-// Text comparison as the program does it everywhere: letter case is ignored, also for the
-// accented letters of the languages system_profiler answers in.
+// Text comparison as the program does it everywhere: letter case is ignored, for every letter
+// Unicode's simple case folding knows (base/case_folding.h).
 #pragma once
 
 #include <cstddef>

@@ -111,4 +111,47 @@
         <translation>E-Mail</translation>
     </message>
 </context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show these options and end.</source>
+        <comment>kHelpOption</comment>
+        <translation>Diese Optionen zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <comment>kVersionOption</comment>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Speak the language CODE (for example de or en_GB) instead of the system&apos;s.</source>
+        <comment>kLangOption</comment>
+        <translation>Die Sprache CODE (zum Beispiel de oder en_GB) statt der des Systems verwenden.</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <comment>kLangValue</comment>
+        <translation>CODE</translation>
+    </message>
+    <message>
+        <source>Shows whether this Mac can run the 64-bit kernel, and chooses the kernel it starts.</source>
+        <comment>kDescription</comment>
+        <translation>Zeigt, ob dieser Mac den 64-Bit-Kernel ausführen kann, und wählt den Kernel, mit dem er startet.</translation>
+    </message>
+    <message>
+        <source>%1: unknown language &quot;%2&quot;</source>
+        <comment>kUnknownLanguage</comment>
+        <translation>%1: unbekannte Sprache „%2“</translation>
+    </message>
+    <message>
+        <source>%1: unexpected argument &quot;%2&quot;</source>
+        <comment>kUnexpectedArgument</comment>
+        <translation>%1: unerwartetes Argument „%2“</translation>
+    </message>
+    <message>
+        <source>Try &quot;%1 --help&quot;.</source>
+        <comment>kSeeHelp</comment>
+        <translation>Siehe „%1 --help“.</translation>
+    </message>
+</context>
 </TS>

@@ -148,6 +148,21 @@
         <comment>kAcc_NotYetKnown</comment>
         <translation>Noch nicht untersucht.</translation>
     </message>
+    <message>
+        <source>This computer</source>
+        <comment>kGB_ThisComputer</comment>
+        <translation>Dieser Computer</translation>
+    </message>
+    <message>
+        <source>The kernel&apos;s startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This computer runs %1.</source>
+        <comment>kGB_Olvander_NotMacOSX_HT</comment>
+        <translation>Der Startmodus des Kernels lässt sich nur auf einem Mac mit Mac OS X 10.6 oder 10.7 umschalten. Auf diesem Computer läuft %1.</translation>
+    </message>
+    <message>
+        <source>This computer is not a Mac, so Apple&apos;s lists of 64-bit kernel support do not name it.</source>
+        <comment>kGB_NotAMacHT</comment>
+        <translation>Dieser Computer ist kein Mac, darum führen ihn Apples Listen zur Unterstützung des 64-Bit-Kernels nicht auf.</translation>
+    </message>
 </context>
 <context>
     <name>Pictures</name>
@@ -182,6 +197,11 @@
         <translation>Die EFI-Firmware wurde nicht erkannt.</translation>
     </message>
     <message>
+        <source>This computer starts without EFI firmware (BIOS or a virtual machine).</source>
+        <comment>kEFInone</comment>
+        <translation>Dieser Computer startet ohne EFI-Firmware (BIOS oder eine virtuelle Maschine).</translation>
+    </message>
+    <message>
         <source>The kernel is set to start in 32-bit mode.</source>
         <comment>kKernelBootMode32bit</comment>
         <translation>Der Kernel startet im 32-Bit-Modus.</translation>
@@ -200,6 +220,11 @@
         <source>The kernel is running in 64-bit mode.</source>
         <comment>kkernel64bit</comment>
         <translation>Der Kernel läuft im 64-Bit-Modus.</translation>
+    </message>
+    <message>
+        <source>The running kernel&apos;s mode is not known.</source>
+        <comment>kkernelunknown</comment>
+        <translation>Der Modus des laufenden Kernels ist nicht bekannt.</translation>
     </message>
     <message>
         <source>Apple supports the 64-bit kernel on this Mac.</source>

@@ -6,6 +6,7 @@
 #include "app/report_error_window.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
+#include "platform/open_url.h"
 #include "screenshot.h"
 #include "url_recorder.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace olv {
@@ -90,6 +92,14 @@ TEST_F(ErrorReportTest, AForeignExceptionIsRaisedAgainWithoutAWindow)
     EXPECT_THROW(
         RunGuarded("Window_Main.Open", [] { throw std::out_of_range("not ours"); }), std::out_of_range);
     EXPECT_TRUE(Reports().isEmpty());
+}
+
+TEST_F(ErrorReportTest, AFailedAllocationIsReportedAsOutOfMemoryException)
+{
+    EXPECT_NO_THROW(RunGuarded("Window_Main.Determine_EFI", [] { throw std::bad_alloc(); }));
+    ASSERT_EQ(Reports().size(), 1);
+    EXPECT_EQ(Reports().front()->findChild<QLabel*>("ST_ErrorMessage")->text(),
+        "OutOfMemoryException in Window_Main.Determine_EFI");
 }
 
 TEST_F(ErrorReportTest, EachErrorOpensItsOwnWindowAndTheHandlerEndsQuietly)
@@ -196,6 +206,22 @@ TEST_F(ErrorReportTest, EmailComposesTheReportAndKeepsTheWindowOpen)
                 + "Unhandled%20NoOpenTransportException%20error%20inApp.Open%0A%0A"
                   "Clicked%20%C2%ABDonate%C2%BB%20%26%20then%3F%0A%232%20100%25%2B%0A%0A");
     }
+}
+
+// A description longer than a link can carry (43,000 accented letters are 258,000 encoded
+// bytes) still opens a mail: the body is shortened and ends with "…".
+TEST_F(ErrorReportTest, AnOverlongDescriptionStillOpensTheMailShortened)
+{
+    win_ReportError window("NilObjectException in Window_Main.Open");
+    window.show();
+    window.findChild<QTextEdit*>("TA_Report")->setPlainText(QString(43000, QChar(0xE9)));
+    test::UrlRecorder recorder;
+    QTest::mouseClick(window.findChild<QPushButton*>("PB_email"), Qt::LeftButton);
+    const std::string url = recorder.Single();
+    EXPECT_LE(url.size(), platform::kLongestUrl);
+    EXPECT_EQ(url.rfind("mailto:", 0), 0u);
+    EXPECT_NE(url.find("NilObjectException%20in%20Window_Main.Open%0A%0A%C3%A9%C3%A9"), std::string::npos);
+    EXPECT_EQ(url.substr(url.size() - 15), "%C3%A9%E2%80%A6");
 }
 
 TEST_F(ErrorReportTest, ReturnInTheDescriptionStartsANewLine)

@@ -6,7 +6,15 @@
 #include "app/translations.h"
 #include "base/local_text.h"
 
+#include <QAction>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace olv {
 namespace {
@@ -49,6 +57,50 @@ TEST(Translations, OtherLocalesKeepTheEnglishDefaults)
     }
 }
 
+// The items of a text field's context menu, without their shortcuts.
+QStringList ContextMenuItems(QWidget& field)
+{
+    std::unique_ptr<QMenu> menu;
+    if (auto* line = qobject_cast<QLineEdit*>(&field))
+        menu.reset(line->createStandardContextMenu());
+    else if (auto* area = qobject_cast<QTextEdit*>(&field))
+        menu.reset(area->createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            items << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    return items;
+}
+
+TEST(Translations, QtsOwnTextsSpeakTheProgramsLanguage)
+{
+    Translations german(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_FALSE(german.QtFiles().isEmpty())
+        << "no qtbase_de.qm in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
+        << " (Debian's qt6-translations-l10n)";
+    EXPECT_EQ(MenuBar1::Instance().Item("FileQuit")->shortcut().toString(QKeySequence::NativeText), "Strg+Q");
+    EXPECT_EQ(
+        MenuBar1::Instance().Item("FileClose")->shortcut().toString(QKeySequence::NativeText), "Strg+W");
+    QLineEdit line;
+    QTextEdit area;
+    for (QWidget* field : { static_cast<QWidget*>(&line), static_cast<QWidget*>(&area) }) {
+        const QStringList items = ContextMenuItems(*field);
+        for (const char* item : { "&R\u00fcckg\u00e4ngig", "&Ausschneiden", "&Kopieren", "Einf&\u00fcgen" })
+            EXPECT_TRUE(items.contains(QString::fromUtf8(item)))
+                << item << " in " << items.join(", ").toStdString();
+    }
+}
+
+TEST(Translations, QtsOwnTextsStayEnglishWhereTheProgramHasNoTranslation)
+{
+    Translations french(QLocale(QLocale::French, QLocale::France));
+    EXPECT_TRUE(french.QtFiles().isEmpty()) << "no window mixes French with English";
+    EXPECT_EQ(MenuBar1::Instance().Item("FileQuit")->shortcut().toString(QKeySequence::NativeText), "Ctrl+Q");
+    QLineEdit line;
+    EXPECT_TRUE(ContextMenuItems(line).contains("&Copy"));
+}
+
 TEST(Translations, RemovedWhenTheyGo)
 {
     {
@@ -56,6 +108,7 @@ TEST(Translations, RemovedWhenTheyGo)
         EXPECT_EQ(Tr(GlobalProperties::kMenuHelp), "Hilfe");
     }
     EXPECT_EQ(Tr(GlobalProperties::kMenuHelp), "Help");
+    EXPECT_EQ(MenuBar1::Instance().Item("FileQuit")->shortcut().toString(QKeySequence::NativeText), "Ctrl+Q");
 }
 
 } // namespace

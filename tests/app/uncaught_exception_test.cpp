@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 namespace olv {
@@ -53,6 +54,7 @@ TEST(ExceptionClassName, OwnClassesByTheirNameOthersByTheirType)
     EXPECT_EQ(ExceptionClassName(std::make_exception_ptr(IOException())), "IOException");
     EXPECT_EQ(ExceptionClassName(std::make_exception_ptr(std::out_of_range("x"))), "std::out_of_range");
     EXPECT_EQ(ExceptionClassName(std::make_exception_ptr(42)), "int");
+    EXPECT_EQ(ExceptionClassName(std::make_exception_ptr(std::bad_alloc())), "OutOfMemoryException");
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "url_recorder.h"
 
+#include "platform/open_url.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -34,6 +37,8 @@ UrlRecorder::~UrlRecorder()
 
 std::vector<std::string> UrlRecorder::Urls() const
 {
+    // The program does not wait for the launcher; the test does, before it reads what it wrote.
+    EXPECT_TRUE(platform::WaitForUrlHandOvers(std::chrono::seconds(10)));
     std::ifstream in(folder_ / "opened", std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> urls;

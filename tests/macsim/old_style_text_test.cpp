@@ -47,7 +47,7 @@ line</string>
         "    Bytes = <00010203 0405>;\n"
         "    Count = -3;\n"
         "    Empty = \"\";\n"
-        "    Kernel = mach_kernel;\n"
+        "    Kernel = \"mach_kernel\";\n"
         "    \"Kernel Flags\" = \"arch=x86_64\";\n"
         "    List =     (\n"
         "        \"a b\",\n"
@@ -59,6 +59,32 @@ line</string>
         "    On = 1;\n"
         "    \"Quote \\\"me\\\"\" = \"back\\\\slash\\nline\";\n"
         "}");
+}
+
+// The real tool leaves a word bare only when it is ASCII letters and digits alone.
+TEST(OldStyleText, QuotesEveryStringThatIsNotPurelyAlphanumeric)
+{
+    const struct {
+        const char* text;
+        const char* printed;
+    } rows[] = {
+        { "Kernel", "Kernel" },
+        { "MacBookPro5", "MacBookPro5" },
+        { "42", "42" },
+        { "mach_kernel", "\"mach_kernel\"" },
+        { "x86_64", "\"x86_64\"" },
+        { "$HOME", "\"$HOME\"" },
+        { "a.b", "\"a.b\"" },
+        { "/usr/bin", "\"/usr/bin\"" },
+        { "a:b", "\"a:b\"" },
+        { "", "\"\"" },
+        { "say \"hi\"\\", "\"say \\\"hi\\\"\\\\\"" },
+        { "\u00c9t\u00e9", "\"\\U00c9t\\U00e9\"" },
+        { "\u2014", "\"\\U2014\"" },
+        { "\U0001F600", "\"\\Ud83d\\Ude00\"" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(OldStyleString(row.text), row.printed) << row.text;
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST(MacsimTools, AnswerInTheRealToolsFormats)
         Sh("ioreg -l -p IODeviceTree | grep firmware-abi"), "    | |   \"firmware-abi\" = <\"EFI64\">\n");
     EXPECT_GT(std::stoi(Sh("ioreg -l -p IODeviceTree | wc -l")), 50); // a whole listing, not one line
     EXPECT_EQ(Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
-        "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"\";\n}\n");
+        "{\n    Kernel = \"mach_kernel\";\n    \"Kernel Flags\" = \"\";\n}\n");
     EXPECT_EQ(Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot.plist Kernel"),
         "mach_kernel\n");
     EXPECT_EQ(Sh("sw_vers"), "ProductName:\tMac OS X\nProductVersion:\t10.6.8\nBuildVersion:\t10K549\n");
@@ -81,6 +81,62 @@ TEST(MacsimTools, SystemVersionsAndTheirReports)
     EXPECT_EQ(Sh("sw_vers -productName"), "Mac OS X Server\n");
     EXPECT_NE(Sh("system_profiler SPSoftwareDataType").find("64-bit Kernel and Extensions: Yes\n"),
         std::string::npos);
+}
+
+// Each system names its own kernel, in sysctl, the I/O registry and system_profiler alike; up to
+// 10.6 `sysctl -a` printed the old table of names as "name = value" before every variable as
+// "name: value".
+TEST(MacsimTools, EachSystemItsOwnKernelAndItsSysctlListing)
+{
+    const struct {
+        const char* profile;
+        const char* kernel;
+        bool classicBlock;
+    } cases[] = {
+        { "MacBookPro5,1-10.5.8",
+            "Darwin Kernel Version 9.8.0: Wed Jul 15 16:55:01 PDT 2009; root:xnu-1228.15.4~1/RELEASE_I386",
+            true },
+        { "MacBookPro5,1-10.6.0",
+            "Darwin Kernel Version 10.0.0: Fri Jul 31 22:47:34 PDT 2009; root:xnu-1456.1.25~1/RELEASE_I386",
+            true },
+        { "MacBookPro5,1",
+            "Darwin Kernel Version 10.8.0: Tue Jun  7 16:33:36 PDT 2011; root:xnu-1504.15.3~1/RELEASE_I386",
+            true },
+        { "MacBookPro5,1-64bit",
+            "Darwin Kernel Version 10.8.0: Tue Jun  7 16:32:41 PDT 2011; root:xnu-1504.15.3~1/RELEASE_X86_64",
+            true },
+        { "MacBookPro5,1-10.7.5",
+            "Darwin Kernel Version 11.4.2: Thu Aug 23 16:25:48 PDT 2012; root:xnu-1699.32.7~1/RELEASE_X86_64",
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        SimulatedMac mac(c.profile);
+        const std::string release = std::string(c.kernel).substr(22, std::string(c.kernel).find(':') - 22);
+        EXPECT_EQ(Sh("sysctl kern.version"), std::string("kern.version: ") + c.kernel + "\n");
+        EXPECT_EQ(Sh("sysctl -n kern.osrelease"), release + "\n");
+        EXPECT_EQ(Sh("ioreg -l -p IODeviceTree | grep IOKitBuildVersion"),
+            std::string("  |   \"IOKitBuildVersion\" = \"") + c.kernel + "\"\n");
+        EXPECT_NE(Sh("system_profiler SPSoftwareDataType").find("Kernel Version: Darwin " + release + "\n"),
+            std::string::npos);
+
+        const std::string all = Sh("sysctl -a");
+        const std::string listed = "kern.ostype: Darwin\nkern.osrelease: " + release + "\n";
+        const std::string classic = "kern.ostype = Darwin\nkern.osrelease = " + release + "\n";
+        EXPECT_NE(all.find(listed), std::string::npos) << all;
+        EXPECT_NE(all.find("hw.cpu64bit_capable: 1\n"), std::string::npos);
+        EXPECT_EQ(all.find("hw.cpu64bit_capable = "), std::string::npos)
+            << "a newer name: never in the old table";
+        if (c.classicBlock) {
+            EXPECT_EQ(all.rfind(classic, 0), 0u) << "the old table first" << all;
+            EXPECT_LT(all.find("hw.model = MacBookPro5,1\n"), all.find(listed));
+        } else {
+            EXPECT_EQ(all.rfind(listed, 0), 0u) << all;
+            EXPECT_EQ(all.find(" = "), std::string::npos) << all;
+        }
+        EXPECT_EQ(Sh("sysctl hw.model"), "hw.model: MacBookPro5,1\n")
+            << "a name asked for: always with a colon";
+    }
 }
 
 TEST(MacsimTools, BrokenMachinesFailAsTheProfileSays)
@@ -132,7 +188,8 @@ TEST(MacsimTools, TheStateIsTheMachinesAndStays)
            "\t<key>Kernel Flags</key>\n\t<string>arch=x86_64 \"q\"</string>\n"
            "\t<key>Kernel Architecture</key>\n\t<string>x86_64</string>\n</dict>\n</plist>\n";
     EXPECT_EQ(Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"),
-        "{\n    \"Kernel Architecture\" = x86_64;\n    \"Kernel Flags\" = \"arch=x86_64 \\\"q\\\"\";\n}\n");
+        "{\n    \"Kernel Architecture\" = \"x86_64\";\n    \"Kernel Flags\" = \"arch=x86_64 "
+        "\\\"q\\\"\";\n}\n");
 
     // A second use keeps the state even when another profile is named.
     setenv("MACSIM_PROFILE", "iMac4,1", 1);

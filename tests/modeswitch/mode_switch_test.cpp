@@ -3,10 +3,12 @@
 #include "modeswitch/mode_script.h"
 #include "modeswitch/mode_switch.h"
 #include "platform/privileged_fake.h"
+#include "platform/privileged_launcher.h"
 #include "platform/shell.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +46,8 @@ public:
     {
         calls.push_back("StartPolling");
         runsWhenPollingStarted = authority_.runs.size();
+        if (onStartPolling)
+            onStartPolling();
     }
     void StopPolling() override { calls.push_back("StopPolling"); }
     void ResetRadioButton(int index) override
@@ -59,6 +63,7 @@ public:
     std::vector<std::string> calls;
     size_t runsWhenPollingStarted = 0;
     std::function<void(int)> onReset;
+    std::function<void()> onStartPolling;
 
 private:
     FakeAuthority& authority_;
@@ -98,12 +103,18 @@ protected:
         view.onReset = [this](int index) { modeSwitch.RB_Choose_Action(index); };
         // The privileged side prints the file it was given.
         authority->runInstead = { "/bin/cat" };
+        // The script as it stands when the privileged call is made.
+        view.onStartPolling = [this] {
+            std::error_code ec;
+            scriptMode = fs::symlink_status(Script(), ec).permissions() & fs::perms::mask;
+            scriptText = ReadFile(Script());
+        };
     }
 
     fs::path Script() const { return home.Path() / ".tempscript.sh"; }
     bool RunToCompletion()
     {
-        return PollUntil(authSh, [this] { return !modeSwitch.ScriptOfLiveRun().has_value(); });
+        return PollUntil(authSh, [this] { return !authSh.Live(); });
     }
 
     TempFolder home;
@@ -113,6 +124,8 @@ protected:
     RecordingView view { *authority };
     std::vector<std::string> commandLines;
     ModeSwitch modeSwitch;
+    fs::perms scriptMode = fs::perms::unknown;
+    std::string scriptText;
 };
 
 TEST(ModeScript, HoldsTheFourLinesOfEachModeEachEndedByALineFeed)
@@ -135,21 +148,25 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
 {
     modeSwitch.RB_Choose_Action(1);
 
-    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(Script())));
-    EXPECT_EQ(ReadFile(Script()), kScript64);
-    EXPECT_EQ(fs::status(Script()).permissions() & fs::perms::mask, static_cast<fs::perms>(0755));
+    EXPECT_EQ(scriptText, kScript64);
+    EXPECT_EQ(scriptMode, static_cast<fs::perms>(0755));
     EXPECT_EQ(
         commandLines, std::vector<std::string> { "chmod 0755 " + platform::ShellQuote(Script().string()) });
     ASSERT_EQ(authority->runs.size(), 1u);
     EXPECT_EQ(authority->runs[0].tool, "/bin/sh");
     EXPECT_EQ(authority->runs[0].arguments, std::vector<std::string> { Script().string() });
+    ASSERT_TRUE(authority->runs[0].script.has_value());
+    EXPECT_EQ(authority->runs[0].script->path, Script().string());
+    EXPECT_EQ(authority->runs[0].script->text, kScript64);
+    EXPECT_EQ(authority->runs[0].script->owner, getuid());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Script()))) << "root runs its own copy; the file goes at once";
     EXPECT_EQ(view.calls, (std::vector<std::string> { "StartPolling", "RestartRequiredWarning" }));
     EXPECT_EQ(view.runsWhenPollingStarted, 0u) << "the timer is switched on before the privileged call";
     EXPECT_EQ(record.ActiveRadioButton, 1);
     EXPECT_FALSE(record.ShowWarningRestartRequired);
 
     ASSERT_TRUE(RunToCompletion());
-    EXPECT_EQ(authSh.ReadAll(), kScript64) << "the privileged side read the file by the path it was given";
+    EXPECT_EQ(authSh.ReadAll(), kScript64) << "the privileged side ran a copy of the file it was given";
     EXPECT_EQ(view.calls.back(), "StopPolling");
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
 
@@ -225,12 +242,101 @@ TEST_F(ModeSwitchTest, APlantedLinkIsNeverWrittenThrough)
     fs::create_symlink(target, Script());
 
     modeSwitch.RB_Choose_Action(1);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Script()))) << "a file of our own, not the link";
+    EXPECT_EQ(scriptText, kScript64) << "a file of our own, not the link";
     ASSERT_TRUE(RunToCompletion());
     EXPECT_EQ(authSh.ReadAll(), kScript64);
     EXPECT_EQ(ReadFile(target), "keep me\n");
     EXPECT_EQ(fs::status(target).permissions(), targetPermissions);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
+}
+
+// What a process of the same user does to the script while the password dialog is up.
+struct Tampering {
+    const char* name;
+    std::function<void(const fs::path& script, const fs::path& payload)> tamper;
+    bool needsRoot = false;
+};
+void PrintTo(const Tampering& tampering, std::ostream* out)
+{
+    *out << tampering.name;
+}
+
+class ModeSwitchTampering : public ModeSwitchTest, public ::testing::WithParamInterface<Tampering> { };
+
+TEST_P(ModeSwitchTampering, RunsNothingAndEndsAsARefusal)
+{
+    if (GetParam().needsRoot && geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const fs::path ran = home.Path() / "payload-ran";
+    const fs::path payload = home.Path() / "payload.sh";
+    test::WriteFile(payload, "#!/bin/sh\ntouch " + platform::ShellQuote(ran.string()) + "\nexit 0\n");
+    const std::set<std::string> foldersBefore = test::NewLauncherFolders();
+    authority->runInstead.clear(); // /bin/sh runs what the launcher hands it
+    authority->whileAsking = [&] { GetParam().tamper(Script(), payload); };
+
+    modeSwitch.RB_Choose_Action(1);
+
+    EXPECT_EQ(view.calls, (std::vector<std::string> { "StartPolling", "Reset(1)" }));
+    EXPECT_EQ(authSh.ErrorNumber(), platform::kAuthorizationToolExecuteFailure);
+    EXPECT_FALSE(authSh.Live());
+    EXPECT_EQ(record.ActiveRadioButton, 0);
+    EXPECT_TRUE(record.ShowWarningRestartRequired) << "no restart notice";
+    EXPECT_FALSE(fs::exists(ran)) << "the payload ran";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
+    EXPECT_TRUE(test::PollUntil(authSh, [&] { return test::NewLauncherFolders(foldersBefore).empty(); }))
+        << "a root-only folder was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, ModeSwitchTampering,
+    ::testing::Values(Tampering { "RenamedOver",
+                          [](const fs::path& script, const fs::path& payload) {
+                              const fs::path copy = payload.string() + ".new";
+                              fs::copy_file(payload, copy);
+                              fs::rename(copy, script);
+                          } },
+        Tampering { "ALinkToAnotherFile",
+            [](const fs::path& script, const fs::path& payload) {
+                fs::remove(script);
+                fs::create_symlink(payload, script);
+            } },
+        Tampering { "ALinkToAFileWithTheSameText",
+            [](const fs::path& script, const fs::path& payload) {
+                const fs::path same = payload.parent_path() / "same.sh";
+                fs::copy_file(script, same);
+                fs::remove(script);
+                fs::create_symlink(same, script);
+            } },
+        Tampering { "TruncatedAndRewritten",
+            [](const fs::path& script, const fs::path& payload) {
+                test::WriteFile(script, ReadFile(payload)); // same file, new text
+            } },
+        Tampering { "LengthenedBehindTheFourLines",
+            [](const fs::path& script, const fs::path& payload) {
+                test::WriteFile(script, ReadFile(script) + ReadFile(payload));
+            } },
+        Tampering { "AFifo",
+            [](const fs::path& script, const fs::path&) {
+                fs::remove(script);
+                mkfifo(script.c_str(), 0600);
+            } },
+        Tampering { "GivenToAnotherUser",
+            [](const fs::path& script, const fs::path&) {
+                EXPECT_EQ(chown(script.c_str(), 65534, 65534), 0);
+            },
+            true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModeSwitchTest, RootGetsAFixedEnvironment)
+{
+    const test::ScopedVariable variables[]
+        = { { "LD_PRELOAD", "/nonexistent/preload.so" }, { "LD_LIBRARY_PATH", "/tmp" }, { "IFS", "x" },
+              { "ENV", "/tmp/env.sh" }, { "BASH_ENV", "/tmp/env.sh" }, { "CDPATH", "/tmp" },
+              { "PATH", "/tmp/evil:" + std::string(std::getenv("PATH")) } };
+    authority->runInstead = { "/bin/sh", "-c", "env | grep -v '^PWD=\\|^SHLVL=\\|^_=' | sort", "sh" };
+
+    modeSwitch.RB_Choose_Action(1);
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(authSh.ReadAll(), std::string("PATH=") + platform::kElevatedPath + "\n");
 }
 
 TEST_F(ModeSwitchTest, AnEntryThatCannotBeReplacedEndsInTheMessageAndTheReset)

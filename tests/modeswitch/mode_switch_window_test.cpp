@@ -9,6 +9,7 @@
 #include "probe/record.h"
 #include "screenshot.h"
 #include "test_support.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -20,9 +21,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -31,27 +37,7 @@ using olv::platform::RunShell;
 
 constexpr char kReadBoot[] = "defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot";
 
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value)
-        : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using olv::test::ScopedVariable;
 
 class ModeSwitchWindowTest : public ::testing::Test {
 protected:
@@ -73,7 +59,7 @@ protected:
     {
         auto window = std::make_unique<Window_Main>();
         window->show();
-        window->Event_Open();
+        EXPECT_TRUE(olv::test::OpenAndInspect(*window));
         return window;
     }
     static QString PictureNamed(const char* fileName) { return olv::pictures::ByFileName(fileName)->name; }
@@ -150,12 +136,15 @@ TEST_F(ModeSwitchWindowTest, SwitchingTo64BitAndBackAsAcrossRestarts)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
-TEST_F(ModeSwitchWindowTest, CancelAndDenyLeaveTheConfigurationUnchanged)
+TEST_F(ModeSwitchWindowTest, CancelDenyAndFailLeaveTheConfigurationUnchanged)
 {
-    for (const char* answer : { "cancel", "deny" }) {
+    const std::map<std::string, int32_t> errorNumbers
+        = { { "cancel", 0 }, { "deny", olv::platform::kAuthorizationDenied },
+              { "fail", olv::platform::kAuthorizationToolExecuteFailure } };
+    for (const auto& [answer, errorNumber] : errorNumbers) {
         SCOPED_TRACE(answer);
         std::unique_ptr<Window_Main> window = Start();
-        Authorization(answer);
+        Authorization(answer.c_str());
         const std::string before = RunShell(kReadBoot) + RunShell("nvram -p");
 
         QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
@@ -166,12 +155,93 @@ TEST_F(ModeSwitchWindowTest, CancelAndDenyLeaveTheConfigurationUnchanged)
         EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
         EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
         EXPECT_EQ(RunShell(kReadBoot) + RunShell("nvram -p"), before);
-        EXPECT_EQ(window->authSh.ErrorNumber(),
-            std::string(answer) == "cancel" ? 0 : olv::platform::kAuthorizationDenied);
+        EXPECT_EQ(window->authSh.ErrorNumber(), errorNumber);
         EXPECT_TRUE(messages.isEmpty());
         window.reset();
         window = Start();
         EXPECT_EQ(window->Canvas_KernelBootMode->PictureName(), PictureNamed("Kernel Boot Mode 32bit.png"));
+    }
+}
+
+// A pkexec that holds its dialog up until the test answers, so that another process of the
+// same user can act on the script meanwhile; then the simulated Mac's pkexec answers.
+constexpr char kWaitingPkexec[] = R"(#!/bin/sh
+: >"$OLV_TEST_ASKING"
+while [ ! -e "$OLV_TEST_ANSWERED" ]; do sleep 0.01; done
+exec "$OLV_BINARY_DIR/macsim/bin/pkexec" "$@"
+)";
+
+TEST_F(ModeSwitchWindowTest, AScriptSwappedWhileThePasswordDialogIsUpRunsNothing)
+{
+    olv::test::TempFolder attacker;
+    const fs::path waiting = attacker.Path() / "bin";
+    fs::create_directory(waiting);
+    olv::test::WriteFile(waiting / "pkexec", kWaitingPkexec);
+    fs::permissions(waiting / "pkexec", static_cast<fs::perms>(0755));
+    ScopedVariable path { "PATH", waiting.string() + ":" + std::getenv("PATH") };
+    const fs::path asking = attacker.Path() / "asking";
+    const fs::path answered = attacker.Path() / "answered";
+    ScopedVariable askingVariable { "OLV_TEST_ASKING", asking.string() };
+    ScopedVariable answeredVariable { "OLV_TEST_ANSWERED", answered.string() };
+
+    // What root would run instead: the boot configuration the attacker wants, and a trace.
+    const fs::path ran = attacker.Path() / "payload-ran";
+    const fs::path payload = attacker.Path() / "payload.sh";
+    olv::test::WriteFile(payload,
+        "#!/bin/sh\n/usr/bin/defaults write /Library/Preferences/SystemConfiguration/com.apple.Boot "
+        "\"Kernel Flags\" \"pwned\"\n/usr/sbin/nvram boot-args=\"pwned\"\ntouch "
+            + olv::platform::ShellQuote(ran.string()) + "\nexit 0\n");
+
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& script)> swap;
+    } attacks[] = {
+        { "renamed over",
+            [&](const fs::path& script) {
+                fs::copy_file(payload, attacker.Path() / "new", fs::copy_options::overwrite_existing);
+                fs::rename(attacker.Path() / "new", script);
+            } },
+        { "a link to another file",
+            [&](const fs::path& script) {
+                fs::remove(script);
+                fs::create_symlink(payload, script);
+            } },
+        { "truncated and rewritten",
+            [&](const fs::path& script) { olv::test::WriteFile(script, olv::test::ReadFile(payload)); } },
+    };
+    for (const auto& attack : attacks) {
+        SCOPED_TRACE(attack.name);
+        fs::remove(asking);
+        fs::remove(answered);
+        std::unique_ptr<Window_Main> window = Start();
+        const std::string before = RunShell(kReadBoot) + RunShell("nvram -p");
+        const std::set<std::string> foldersBefore = olv::test::NewLauncherFolders();
+
+        // The same user's process, while the window waits for the dialog.
+        std::thread sameUser([&] {
+            while (!fs::exists(asking))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            attack.swap(Script());
+            olv::test::WriteFile(answered, "");
+        });
+        QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
+        sameUser.join();
+
+        EXPECT_TRUE(window->RB_Choose[0]->isChecked()) << "the selection jumps back";
+        EXPECT_EQ(window->Record().ActiveRadioButton, 0);
+        EXPECT_EQ(window->authSh.ErrorNumber(), olv::platform::kAuthorizationToolExecuteFailure);
+        EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr) << "no restart is required";
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Script()))) << "no script is left behind";
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return olv::test::NewLauncherFolders(foldersBefore).empty(); }, 5000))
+            << "no root-only folder is left behind";
+        EXPECT_FALSE(fs::exists(ran)) << "the payload ran";
+        EXPECT_EQ(RunShell(kReadBoot) + RunShell("nvram -p"), before);
+        if (std::string(attack.name) == "renamed over")
+            olv::test::SaveScreenshot(*window, "ModeSwitch_MainWindowAfterARefusedSwappedScript");
+        window.reset();
+        CloseNotice();
     }
 }
 
@@ -183,7 +253,7 @@ TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothi
         = [authority] { return std::make_unique<olv::platform::FakePrivilegeBroker>(authority); };
     auto window = std::make_unique<Window_Main>(std::move(probing));
     window->show();
-    window->Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(*window));
     ASSERT_TRUE(window->RB_Choose[0]->isChecked());
 
     // Refused: back on 32-bit, the timer keeps ticking on an idle runner.

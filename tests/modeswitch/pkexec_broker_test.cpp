@@ -16,6 +16,7 @@ case "$OLV_TEST_PKEXEC" in
 allow) printf 'agent chatter\n'; exec "$@" ;;
 cancel) echo "Error executing command as another user: Request dismissed" >&2; exit 126 ;;
 deny) echo "Error executing command as another user: Not authorized" >&2; exit 127 ;;
+cannot-run) echo "Cannot run program $1: No such file or directory" >&2; exit 127 ;;
 crash) kill -9 $$ ;;
 esac
 exit 1
@@ -71,6 +72,7 @@ struct Refusal {
     const char* answer;
     const char* tool;
     int32_t errorNumber;
+    const char* message; // what pkexec says, passed on to the program's standard error
 };
 void PrintTo(const Refusal& refusal, std::ostream* out)
 {
@@ -82,7 +84,9 @@ class PkexecRefusal : public PkexecBrokerTest, public ::testing::WithParamInterf
 TEST_P(PkexecRefusal, ReturnsFalseWithTheStatus)
 {
     Answer(GetParam().answer);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(shell.AuthorizeAndExecute(GetParam().tool, { "-c", "echo ran" }));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().message);
     EXPECT_EQ(shell.ErrorNumber(), GetParam().errorNumber);
     EXPECT_FALSE(shell.Live());
     shell.Poll();
@@ -90,10 +94,15 @@ TEST_P(PkexecRefusal, ReturnsFalseWithTheStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PkexecRefusal,
-    ::testing::Values(Refusal { "Dismissed", "cancel", "/bin/sh", 0 },
-        Refusal { "NotAuthorized", "deny", "/bin/sh", platform::kAuthorizationDenied },
-        Refusal { "PkexecDies", "crash", "/bin/sh", platform::kAuthorizationInternal },
-        Refusal { "ToolMissing", "allow", "/nonexistent/tool", platform::kAuthorizationToolExecuteFailure }),
+    ::testing::Values(Refusal { "Dismissed", "cancel", "/bin/sh", 0,
+                          "Error executing command as another user: Request dismissed\n" },
+        Refusal { "NotAuthorized", "deny", "/bin/sh", platform::kAuthorizationDenied,
+            "Error executing command as another user: Not authorized\n" },
+        Refusal { "ProgramCannotRun", "cannot-run", "/bin/sh", platform::kAuthorizationToolExecuteFailure,
+            "Cannot run program /usr/bin/env: No such file or directory\n" },
+        Refusal { "PkexecDies", "crash", "/bin/sh", platform::kAuthorizationInternal, "" },
+        Refusal {
+            "ToolMissing", "allow", "/nonexistent/tool", platform::kAuthorizationToolExecuteFailure, "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PkexecBrokerTest, NoPkexecIsAnInternalFailure)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(Window_RestartRequiredWarning, LayoutAndTexts)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
 
     EXPECT_EQ(notice->objectName(), "Window_RestartRequiredWarning");
-    EXPECT_EQ(notice->windowTitle(), "Untitled");
+    EXPECT_EQ(notice->windowTitle(), "Restart required");
     EXPECT_EQ(notice->size(), QSize(190, 144));
     EXPECT_EQ(notice->minimumSize(), QSize(64, 64));
     EXPECT_GT(notice->maximumWidth(), 190) << "resizable";
@@ -71,7 +72,7 @@ TEST(Window_RestartRequiredWarning, LayoutAndTexts)
     SettleDeletions();
 }
 
-TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkOrReturnClosesIt)
+TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkReturnOrEscapeClosesIt)
 {
     Window_RestartRequiredWarning::ShowPlainly();
     Window_RestartRequiredWarning* first = Window_RestartRequiredWarning::OpenInstance();
@@ -90,6 +91,47 @@ TEST(Window_RestartRequiredWarning, OneInstanceWhileOpenAndOkOrReturnClosesIt)
     QTest::keyClick(second, Qt::Key_Return);
     SettleDeletions();
     EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+
+    // Escape closes it too, though OK is not the cancel button.
+    Window_RestartRequiredWarning::ShowPlainly();
+    Window_RestartRequiredWarning* third = Window_RestartRequiredWarning::OpenInstance();
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(third));
+    QTest::keyClick(third, Qt::Key_Escape);
+    SettleDeletions();
+    EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+}
+
+// The notice stands centred, within a pixel, over the window the user is working in, or over
+// the screen when there is none.
+TEST(Window_RestartRequiredWarning, ShownCentredOverTheActiveWindowOrTheScreen)
+{
+    const auto expectCentredOver = [](const QRect& over) {
+        Window_RestartRequiredWarning* notice = Window_RestartRequiredWarning::OpenInstance();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
+        const QRect frame = notice->frameGeometry();
+        EXPECT_NEAR(frame.x() + frame.width() / 2.0, over.x() + over.width() / 2.0, 1.0);
+        EXPECT_NEAR(frame.y() + frame.height() / 2.0, over.y() + over.height() / 2.0, 1.0);
+        notice->close();
+        SettleDeletions();
+    };
+    {
+        SCOPED_TRACE("no window active: the screen");
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        Window_RestartRequiredWarning::ShowPlainly();
+        expectCentredOver(QApplication::primaryScreen()->availableGeometry());
+    }
+    {
+        SCOPED_TRACE("over the active window, wherever it stands");
+        QWidget main;
+        main.setGeometry(37, 61, 520, 410);
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        Window_RestartRequiredWarning::ShowPlainly();
+        expectCentredOver(main.frameGeometry());
+    }
 }
 
 TEST(Window_RestartRequiredWarning, GermanTexts)

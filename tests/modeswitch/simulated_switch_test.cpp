@@ -90,16 +90,16 @@ protected:
 
 TEST_F(SimulatedSwitchTest, AnAllowedScriptSwitchesTo64AndBack)
 {
-    EXPECT_EQ(RunShell(kReadBoot), "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"\";\n}\n");
+    EXPECT_EQ(RunShell(kReadBoot), "{\n    Kernel = \"mach_kernel\";\n    \"Kernel Flags\" = \"\";\n}\n");
     EXPECT_EQ(BootArgs(), "<none>");
 
     EXPECT_EQ(RunShell("pkexec /bin/sh " + ShellQuote(Script(1)) + "; echo \"status $?\""), "status 0\n");
     EXPECT_EQ(
-        RunShell(kReadBoot), "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n");
+        RunShell(kReadBoot), "{\n    Kernel = \"mach_kernel\";\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n");
     EXPECT_EQ(BootArgs(), "arch=x86_64");
 
     EXPECT_EQ(RunShell("pkexec /bin/sh " + ShellQuote(Script(0)) + "; echo \"status $?\""), "status 0\n");
-    EXPECT_EQ(RunShell(kReadBoot), "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"\";\n}\n");
+    EXPECT_EQ(RunShell(kReadBoot), "{\n    Kernel = \"mach_kernel\";\n    \"Kernel Flags\" = \"\";\n}\n");
     EXPECT_EQ(BootArgs(), "arch=i386");
 }
 
@@ -141,7 +141,7 @@ TEST_F(SimulatedSwitchTest, ThePkexecBrokerTellsTheAnswersApart)
         { "allow", true, 0 },
         { "cancel", false, 0 },
         { "deny", false, platform::kAuthorizationDenied },
-        { "fail", false, platform::kAuthorizationDenied },
+        { "fail", false, platform::kAuthorizationToolExecuteFailure },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
@@ -167,7 +167,7 @@ TEST_F(SimulatedSwitchTest, DefaultsWriteKeepsOtherKeysAndReplacesAValueOfAnothe
     EXPECT_EQ(RunShell("defaults write " + domain + " Timeout 'now a string'; echo $?"), "0\n");
     EXPECT_EQ(RunShell("defaults write " + domain + " 'Kernel Flags' 'arch=x86_64'; echo $?"), "0\n");
     EXPECT_EQ(RunShell(std::string(kReadBoot)),
-        "{\n    Kernel = mach_kernel;\n    \"Kernel Flags\" = \"arch=x86_64\";\n    Timeout = \"now a "
+        "{\n    Kernel = \"mach_kernel\";\n    \"Kernel Flags\" = \"arch=x86_64\";\n    Timeout = \"now a "
         "string\";\n}\n");
     EXPECT_EQ(
         RunShell("defaults write " + domain + " Timeout -int many; echo $?").substr(0, 12), "Command line");

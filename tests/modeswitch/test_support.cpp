@@ -48,6 +48,33 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(root_, ec);
 }
 
+ScopedVariable::ScopedVariable(const char* name, const std::string& value)
+    : name_(name)
+{
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (old_)
+        setenv(name_, old_->c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
+std::set<std::string> NewLauncherFolders(const std::set<std::string>& before)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/tmp", ec))
+        if (entry.path().filename().string().rfind("olvander.", 0) == 0
+            && !before.count(entry.path().string()))
+            names.insert(entry.path().string());
+    return names;
+}
+
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

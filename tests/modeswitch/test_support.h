@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <sys/types.h>
 
@@ -29,6 +31,23 @@ private:
     std::filesystem::path root_;
     std::filesystem::path path_;
 };
+
+// Sets an environment variable for the scope, for the test and the processes it starts.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The privileged launcher's root-only folders that were not there `before` (other tests may
+// run at the same time and have their own).
+std::set<std::string> NewLauncherFolders(const std::set<std::string>& before = {});
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);

@@ -34,6 +34,7 @@ struct FakeView final : ProbeView {
     std::vector<int> selectedButtons;
     std::vector<bool> setRadioButtonsWhenSelected;
     std::string supportedHelpTag;
+    std::string modeSelectionHelpTag;
     std::string caption;
     int noLeoWarnings = 0;
 
@@ -42,6 +43,7 @@ struct FakeView final : ProbeView {
         pictures[canvas] = fileName;
     }
     void SetModeSelectionEnabled(bool enabled) override { enabledCalls.push_back(enabled); }
+    void SetModeSelectionHelpTag(const std::string& text) override { modeSelectionHelpTag = text; }
     void SelectRadioButton(int index) override
     {
         selectedButtons.push_back(index);

@@ -2,8 +2,10 @@
 
 #include "base/error_handling.h"
 #include "platform/gestalt.h"
+#include "platform/shell.h"
 
 #include <exception>
+#include <sstream>
 
 namespace olv::inspect {
 namespace {
@@ -18,10 +20,17 @@ public:
 
     void SetPicture(StatusCanvas canvas, const std::string& fileName) override
     {
-        if (canvas == StatusCanvas::Processor)
-            findings_.processor = fileName == "Processor 64 bit.png" ? 64 : 32;
+        if (canvas != StatusCanvas::Processor)
+            return;
+        if (fileName == "Processor 64 bit.png")
+            findings_.processor = 64;
+        else if (fileName == "Processor 32 bit.png")
+            findings_.processor = 32;
+        else
+            findings_.processor.reset();
     }
     void SetModeSelectionEnabled(bool enabled) override { findings_.modeSelectionEnabled = enabled; }
+    void SetModeSelectionHelpTag(const std::string&) override { }
     void SelectRadioButton(int) override { }
     void SetSupportedHelpTag(const std::string&) override { }
     void SetConfigurationCaption(const std::string&) override { }
@@ -57,6 +66,33 @@ public:
     CollectErrors& operator=(const CollectErrors&) = delete;
 };
 
+// Names each command that did not finish while it lives, with the probe that ran it.
+class CollectUnfinished {
+public:
+    CollectUnfinished(std::vector<std::string>& errors, const std::string& label)
+    {
+        platform::SetUnfinishedCommandHandler(
+            [&errors, &label](const std::string& commandLine, platform::ShellEnd end) {
+                std::ostringstream message;
+                if (end == platform::ShellEnd::TimedOut) {
+                    const auto limit = platform::CommandTimeLimit().count();
+                    message << "Time-out in " << label << ": " << commandLine << " did not end within ";
+                    if (limit % 1000 == 0)
+                        message << limit / 1000 << " s";
+                    else
+                        message << limit << " ms";
+                } else {
+                    message << "Too much output in " << label << ": " << commandLine << " printed more than "
+                            << (platform::kCommandOutputLimit >> 20) << " MiB";
+                }
+                errors.push_back(message.str());
+            });
+    }
+    ~CollectUnfinished() { platform::SetUnfinishedCommandHandler(nullptr); }
+    CollectUnfinished(const CollectUnfinished&) = delete;
+    CollectUnfinished& operator=(const CollectUnfinished&) = delete;
+};
+
 } // namespace
 
 std::string VersionText(int32_t sysv)
@@ -72,7 +108,7 @@ Findings Inspect(CommandRunnerFactory runners, GestaltCall gestalt)
     MainWindowRecord record;
     ReportView view(findings);
     if (!gestalt)
-        gestalt = platform::Gestalt;
+        gestalt = [](std::string_view selector) { return platform::Gestalt(selector); };
 
     // The report shows the version the probe saw. "sysv" caps minor and bug-fix at 9, so a
     // system from 10.10 on is named by its three numbers instead.
@@ -92,14 +128,43 @@ Findings Inspect(CommandRunnerFactory runners, GestaltCall gestalt)
 
     ProbeContext context { view, record, std::move(runners), seen };
     {
+        std::string label;
         CollectErrors collect(findings.errors);
-        RunAllProbes(context);
+        CollectUnfinished unfinished(findings.errors, label);
+        for (const ProbeStep& step : ProbeSteps()) {
+            label = std::string("Window_Main.") + step.name;
+            step.run(context);
+        }
     }
     findings.efi = record.EFI;
     findings.kernelBootMode = GlobalProperties::KernelBootMode;
     findings.kernelMode = GlobalProperties::KernelMode;
     findings.macModel = GlobalProperties::MacModel;
     findings.modelSupported = record.ModelSupported;
+    return findings;
+}
+
+Findings InspectThisMachine(const ThisMachineFacts& facts)
+{
+    Findings findings;
+    findings.source = FindingsSource::ThisMachine;
+    GlobalProperties::ResetRecord();
+    MainWindowRecord record;
+    ReportView view(findings);
+    ProbeContext context { view, record, {}, {} };
+    {
+        CollectErrors collect(findings.errors);
+        ShowThisMachine(context, facts);
+    }
+    findings.osVersion = facts.system;
+    findings.processor = facts.processor;
+    findings.efi = record.EFI;
+    findings.noEfi = facts.firmware == Firmware::None;
+    findings.kernelBootMode = GlobalProperties::KernelBootMode;
+    findings.kernelMode = facts.kernel;
+    findings.macModel = GlobalProperties::MacModel;
+    findings.modelSupported = record.ModelSupported;
+    findings.sources = facts.sources;
     return findings;
 }
 

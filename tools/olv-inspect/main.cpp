@@ -1,35 +1,74 @@
-// olv-inspect: runs the six probes against the machine on PATH (a Mac, or the simulated one)
-// and prints the machine-configuration record.
+// olv-inspect: runs the machine inspection and prints the machine-configuration record: against
+// the Mac's tools, the simulated Mac, or this machine's own sources.
 #include "inspection.h"
 #include "report_format.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace {
 
-constexpr const char* kUsage = "usage: olv-inspect [--json]\n"
-                               "Runs the machine inspection and prints its findings, one \"name: value\"\n"
-                               "line per field, or as one JSON object with --json. A probe that fails is\n"
-                               "reported on standard error and the exit status is 1.\n";
+constexpr const char* kUsage
+    = "usage: olv-inspect [--json] [--source this-machine|simulated|mac]\n"
+      "Runs the machine inspection and prints its findings, one \"name: value\" line per field,\n"
+      "or as one JSON object with --json.\n"
+      "  --source mac           the Mac OS X tools found on PATH (the default on macOS)\n"
+      "  --source simulated     the simulated Mac named by MACSIM_ROOT (the default when it is set)\n"
+      "  --source this-machine  this computer's own sources: /proc, /sys, uname (the default\n"
+      "                         elsewhere)\n"
+      "A probe that fails, or a tool that does not end in time or prints without end, is reported\n"
+      "on standard error and the exit status is 1.\n";
+
+int Refuse(const std::string& message)
+{
+    std::cerr << "olv-inspect: " << message << '\n' << kUsage;
+    return 2;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool json = false;
+    olv::FindingsSource source = olv::DefaultFindingsSource();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--json") == 0)
+        const std::string arg = argv[i];
+        if (arg == "--json") {
             json = true;
-        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (arg == "--source" || arg.rfind("--source=", 0) == 0) {
+            std::string name;
+            if (arg == "--source") {
+                if (i + 1 == argc)
+                    return Refuse("--source needs one of this-machine, simulated, mac");
+                name = argv[++i];
+            } else {
+                name = arg.substr(std::strlen("--source="));
+            }
+            std::optional<olv::FindingsSource> named = olv::FindingsSourceNamed(name);
+            if (!named)
+                return Refuse("unknown source '" + name + "'; it is one of this-machine, simulated, mac");
+            source = *named;
         } else {
-            std::cerr << "olv-inspect: unknown argument '" << argv[i] << "'\n" << kUsage;
-            return 2;
+            return Refuse("unknown argument '" + arg + "'");
         }
     }
-    olv::inspect::Findings findings = olv::inspect::Inspect();
+    const char* root = std::getenv("MACSIM_ROOT");
+    if (source == olv::FindingsSource::Simulated && !(root && *root))
+        return Refuse(
+            "--source simulated needs MACSIM_ROOT, the simulated Mac's state folder (./run sets it)");
+
+    olv::inspect::Findings findings;
+    if (source == olv::FindingsSource::ThisMachine) {
+        findings = olv::inspect::InspectThisMachine(olv::ReadThisMachine());
+    } else {
+        findings = olv::inspect::Inspect();
+        findings.source = source;
+    }
     for (const std::string& error : findings.errors)
         std::cerr << error << '\n';
     std::cout << (json ? olv::inspect::JsonReport(findings) : olv::inspect::TextReport(findings));

@@ -1,5 +1,6 @@
 #include "report_format.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -33,16 +34,6 @@ bool AppendEscape(std::string& out, char c, const char* codeFormat)
     return true;
 }
 
-std::string LineText(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (!AppendEscape(out, c, "\\x%02x"))
-            out += c;
-    }
-    return out;
-}
-
 // Length of the valid UTF-8 sequence at `pos`, 0 when there is none.
 size_t Utf8Length(const std::string& text, size_t pos)
 {
@@ -66,6 +57,30 @@ size_t Utf8Length(const std::string& text, size_t pos)
     return length;
 }
 
+// A C1 control character (U+0080 to U+009F, which a terminal may obey as it obeys C0 ones) at
+// `pos`, a valid UTF-8 sequence of `length` bytes, is appended as "\u0085"; false for any other.
+bool AppendC1Escape(std::string& out, const std::string& text, size_t pos, size_t length)
+{
+    if (length != 2 || static_cast<unsigned char>(text[pos]) != 0xC2
+        || static_cast<unsigned char>(text[pos + 1]) > 0x9F)
+        return false;
+    out += Hex2(static_cast<unsigned char>(text[pos + 1]), "\\u%04x");
+    return true;
+}
+
+// Bytes that are not UTF-8 pass unchanged; the text stays one line.
+std::string LineText(const std::string& text)
+{
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = std::max<size_t>(Utf8Length(text, pos), 1);
+        if (!AppendEscape(out, text[pos], "\\x%02x") && !AppendC1Escape(out, text, pos, length))
+            out.append(text, pos, length);
+        pos += length;
+    }
+    return out;
+}
+
 // A JSON string; bytes that are not UTF-8 become U+FFFD, so the document stays valid.
 std::string JsonString(const std::string& text)
 {
@@ -80,7 +95,7 @@ std::string JsonString(const std::string& text)
         char c = text[pos];
         if (c == '"')
             out += "\\\"";
-        else if (!AppendEscape(out, c, "\\u%04x"))
+        else if (!AppendEscape(out, c, "\\u%04x") && !AppendC1Escape(out, text, pos, length))
             out.append(text, pos, length);
         pos += length;
     }
@@ -92,28 +107,34 @@ std::string JsonString(const std::string& text)
 std::string TextReport(const Findings& f)
 {
     std::ostringstream out;
-    out << "os_version: " << f.osVersion.value_or("unknown") << '\n';
+    out << "source: " << FindingsSourceName(f.source) << '\n';
+    out << "os_version: " << (f.osVersion ? LineText(*f.osVersion) : "unknown") << '\n';
     out << "mode_selection_enabled: " << (f.modeSelectionEnabled ? "yes" : "no") << '\n';
     out << "processor: " << (f.processor ? std::to_string(*f.processor) : "unknown") << '\n';
-    out << "efi: " << f.efi << '\n';
+    out << "efi: " << (f.noEfi ? "none" : std::to_string(f.efi)) << '\n';
     out << "kernel_boot_mode: " << f.kernelBootMode << '\n';
-    out << "kernel_mode: " << f.kernelMode << '\n';
+    out << "kernel_mode: " << (f.kernelMode ? std::to_string(*f.kernelMode) : "unknown") << '\n';
     out << "mac_model: " << LineText(f.macModel) << '\n';
     out << "model_supported: " << LineText(f.modelSupported) << '\n';
+    for (const auto& [name, source] : f.sources)
+        out << LineText(name) << "_source: " << LineText(source) << '\n';
     return out.str();
 }
 
 std::string JsonReport(const Findings& f)
 {
     std::ostringstream out;
-    out << "{\"os_version\": " << (f.osVersion ? JsonString(*f.osVersion) : "null");
+    out << "{\"source\": " << JsonString(FindingsSourceName(f.source));
+    out << ", \"os_version\": " << (f.osVersion ? JsonString(*f.osVersion) : "null");
     out << ", \"mode_selection_enabled\": " << (f.modeSelectionEnabled ? "true" : "false");
     out << ", \"processor\": " << (f.processor ? std::to_string(*f.processor) : "null");
-    out << ", \"efi\": " << f.efi;
+    out << ", \"efi\": " << (f.noEfi ? JsonString("none") : std::to_string(f.efi));
     out << ", \"kernel_boot_mode\": " << f.kernelBootMode;
-    out << ", \"kernel_mode\": " << f.kernelMode;
+    out << ", \"kernel_mode\": " << (f.kernelMode ? std::to_string(*f.kernelMode) : "null");
     out << ", \"mac_model\": " << JsonString(f.macModel);
     out << ", \"model_supported\": " << JsonString(f.modelSupported);
+    for (const auto& [name, source] : f.sources)
+        out << ", " << JsonString(name + "_source") << ": " << JsonString(source);
     out << "}\n";
     return out.str();
 }

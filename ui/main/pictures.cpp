@@ -93,6 +93,10 @@ const QPixmap* EFIunknown()
 {
     return Load("EFI unknown.png");
 }
+const QPixmap* EFInone()
+{
+    return Load("EFI none.png");
+}
 const QPixmap* KernelBootMode32bit()
 {
     return Load("Kernel Boot Mode 32bit.png");
@@ -108,6 +112,10 @@ const QPixmap* kernel32bit()
 const QPixmap* kernel64bit()
 {
     return Load("kernel 64bit.png");
+}
+const QPixmap* kernelunknown()
+{
+    return Load("kernel unknown.png");
 }
 const QPixmap* CheckMarkSupported()
 {
@@ -151,6 +159,9 @@ const Picture kPictures[] = {
     { "EFI64bit", "EFI 64bit.png", { kContext, "kEFI64bit", "The EFI firmware is 64-bit." }, EFI64bit },
     { "EFIunknown", "EFI unknown.png", { kContext, "kEFIunknown", "The EFI firmware was not recognised." },
         EFIunknown },
+    { "EFInone", "EFI none.png",
+        { kContext, "kEFInone", "This computer starts without EFI firmware (BIOS or a virtual machine)." },
+        EFInone },
     { "KernelBootMode32bit", "Kernel Boot Mode 32bit.png",
         { kContext, "kKernelBootMode32bit", "The kernel is set to start in 32-bit mode." },
         KernelBootMode32bit },
@@ -161,6 +172,8 @@ const Picture kPictures[] = {
         { kContext, "kkernel32bit", "The kernel is running in 32-bit mode." }, kernel32bit },
     { "kernel64bit", "kernel 64bit.png",
         { kContext, "kkernel64bit", "The kernel is running in 64-bit mode." }, kernel64bit },
+    { "kernelunknown", "kernel unknown.png",
+        { kContext, "kkernelunknown", "The running kernel's mode is not known." }, kernelunknown },
     { "CheckMarkSupported", "CheckMarkSupported.png",
         { kContext, "kCheckMarkSupported", "Apple supports the 64-bit kernel on this Mac." },
         CheckMarkSupported },

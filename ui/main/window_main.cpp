@@ -13,11 +13,14 @@
 #include "close_decision.h"
 #include "pictures.h"
 #include "placement.h"
+#include "platform/gestalt.h"
 #include "platform/open_url.h"
+#include "probe/answers_ahead.h"
 #include "probe/main_window_texts.h"
 #include "window_main_texts.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -86,6 +89,10 @@ Window_Main::Window_Main(Probing probing)
     , authSh(probing.privileges ? probing.privileges() : olv::platform::MakeSystemPrivilegeBroker())
     , probeContext_ { *this, record_, std::move(probing.runners), std::move(probing.gestalt) }
     , modeSwitch_(*this, record_, authSh)
+    , source_(probing.source          ? *probing.source
+              : probeContext_.runners ? olv::FindingsSource::Mac
+                                      : olv::DefaultFindingsSource())
+    , thisMachine_(std::move(probing.thisMachine))
 {
     setObjectName(QStringLiteral("Window_Main"));
     setWindowTitle(Tr(kWindow_Main_Title));
@@ -170,9 +177,16 @@ Window_Main::Window_Main(Probing probing)
     // Fixed size: the content area is 633 x 350, plus the menu bar where it stands in the window.
     adjustSize();
     setFixedSize(size());
+
+    // A tool still being asked must not keep the program from ending.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { inspection_.Stop(); });
 }
 
-Window_Main::~Window_Main() = default;
+// The inspection's thread ends before the window's members do.
+Window_Main::~Window_Main()
+{
+    inspection_.Stop();
+}
 
 Window_Main& Window_Main::Instance()
 {
@@ -204,12 +218,47 @@ void Window_Main::Event_Open()
         if (!GlobalProperties::DontShowWarningToReadWebsite && olv::Hooks().showReadWebsite)
             olv::Hooks().showReadWebsite(*this);
 
-        Determine_OS_Version();
-        Determine_Processor();
-        Determine_EFI();
-        Determine_KernelBootMode();
-        Determine_KernelMode();
-        Determine_SupportedStatus();
+        StartInspection();
+    });
+}
+
+void Window_Main::StartInspection()
+{
+    using olv::BackgroundJobs;
+    if (inspection_.Started())
+        return;
+    inspecting_ = true;
+    GB_Select_Startup_Mode->setEnabled(false);
+    std::vector<BackgroundJobs::Job> jobs;
+    if (source_ == olv::FindingsSource::ThisMachine) {
+        std::function<olv::ThisMachineFacts()> read = thisMachine_;
+        if (!read)
+            read = [] { return olv::ReadThisMachine(); };
+        jobs.push_back([this, read]() -> BackgroundJobs::Result {
+            auto facts = std::make_shared<const olv::ThisMachineFacts>(read());
+            return [this, facts] { olv::ShowThisMachine(probeContext_, *facts); };
+        });
+    } else {
+        const olv::platform::ShellStop& stop = inspection_.StopHandle();
+        olv::CommandRunnerFactory runners
+            = probeContext_.runners ? probeContext_.runners : olv::ShellRunnerFactory(&stop);
+        olv::GestaltCall gestalt = probeContext_.gestalt;
+        if (!gestalt)
+            gestalt = [&stop](std::string_view selector) {
+                return olv::platform::GestaltUnlessStopped(selector, stop);
+            };
+        for (const olv::ProbeStep& step : olv::ProbeSteps()) {
+            jobs.push_back([this, &step, runners, gestalt]() -> BackgroundJobs::Result {
+                auto answers
+                    = std::make_shared<const olv::AnswersAhead>(olv::AskAhead(step, runners, gestalt));
+                return [this, &step, answers] { olv::RunOnAnswers(step, probeContext_, answers); };
+            });
+        }
+    }
+    inspection_.Start(std::move(jobs), [this] {
+        inspecting_ = false;
+        GB_Select_Startup_Mode->setEnabled(modeSelectionWanted_);
+        emit InspectionFinished();
     });
 }
 
@@ -341,7 +390,14 @@ void Window_Main::SetPicture(olv::StatusCanvas canvas, const std::string& fileNa
 
 void Window_Main::SetModeSelectionEnabled(bool enabled)
 {
-    GB_Select_Startup_Mode->setEnabled(enabled);
+    // During the inspection a click could come before the boot-mode probe's own selection.
+    modeSelectionWanted_ = enabled;
+    GB_Select_Startup_Mode->setEnabled(enabled && !inspecting_);
+}
+
+void Window_Main::SetModeSelectionHelpTag(const std::string& text)
+{
+    GB_Select_Startup_Mode->setToolTip(QString::fromStdString(text));
 }
 
 void Window_Main::SelectRadioButton(int index)
@@ -379,7 +435,9 @@ void Window_Main::closeEvent(QCloseEvent* event)
 
 void Window_Main::Event_Close()
 {
-    if (!olv::IsQuitting() && olv::AskForFeedback(record_.ModelSupported, GlobalProperties::KernelMode)
+    // A computer that is not a Mac has nothing to tell the author.
+    if (!olv::IsQuitting() && record_.IsMac
+        && olv::AskForFeedback(record_.ModelSupported, GlobalProperties::KernelMode)
         && olv::Hooks().showFeedback) {
         // The feedback window ends the application from here on.
         olv::Hooks().showFeedback();

@@ -3,14 +3,18 @@
 // olv::ProbeView; the mode switch works on RB_Choose, tmPoller and authSh.
 #pragma once
 
+#include "background_jobs.h"
 #include "modeswitch/mode_switch.h"
+#include "probe/findings_source.h"
 #include "probe/probes.h"
 #include "probe/record.h"
+#include "probe/this_machine.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -32,6 +36,11 @@ public:
         olv::GestaltCall gestalt;
         // Where authSh gets the right to run its tool as root; empty means the system's.
         std::function<std::unique_ptr<olv::platform::PrivilegeBroker>()> privileges;
+        // Where the findings come from; empty means the Mac's tools when `runners` is given,
+        // else as olv::DefaultFindingsSource() chooses.
+        std::optional<olv::FindingsSource> source;
+        // This machine's facts; empty means those of the running system.
+        std::function<olv::ThisMachineFacts()> thisMachine;
     };
 
     static constexpr int kWidth = 633;
@@ -48,9 +57,14 @@ public:
 
     olv::MainWindowRecord& Record() { return record_; }
 
-    // Centres the window, shows the read-website warning unless it was turned off, runs the
-    // six probes in their order.
+    // Centres the window, shows the read-website warning unless it was turned off, and starts
+    // the inspection: the six probes in their order (or this machine's findings). Their tools
+    // are asked on a thread of their own, each probe runs on the answers as they come, and the
+    // window stays responsive meanwhile; the mode selection waits until the last probe has run.
     void Event_Open();
+    // True from Event_Open until the inspection has filled the window in.
+    bool IsInspecting() const { return inspecting_; }
+    olv::FindingsSource Source() const { return source_; }
 
     void Determine_OS_Version();
     void Determine_Processor();
@@ -80,6 +94,7 @@ public:
     void SelectRadioButton(int index) override;
     void SetSupportedHelpTag(const std::string& text) override;
     void SetConfigurationCaption(const std::string& text) override;
+    void SetModeSelectionHelpTag(const std::string& text) override;
     void ShowNoLeoWarning() override;
 
     // The controls, in creation order; reached by name like the framework's.
@@ -100,12 +115,17 @@ public:
     // The privileged runner; it keeps its authorization as long as the window lives.
     olv::AuthorizationShell authSh;
 
+signals:
+    // The inspection has filled the window in.
+    void InspectionFinished();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Event_Close();
+    void StartInspection();
     olv::Canvas* CanvasFor(olv::StatusCanvas canvas) const;
     void ShowPicture(olv::Canvas* canvas, const char* fileName);
 
@@ -118,4 +138,10 @@ private:
     olv::MainWindowRecord record_;
     olv::ProbeContext probeContext_;
     olv::ModeSwitch modeSwitch_;
+    olv::FindingsSource source_;
+    std::function<olv::ThisMachineFacts()> thisMachine_;
+    bool inspecting_ = false;
+    bool modeSelectionWanted_ = true; // what the probes asked for while the inspection runs
+    // Last: stopped and waited for before anything it delivers to goes.
+    olv::BackgroundJobs inspection_ { this };
 };

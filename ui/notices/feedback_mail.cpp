@@ -60,8 +60,7 @@ std::string FeedbackMailBody(std::string_view language, const FeedbackFacts& fac
 
 std::string FeedbackMailUrl(std::string_view address, std::string_view body)
 {
-    return "mailto:" + EncodeURLComponent(address) + "?subject=" + EncodeURLComponent(kFeedbackSubject)
-        + "&body=" + EncodeURLComponent(body);
+    return MailUrl(address, kFeedbackSubject, body);
 }
 
 } // namespace olv

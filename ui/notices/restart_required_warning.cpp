@@ -37,7 +37,7 @@ Window_RestartRequiredWarning::Window_RestartRequiredWarning()
 {
     setObjectName(QStringLiteral("Window_RestartRequiredWarning"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(olv::Tr(kTitle));
+    setWindowTitle(olv::Tr(kST_RestartRequired));
     setSizeGripEnabled(false);
     resize(kWidth, kHeight);
     setMinimumSize(64, 64);

@@ -16,7 +16,6 @@ inline constexpr LocalText kST_RestartRequiredLong { "Window_RestartRequiredWarn
     "kST_RestartRequiredLong",
     "Obviously a restart is required\rfor your Mac to start up \rin "
     "another mode." };
-inline constexpr LocalText kTitle { "Window_RestartRequiredWarning", "kTitle", "Untitled" };
 inline constexpr LocalText kPB_Ok { "Window_RestartRequiredWarning", "kPB_Ok", "OK" };
 } // namespace olv::restart_required_texts
 

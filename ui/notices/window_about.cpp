@@ -31,7 +31,7 @@ Window_About::Window_About()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Window_About"));
-    setWindowTitle(QString());
+    setWindowTitle(olv::Tr(GlobalProperties::kAbout));
     setFixedSize(kWidth, kHeight);
     olv::AddWindowShortcuts(*this);
 

@@ -41,7 +41,7 @@ Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow)
 {
     setObjectName(QStringLiteral("Window_NoLeoWarning"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(olv::Tr(kTitle));
+    setWindowTitle(olv::Tr(kST_UnsupportedOS));
     setWindowModality(Qt::WindowModal);
     setSizeGripEnabled(false);
     resize(kWidth, kHeight);

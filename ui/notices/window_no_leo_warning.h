@@ -16,7 +16,6 @@ inline constexpr LocalText kST_UnsupportedOS { "Window_NoLeoWarning", "kST_Unsup
 inline constexpr LocalText kST_UnsupportedOSlong { "Window_NoLeoWarning", "kST_UnsupportedOSlong",
     "For changes to have any effect\ryou need to run\rMacOS X 10.6 or above.\r\rTherefore you can't make any "
     "changes." };
-inline constexpr LocalText kTitle { "Window_NoLeoWarning", "kTitle", "Untitled" };
 inline constexpr LocalText kPB_Ok { "Window_NoLeoWarning", "kPB_Ok", "OK" };
 } // namespace olv::no_leo_texts
 

@@ -25,7 +25,8 @@ Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow)
     : QDialog(&mainWindow, olv::SheetFlags())
 {
     setObjectName(QStringLiteral("Window_ReadWebsite"));
-    setWindowTitle(QStringLiteral("Untitled"));
+    // Titled by the program: its message is a whole paragraph.
+    setWindowTitle(olv::Tr(GlobalProperties::kAppName));
     setWindowModality(Qt::WindowModal);
     setSizeGripEnabled(false);
     resize(kWidth, kHeight);

@@ -1,11 +1,21 @@
 // olv-inspect as a process against simulated Macs, and its two report forms.
+#include "platform/shell.h"
+#include "tests/macsim/misbehaving_tools.h"
 #include "tests/macsim/simulated_mac.h"
+#include "tests/probe/fake_system.h"
 #include "tests/probe/fakes.h"
 #include "tests/tools/process.h"
 #include "tools/olv-inspect/inspection.h"
 #include "tools/olv-inspect/report_format.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sys/utsname.h>
 
 namespace olv::test {
 namespace {
@@ -24,22 +34,28 @@ TEST(OlvInspect, PrintsTheRecordOfTheMachineOnPath)
         const char* text;
     } cases[] = {
         { "MacBookPro5,1",
-            "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 32\n"
+            "source: simulated\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: "
+            "64\nkernel_boot_mode: 32\n"
             "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n" },
         { "MacBookPro5,1-10.5.8",
-            "os_version: 10.5.8\nmode_selection_enabled: no\nprocessor: 64\nefi: 64\nkernel_boot_mode: 32\n"
+            "source: simulated\nos_version: 10.5.8\nmode_selection_enabled: no\nprocessor: 64\nefi: "
+            "64\nkernel_boot_mode: 32\n"
             "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n" },
         { "MacBookPro5,1-10.6.0",
-            "os_version: 10.6.0\nmode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 32\n"
+            "source: simulated\nos_version: 10.6.0\nmode_selection_enabled: yes\nprocessor: 64\nefi: "
+            "64\nkernel_boot_mode: 32\n"
             "kernel_mode: 32\nmac_model: MacBookPro5,1\nmodel_supported: capable\n" },
         { "MacBookPro5,3",
-            "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\n"
+            "source: simulated\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: "
+            "64\nkernel_boot_mode: 64\n"
             "kernel_mode: 64\nmac_model: MacBookPro5,3\nmodel_supported: capable\n" },
         { "iMac4,1",
-            "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 32\nefi: 32\nkernel_boot_mode: 32\n"
+            "source: simulated\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 32\nefi: "
+            "32\nkernel_boot_mode: 32\n"
             "kernel_mode: 32\nmac_model: iMac4,1\nmodel_supported: not supported\n" },
         { "broken-tools-missing",
-            "os_version: unknown\nmode_selection_enabled: no\nprocessor: 32\nefi: -1\nkernel_boot_mode: 32\n"
+            "source: simulated\nos_version: unknown\nmode_selection_enabled: no\nprocessor: 32\nefi: "
+            "-1\nkernel_boot_mode: 32\n"
             "kernel_mode: 32\nmac_model: \nmodel_supported: unknown model\n" },
     };
     for (const Case& c : cases) {
@@ -56,8 +72,9 @@ TEST(OlvInspect, JsonHasTheSameNamesAndTypedValues)
     SimulatedMac mac("Xserve3,1");
     ProcessResult result = Inspect({ "--json" });
     EXPECT_EQ(result.out,
-        "{\"os_version\": \"10.6.8\", \"mode_selection_enabled\": true, \"processor\": 64, \"efi\": 64, "
-        "\"kernel_boot_mode\": 32, \"kernel_mode\": 64, \"mac_model\": \"Xserve3,1\", "
+        "{\"source\": \"simulated\", \"os_version\": \"10.6.8\", \"mode_selection_enabled\": true, "
+        "\"processor\": 64, \"efi\": 64, \"kernel_boot_mode\": 32, \"kernel_mode\": 64, \"mac_model\": "
+        "\"Xserve3,1\", "
         "\"model_supported\": \"default\"}\n");
     EXPECT_EQ(result.status, 0);
 }
@@ -79,7 +96,8 @@ TEST(OlvInspect, AFailingProbeIsReportedAndTheRunGoesOn)
         "ShellNotAvailableException in Window_Main.Determine_KernelMode\n"
         "ShellNotAvailableException in Window_Main.Determine_SupportedStatus\n");
     EXPECT_EQ(result.out,
-        "os_version: unknown\nmode_selection_enabled: yes\nprocessor: unknown\nefi: -1\nkernel_boot_mode: "
+        "source: simulated\nos_version: unknown\nmode_selection_enabled: yes\nprocessor: unknown\nefi: "
+        "-1\nkernel_boot_mode: "
         "32\n"
         "kernel_mode: 32\nmac_model: \nmodel_supported: \n");
     EXPECT_EQ(result.status, 1);
@@ -91,6 +109,209 @@ TEST(OlvInspect, RefusesUnknownArguments)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("unknown argument '--jsn'"), std::string::npos);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } refused[] = {
+        { { "--source", "macintosh" },
+            "unknown source 'macintosh'; it is one of this-machine, simulated, mac" },
+        { { "--source=" }, "unknown source ''" },
+        { { "--json", "--source" }, "--source needs one of this-machine, simulated, mac" },
+    };
+    for (const auto& r : refused) {
+        ProcessResult refusal = Inspect(r.args);
+        EXPECT_EQ(refusal.status, 2) << r.message;
+        EXPECT_EQ(refusal.out, "");
+        EXPECT_NE(refusal.err.find(r.message), std::string::npos) << refusal.err;
+    }
+}
+
+// Sets an environment variable for one test and restores it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : name_(name)
+    {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        saved_ = old ? old : "";
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            setenv(name_, saved_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    std::string saved_;
+};
+
+TEST(OlvInspect, TheSourceIsChosenByTheEnvironmentOrByName)
+{
+    {
+        SimulatedMac mac("MacBookPro5,1");
+        EXPECT_EQ(Inspect().out.substr(0, 18), "source: simulated\n");
+        ProcessResult named = Inspect({ "--source", "mac" });
+        EXPECT_EQ(named.out.substr(0, 12), "source: mac\n");
+        EXPECT_NE(named.out.find("mac_model: MacBookPro5,1\n"), std::string::npos) << "the tools on PATH";
+        EXPECT_EQ(Inspect({ "--source=this-machine" }).out.substr(0, 21), "source: this-machine\n");
+    }
+    ScopedVariable none("MACSIM_ROOT", nullptr);
+    EXPECT_EQ(Inspect().out.substr(0, 21), "source: this-machine\n");
+    ProcessResult simulated = Inspect({ "--source", "simulated" });
+    EXPECT_EQ(simulated.status, 2);
+    EXPECT_NE(simulated.err.find("--source simulated needs MACSIM_ROOT"), std::string::npos) << simulated.err;
+}
+
+TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
+{
+    using namespace std::chrono;
+    const seconds bound = duration_cast<seconds>(platform::CommandTimeLimit());
+    const std::string base = "source: simulated\nos_version: 10.6.8\n";
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> tools;
+        std::string text; // MacBookPro5,3 says 64 for the boot mode and the running kernel
+        std::string error;
+        bool waits;
+    } cases[] = {
+        { "system_profiler sleeps for ever", { { "system_profiler", "exec sleep 987651\n" } },
+            base
+                + "mode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\nkernel_mode: "
+                  "32\n"
+                  "mac_model: MacBookPro5,3\nmodel_supported: capable\n",
+            "Time-out in Window_Main.Determine_KernelMode: system_profiler SPSoftwareDataType did not end "
+            "within "
+                + std::to_string(bound.count()) + " s\n",
+            true },
+        { "ioreg answers but leaves a child holding its output",
+            { { "ioreg", "sleep 987652 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } },
+            base
+                + "mode_selection_enabled: no\nprocessor: 64\nefi: -1\nkernel_boot_mode: 64\nkernel_mode: "
+                  "64\n"
+                  "mac_model: MacBookPro5,3\nmodel_supported: capable\n",
+            "Time-out in Window_Main.Determine_EFI: ioreg -l -p IODeviceTree | grep firmware-abi did not end "
+            "within "
+                + std::to_string(bound.count()) + " s\n",
+            true },
+        { "nvram prints without end", { { "nvram", "exec yes 'boot-args\tarch=x86_64 987653'\n" } },
+            base
+                + "mode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\nkernel_mode: "
+                  "64\n"
+                  "mac_model: MacBookPro5,3\nmodel_supported: capable\n",
+            "Too much output in Window_Main.Determine_KernelBootMode: nvram -p printed more than 16 MiB\n",
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedMac mac("MacBookPro5,3");
+        MisbehavingTools tools(c.tools);
+        const steady_clock::time_point start = steady_clock::now();
+        // Should the bound fail, `timeout` ends the test's wait instead of the test hanging.
+        ProcessResult result = RunProcess({ "/usr/bin/timeout", "60", OLV_INSPECT });
+        const auto took = steady_clock::now() - start;
+        EXPECT_EQ(result.status, 1) << "as for a failed probe";
+        EXPECT_EQ(result.err, c.error);
+        EXPECT_EQ(result.out, c.text);
+        // The bound, plus a second for the other probes, plus a second for a busy machine.
+        EXPECT_LT(took, bound + seconds(2)) << duration_cast<milliseconds>(took).count() << " ms";
+        if (c.waits)
+            EXPECT_GE(took, bound);
+        std::cout << "[          ] " << c.what << ": " << duration_cast<milliseconds>(took).count()
+                  << " ms\n";
+        EXPECT_EQ(ProcessesWith("98765"), 0) << "nothing the tool started is left running";
+    }
+}
+
+TEST(OlvInspect, OnThisMachineAgreesWithItsOwnSources)
+{
+    ScopedVariable none("MACSIM_ROOT", nullptr);
+    ProcessResult result = Inspect({ "--json" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::string& json = result.out;
+    auto has = [&](const std::string& part) {
+        EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
+    };
+    has("{\"source\": \"this-machine\", ");
+    has("\"mode_selection_enabled\": false");
+
+    // The same questions, answered here with plain reads of the same files.
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    bool lm = false;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("flags", 0) == 0) {
+            lm = (line + " ").find(" lm ") != std::string::npos;
+            break;
+        }
+    }
+    utsname name {};
+    uname(&name);
+    const std::string machine = name.machine;
+    if (lm || machine == "x86_64" || machine == "aarch64")
+        has("\"processor\": 64");
+    has(machine == "x86_64" || machine == "aarch64" ? "\"kernel_mode\": 64" : "\"kernel_mode\": ");
+    has("\"kernel_mode_source\": \"uname -m: " + machine + "\"");
+
+    namespace fs = std::filesystem;
+    if (!fs::exists("/sys/firmware/efi")) {
+        has("\"efi\": \"none\"");
+    } else {
+        std::ifstream width("/sys/firmware/efi/fw_platform_size");
+        std::string bits;
+        width >> bits;
+        has("\"efi\": " + (bits.empty() ? std::string("-1") : bits));
+    }
+    std::ifstream product("/sys/class/dmi/id/product_name");
+    std::string model;
+    std::getline(product, model);
+    while (!model.empty() && model.back() == ' ')
+        model.pop_back();
+    has("\"mac_model\": \"" + model + "\"");
+    std::cout << "[          ] " << json;
+}
+
+TEST(OlvInspectReport, ThisMachineNamesWhereEachFindingComesFrom)
+{
+    FakeSystemTree tree;
+    MacOf2006(tree);
+    inspect::Findings f = inspect::InspectThisMachine(ReadThisMachine(tree.Files(), kLinux64));
+    EXPECT_TRUE(f.errors.empty());
+    EXPECT_EQ(inspect::TextReport(f),
+        "source: this-machine\nos_version: Debian GNU/Linux 12 (bookworm)\nmode_selection_enabled: no\n"
+        "processor: 64\nefi: 32\nkernel_boot_mode: 32\nkernel_mode: 64\nmac_model: MacBookPro2,2\n"
+        "model_supported: capable but not supported\n"
+        "os_version_source: /etc/os-release: PRETTY_NAME\n"
+        "processor_source: /proc/cpuinfo: flags include lm\n"
+        "efi_source: /sys/firmware/efi/fw_platform_size: \"32\"\n"
+        "kernel_boot_mode_source: no EFI variable boot-args; the default\n"
+        "kernel_mode_source: uname -m: x86_64\n"
+        "mac_model_source: /sys/class/dmi/id/product_name\n");
+
+    FakeSystemTree pc;
+    pc.Folder("/sys/firmware");
+    inspect::Findings none = inspect::InspectThisMachine(ReadThisMachine(pc.Files(), { "", "", "vax" }));
+    const std::string json = inspect::JsonReport(none);
+    EXPECT_EQ(
+        json.rfind(
+            "{\"source\": \"this-machine\", \"os_version\": \"unknown\", \"mode_selection_enabled\": false, "
+            "\"processor\": null, \"efi\": \"none\", \"kernel_boot_mode\": 32, \"kernel_mode\": null, "
+            "\"mac_model\": "
+            "\"\", \"model_supported\": \"unknown model\", ",
+            0),
+        0u)
+        << json;
 }
 
 TEST(OlvInspectReport, TextsStayOneLineAndValidJson)
@@ -101,12 +322,13 @@ TEST(OlvInspectReport, TextsStayOneLineAndValidJson)
     f.macModel = std::string("A\nkernel_mode: 64\\\t\x01\xff\"", 22);
     f.modelSupported = "unknown model";
     EXPECT_EQ(inspect::TextReport(f),
-        "os_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: -1\nkernel_boot_mode: 32\n"
-        "kernel_mode: 32\nmac_model: A\\nkernel_mode: 64\\\\\\t\\x01\xff\"\nmodel_supported: unknown "
-        "model\n");
+        "source: mac\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: -1\n"
+        "kernel_boot_mode: 32\nkernel_mode: 32\nmac_model: A\\nkernel_mode: 64\\\\\\t\\x01\xff\"\n"
+        "model_supported: unknown model\n");
     EXPECT_EQ(inspect::JsonReport(f),
-        "{\"os_version\": \"10.6.8\", \"mode_selection_enabled\": true, \"processor\": 64, \"efi\": -1, "
-        "\"kernel_boot_mode\": 32, \"kernel_mode\": 32, \"mac_model\": \"A\\nkernel_mode: "
+        "{\"source\": \"mac\", \"os_version\": \"10.6.8\", \"mode_selection_enabled\": true, \"processor\": "
+        "64, "
+        "\"efi\": -1, \"kernel_boot_mode\": 32, \"kernel_mode\": 32, \"mac_model\": \"A\\nkernel_mode: "
         "64\\\\\\t\\u0001\\ufffd\\\"\", "
         "\"model_supported\": \"unknown model\"}\n");
 
@@ -116,6 +338,23 @@ TEST(OlvInspectReport, TextsStayOneLineAndValidJson)
                   "\"os_version\": null, \"mode_selection_enabled\": true, \"processor\": null"),
         std::string::npos);
     EXPECT_NE(inspect::JsonReport(unknown).find("\"mac_model\": \"i\u00e4\""), std::string::npos);
+}
+
+TEST(OlvInspectReport, C1ControlCharactersAreEscapedAsC0OnesAre)
+{
+    // NEL and CSI (which a terminal may obey), next to a no-break space and a lone byte that are
+    // printed as they are.
+    inspect::Findings f;
+    f.macModel = "a\u0085b\u009b[2Jc\u0080\u009f\u00a0d\x85";
+    f.osVersion = "x\u009by";
+    const std::string text = inspect::TextReport(f);
+    EXPECT_NE(text.find("mac_model: a\\u0085b\\u009b[2Jc\\u0080\\u009f\u00a0d\x85\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("os_version: x\\u009by\n"), std::string::npos) << text;
+    const std::string json = inspect::JsonReport(f);
+    EXPECT_NE(
+        json.find("\"mac_model\": \"a\\u0085b\\u009b[2Jc\\u0080\\u009f\u00a0d\\ufffd\""), std::string::npos)
+        << json;
 }
 
 TEST(OlvInspectReport, NamesTheVersionGestaltSaw)

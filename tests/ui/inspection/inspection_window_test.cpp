@@ -1,10 +1,12 @@
 // The main window inspecting simulated Macs through the real shell, and the unsupported-OS
 // sheet it shows below 10.6: every record field, picture, help tag and the group's state.
 #include "app/notice_hooks.h"
+#include "app/tr.h"
 #include "app/translations.h"
 #include "probe/record.h"
 #include "screenshot.h"
 #include "tests/macsim/simulated_mac.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
@@ -83,7 +85,7 @@ void OpenAndCheck(const Shown& e)
     Window_Main window { Window_Main::Probing {} };
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
 
     const olv::MainWindowRecord& record = window.Record();
     EXPECT_EQ(window.GB_Select_Startup_Mode->isEnabled(), e.enabled);
@@ -154,7 +156,7 @@ Window_NoLeoWarning* OpenBelowTenSix(Window_Main& window)
 {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.Event_Open();
+    EXPECT_TRUE(olv::test::OpenAndInspect(window));
     return Window_NoLeoWarning::OpenInstance();
 }
 
@@ -163,7 +165,7 @@ void CheckSheetLayout(Window_NoLeoWarning& sheet, QWidget& window, int width, in
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.parentWidget(), &window);
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet.windowTitle(), "Untitled");
+    EXPECT_EQ(sheet.windowTitle(), olv::Tr(olv::no_leo_texts::kST_UnsupportedOS));
     EXPECT_EQ(sheet.size(), QSize(width, 165));
     EXPECT_EQ(sheet.minimumSize(), QSize(64, 64));
     EXPECT_TRUE(sheet.windowFlags() & Qt::WindowCloseButtonHint);
@@ -243,6 +245,20 @@ public:
     }
 };
 
+// Escape closes the sheet like its OK button, though it has no cancel button.
+TEST_F(Inspection, EscapeClosesTheSheetAsOkDoes)
+{
+    olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
+    Window_Main window { Window_Main::Probing {} };
+    Window_NoLeoWarning* sheet = OpenBelowTenSix(window);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    SettleDeletions();
+    EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr);
+    EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
+}
+
 TEST_F(Inspection, AnyOtherLocalizationKeepsTheLaidOutWidth)
 {
     FrenchLanguage french;
@@ -261,7 +277,7 @@ TEST_F(Inspection, TenSixAndLaterShowNoSheet)
         olv::test::SimulatedMac mac(profile);
         Window_Main window { Window_Main::Probing {} };
         window.show();
-        window.Event_Open();
+        EXPECT_TRUE(olv::test::OpenAndInspect(window)) << profile;
         EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr) << profile;
         EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled()) << profile;
     }

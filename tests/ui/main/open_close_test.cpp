@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "probe/record.h"
 #include "screenshot.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/close_decision.h"
 #include "ui/main/placement.h"
@@ -151,7 +152,7 @@ TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
 {
     Window_Main window(machine.Probing());
     window.show();
-    window.Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
 
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     const olv::TopLeft place = olv::MainWindowPlacement(available.width(), available.height(), 633, 350);
@@ -180,7 +181,7 @@ TEST_F(OpenTest, NoWarningWhenTheUserTurnedItOff)
 {
     GlobalProperties::DontShowWarningToReadWebsite = true;
     Window_Main window(machine.Probing());
-    window.Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
     EXPECT_EQ(log, kProbeCommands);
 }
 
@@ -188,7 +189,7 @@ TEST_F(OpenTest, AFailingProbeIsReportedAndTheNextOnesStillRun)
 {
     machine.failing = "ioreg -l -p IODeviceTree | grep firmware-abi";
     Window_Main window(machine.Probing());
-    window.Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
     EXPECT_EQ(ReportedMessages(), QStringList { "NilObjectException in Window_Main.Determine_EFI" });
     EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()), kProbeCommands);
     EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "CheckMarkSupported");
@@ -198,7 +199,7 @@ TEST_F(OpenTest, AFailureOfTheOpenHandlerItselfSkipsTheProbes)
 {
     olv::Hooks().showReadWebsite = [](QWidget&) { throw olv::NilObjectException(); };
     Window_Main window(machine.Probing());
-    window.Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
     EXPECT_EQ(ReportedMessages(), QStringList { "NilObjectException in Window_Main.Open" });
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processorunknown");

@@ -1,6 +1,7 @@
 // The picture accessors: loaded on first use from the resources folder, held and shared once
 // loaded, tried again while missing; and the window without any picture files.
 #include "screenshot.h"
+#include "tests/ui/main/open_window.h"
 #include "tests/ui/main/quiet_probing.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
@@ -70,7 +71,7 @@ TEST_F(PicturesTest, EveryPictureHasItsFileNameAndAFinding)
         EXPECT_EQ(olv::pictures::ByFileName(p->fileName), p);
         EXPECT_STRNE(p->description.english, "");
     }
-    EXPECT_EQ(count, 17);
+    EXPECT_EQ(count, 19);
     EXPECT_EQ(olv::pictures::ByFileName("Unknowm Model.png")->name, std::string("UnknowmModel"));
     EXPECT_EQ(olv::pictures::ByFileName("nothing.png"), nullptr);
 }
@@ -79,7 +80,7 @@ TEST_F(PicturesTest, WithoutPictureFilesTheWindowStillOpensWithEverything)
 {
     Window_Main window(olv::test::QuietProbing());
     window.show();
-    window.Event_Open();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
     for (olv::Canvas* canvas : { window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,
              window.Canvas_KernelMode, window.Canvas_Checkmark })
         EXPECT_FALSE(canvas->HasPicture()) << canvas->objectName().toStdString();

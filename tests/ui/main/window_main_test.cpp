@@ -361,4 +361,24 @@ TEST(Window_Main, GermanTextsFitTheirControls)
     EXPECT_LE(info->heightForWidth(info->width()), info->height());
 }
 
+// The menus name their shortcuts as a German keyboard labels them.
+TEST(Window_Main, GermanMenuSaysStrg)
+{
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    Window_Main window(QuietProbing());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenu* file = olv::MenuBar1::Instance().Menus().first();
+    EXPECT_EQ(
+        olv::MenuBar1::Instance().Item("FileQuit")->shortcut().toString(QKeySequence::NativeText), "Strg+Q");
+#ifndef Q_OS_MACOS
+    QMenuBar* bar = window.menuBar();
+    file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    olv::test::SaveScreenshotWithOverlays(window, { file }, "Window_Main-German-FileMenu");
+    file->hide();
+#endif
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "plist/preferences.h"
 #include "probe/record.h"
 #include "temporary_home.h"
+#include "tests/ui/main/open_window.h"
 #include "tests/ui/main/quiet_probing.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
@@ -71,7 +72,7 @@ protected:
         run.app->Event_Open();
         run.main = std::make_unique<Window_Main>(QuietProbing());
         run.main->show();
-        run.main->Event_Open();
+        EXPECT_TRUE(olv::test::OpenAndInspect(*run.main));
         return run;
     }
     // The user closes the main window; the program quits.
@@ -139,6 +140,24 @@ TEST_F(PreferenceLifecycleTest, TickingAndClosingWritesTrueAtOnceAndTheNextStart
     EXPECT_EQ(Sheet(), nullptr);
     Quit(next);
     EXPECT_EQ(home.ReadPreferenceFile(), PreferenceFileWith("<true/>"));
+}
+
+// A run in which no sheet shows still writes the file once more at quit, with its type and
+// creator codes: here another tool left it in its own layout and without codes.
+TEST_F(PreferenceLifecycleTest, QuittingWithoutTheSheetStillRewritesTheFileWithItsCodes)
+{
+    const std::string written = PreferenceFileWith("<true/>");
+    const std::string header = written.substr(0, written.find("\t<key>"));
+    home.WritePreferenceFile(
+        header + "  <key>DontShowWarningToReadWebsite</key>   <true/>\n</dict>\n</plist>\n");
+    ASSERT_FALSE(olv::platform::GetFileCodes(home.PreferenceFile()).has_value());
+    Run run = Start();
+    EXPECT_EQ(Sheet(), nullptr);
+    Quit(run);
+    EXPECT_EQ(quits, std::vector<int> { 0 });
+    EXPECT_EQ(home.ReadPreferenceFile(), written) << "rewritten in the writer's layout";
+    ExpectCodes();
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(PreferenceLifecycleTest, QuittingWithTheSheetOpenKeepsTheTickedBox)

@@ -4,8 +4,10 @@
 #include "app/app.h"
 #include "app/links.h"
 #include "app/notice_hooks.h"
+#include "platform/open_url.h"
 #include "temporary_home.h"
 #include "tests/macsim/simulated_mac.h"
+#include "tests/ui/main/open_window.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -26,6 +29,7 @@ namespace {
 
 std::string OpenedUrls(const olv::test::SimulatedMac& mac)
 {
+    EXPECT_TRUE(olv::platform::WaitForUrlHandOvers(std::chrono::seconds(10)));
     std::ifstream in(mac.root() + "/opened-urls", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -65,6 +69,7 @@ TEST_F(WholeRunTest, EmailInfoHandsTheMailToTheSystemAndEndsWithStatusZero)
 {
     std::string verdict;
     const int status = RunProgram([&] {
+        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance()));
         Window_ReadWebsite* sheet = Window_ReadWebsite::OpenInstance();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(sheet->isVisible());
@@ -98,6 +103,7 @@ TEST_F(WholeRunTest, EmailInfoHandsTheMailToTheSystemAndEndsWithStatusZero)
 TEST_F(WholeRunTest, ClosingTheFeedbackRequestEndsWithStatusZeroAndSendsNothing)
 {
     const int status = RunProgram([&] {
+        ASSERT_TRUE(olv::test::WaitForInspection(Window_Main::Instance()));
         Window_Main::Instance().close();
         Window_AskToProvideFeedback* feedback = Window_AskToProvideFeedback::OpenInstance();
         ASSERT_NE(feedback, nullptr);

@@ -45,7 +45,7 @@ TEST(Window_About, SettingsControlsAndTexts)
     Window_About window;
     window.Show();
     EXPECT_EQ(window.objectName(), "Window_About");
-    EXPECT_EQ(window.windowTitle(), "");
+    EXPECT_EQ(window.windowTitle(), "About Olvander");
     EXPECT_EQ(window.size(), QSize(284, 190));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
     const Qt::WindowFlags flags = window.windowFlags();

@@ -64,7 +64,7 @@ TEST_F(ReadWebsiteTest, SettingsControlsAndTexts)
 {
     Window_ReadWebsite& sheet = OpenSheet();
     EXPECT_EQ(sheet.objectName(), "Window_ReadWebsite");
-    EXPECT_EQ(sheet.windowTitle(), "Untitled");
+    EXPECT_EQ(sheet.windowTitle(), "32- or 64-bit Kernel Olvander");
     EXPECT_EQ(sheet.size(), QSize(425, 345));
     EXPECT_EQ(sheet.minimumSize(), QSize(64, 64));
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
@@ -245,7 +245,7 @@ TEST_F(ReadWebsiteTest, InGerman)
 {
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
     Window_ReadWebsite& sheet = OpenSheet();
-    EXPECT_EQ(sheet.windowTitle(), "Untitled");
+    EXPECT_EQ(sheet.windowTitle(), "32- oder 64-Bit-Kernel Olvander");
     EXPECT_EQ(sheet.ST_WarningShort->text(), "WARNUNG");
     EXPECT_EQ(sheet.ST_WarningLong->text().count('\n'), 5);
     EXPECT_EQ(sheet.PB_Close->text(), QString::fromUtf8("Schlie\u00dfen"));

@@ -20,7 +20,7 @@ const std::string kThreeSpellings = "<plist><dict><key>Name</key><string>first</
                                     "<key>NAME</key><string>third</string></dict></plist>";
 
 // Small nodes are searched in place, large ones through the index: both behave alike.
-class LetterCase : public ::testing::TestWithParam<int> {
+class KeySpelling : public ::testing::TestWithParam<int> {
 protected:
     // The three spellings, after `padding` other keys.
     std::string Text() const
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_P(LetterCase, EverySpellingIsKeptAndWrittenBackInOrder)
+TEST_P(KeySpelling, EverySpellingIsKeptAndWrittenBackInOrder)
 {
     plist doc;
     doc.LoadFromText(Text());
@@ -47,7 +47,7 @@ TEST_P(LetterCase, EverySpellingIsKeptAndWrittenBackInOrder)
     EXPECT_EQ(again.root().count(), GetParam() + 3);
 }
 
-TEST_P(LetterCase, LookupsPreferTheExactSpellingElseTheFirst)
+TEST_P(KeySpelling, LookupsPreferTheExactSpellingElseTheFirst)
 {
     plist doc;
     doc.LoadFromText(Text());
@@ -71,7 +71,7 @@ TEST_P(LetterCase, LookupsPreferTheExactSpellingElseTheFirst)
     EXPECT_EQ(root.count(), GetParam() + 1);
 }
 
-TEST_P(LetterCase, RenameAndCopyKeepEverySpelling)
+TEST_P(KeySpelling, RenameAndCopyKeepEverySpelling)
 {
     plist doc;
     doc.LoadFromText(Text());
@@ -99,10 +99,10 @@ TEST_P(LetterCase, RenameAndCopyKeepEverySpelling)
     EXPECT_EQ(root.child("over")->GetString("kEY"), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallAndIndexed, LetterCase, ::testing::Values(0, 20));
+INSTANTIATE_TEST_SUITE_P(SmallAndIndexed, KeySpelling, ::testing::Values(0, 20));
 
 // 100,000 spellings of one key: reading stays linear (quadratic would take hours here).
-TEST(LetterCaseIndex, ManySpellingsOfOneKeyLoadAndLookUpInConstantTime)
+TEST(KeySpellingIndex, ManySpellingsOfOneKeyLoadAndLookUpInConstantTime)
 {
     constexpr int kSpellings = 100000;
     const std::string base = "abcdefghijklmnopq"; // 17 letters: 131,072 spellings

@@ -1,0 +1,156 @@
+#include "command_line.h"
+
+#include "base/local_text.h"
+#include "framework_application.h"
+#include "tr.h"
+#include "translations.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <utility>
+
+namespace olv {
+namespace {
+
+constexpr LocalText kHelpOption { "CommandLine", "kHelpOption", "Show these options and end." };
+constexpr LocalText kVersionOption { "CommandLine", "kVersionOption", "Show the version and end." };
+constexpr LocalText kLangOption { "CommandLine", "kLangOption",
+    "Speak the language CODE (for example de or en_GB) instead of the system's." };
+constexpr LocalText kLangValue { "CommandLine", "kLangValue", "CODE" };
+constexpr LocalText kDescription { "CommandLine", "kDescription",
+    "Shows whether this Mac can run the 64-bit kernel, and chooses the kernel it starts." };
+constexpr LocalText kUnknownLanguage { "CommandLine", "kUnknownLanguage", "%1: unknown language \"%2\"" };
+constexpr LocalText kUnexpectedArgument { "CommandLine", "kUnexpectedArgument",
+    "%1: unexpected argument \"%2\"" };
+constexpr LocalText kSeeHelp { "CommandLine", "kSeeHelp", "Try \"%1 --help\"." };
+
+// Wrong usage, as the command-line tools of the project answer it.
+constexpr int kWrongUsage = 2;
+
+const QString kLang = QStringLiteral("lang");
+
+// The options QGuiApplication and QApplication take for themselves.
+const QStringList kQtOptions = { QStringLiteral("platform"), QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"), QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"), QStringLiteral("reverse"),
+    QStringLiteral("session"), QStringLiteral("display"), QStringLiteral("geometry"), QStringLiteral("style"),
+    QStringLiteral("stylesheet"), QStringLiteral("widgetcount"), QStringLiteral("qmljsdebugger"),
+    QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("name"),
+    QStringLiteral("title"), QStringLiteral("visual"), QStringLiteral("ncols"), QStringLiteral("cmap") };
+
+struct Parsed {
+    bool ok = false;
+    bool qtOptions = false;
+    QString error;
+    bool help = false;
+    bool version = false;
+    QString lang;
+    QStringList positional;
+};
+
+Parsed Parse(QCommandLineParser& parser, const QStringList& arguments)
+{
+    parser.setApplicationDescription(Tr(kDescription));
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") }, Tr(kHelpOption));
+    const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") }, Tr(kVersionOption));
+    const QCommandLineOption lang(kLang, Tr(kLangOption), Tr(kLangValue));
+    parser.addOptions({ help, version, lang });
+    // "-style" is Qt's option, not -s -t -y -l -e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    Parsed parsed;
+    parsed.ok = parser.parse(arguments);
+    for (const QString& name : parser.unknownOptionNames()) {
+        if (kQtOptions.contains(name) || name.startsWith(QLatin1String("psn_")))
+            parsed.qtOptions = true;
+    }
+    parsed.error = parser.errorText();
+    parsed.help = parser.isSet(help);
+    parsed.version = parser.isSet(version);
+    parsed.lang = parser.value(lang);
+    parsed.positional = parser.positionalArguments();
+    return parsed;
+}
+
+// A language Qt knows by this code; "C" and "POSIX" are the untranslated program.
+std::optional<QLocale> LocaleNamed(const QString& code)
+{
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C && code != QLatin1String("C") && code != QLatin1String("POSIX"))
+        return std::nullopt;
+    return locale;
+}
+
+QString ProgramName(const QStringList& arguments)
+{
+    const QString path = arguments.isEmpty() ? QString() : arguments.first();
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.isEmpty() ? QStringLiteral("olvander") : name;
+}
+
+} // namespace
+
+CommandLine::CommandLine(QStringList arguments)
+    : arguments_(std::move(arguments))
+{
+    QCommandLineParser parser;
+    const Parsed parsed = Parse(parser, arguments_);
+    hasQtOptions_ = parsed.qtOptions;
+    if (parsed.ok && !parsed.lang.isEmpty())
+        language_ = LocaleNamed(parsed.lang);
+}
+
+QLocale CommandLine::Locale() const
+{
+    return language_ ? *language_ : QLocale::system();
+}
+
+std::optional<int> CommandLine::Answer(QString& out, QString& err) const
+{
+    QCommandLineParser parser;
+    const Parsed parsed = Parse(parser, arguments_);
+    const QString program = ProgramName(arguments_);
+    const QString seeHelp = Tr(kSeeHelp).arg(program) + QLatin1Char('\n');
+    if (!parsed.ok) {
+        err += program + QStringLiteral(": ") + parsed.error + QLatin1Char('\n') + seeHelp;
+        return kWrongUsage;
+    }
+    if (parsed.help) {
+        out += parser.helpText();
+        return 0;
+    }
+    if (parsed.version) {
+        out += QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+            + QLatin1Char('\n');
+        return 0;
+    }
+    if (!parsed.positional.isEmpty()) {
+        err += Tr(kUnexpectedArgument).arg(program, parsed.positional.first()) + QLatin1Char('\n') + seeHelp;
+        return kWrongUsage;
+    }
+    if (parser.isSet(kLang) && !language_) {
+        err += Tr(kUnknownLanguage).arg(program, parsed.lang) + QLatin1Char('\n') + seeHelp;
+        return kWrongUsage;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv)
+{
+    int count = argc;
+    QCoreApplication core(count, argv);
+    NameApplication();
+    const CommandLine commandLine(QCoreApplication::arguments());
+    if (commandLine.HasQtOptions())
+        return std::nullopt;
+    const Translations translations(commandLine.Locale());
+    QString out, err;
+    const std::optional<int> status = commandLine.Answer(out, err);
+    std::fputs(out.toLocal8Bit().constData(), stdout);
+    std::fputs(err.toLocal8Bit().constData(), stderr);
+    return status;
+}
+
+} // namespace olv

@@ -1,0 +1,299 @@
+#include "this_machine.h"
+
+#include "base/error_handling.h"
+#include "main_window_texts.h"
+#include "model_tables.h"
+#include "text_compare.h"
+
+#include <algorithm>
+#include <sys/utsname.h>
+
+namespace olv {
+namespace {
+
+constexpr const char* kCpuInfo = "/proc/cpuinfo";
+constexpr const char* kFirmwareFolder = "/sys/firmware";
+constexpr const char* kEfiFolder = "/sys/firmware/efi";
+constexpr const char* kEfiWidth = "/sys/firmware/efi/fw_platform_size";
+constexpr const char* kProductName = "/sys/class/dmi/id/product_name";
+constexpr const char* kSystemVendor = "/sys/class/dmi/id/sys_vendor";
+
+std::string Trimmed(std::string_view text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// The bit width of the kernel that uname(2) names by its architecture; nothing for one it does
+// not know.
+std::optional<int32_t> ArchitectureWidth(const std::string& machine)
+{
+    static const char* const wide[] = { "x86_64", "amd64", "aarch64", "aarch64_be", "arm64", "ppc64",
+        "ppc64le", "s390x", "riscv64", "mips64", "sparc64", "ia64", "alpha", "loongarch64", "parisc64" };
+    static const char* const narrow[] = { "i386", "i486", "i586", "i686", "x86", "arm", "ppc", "s390", "mips",
+        "mipsel", "riscv32", "sparc", "parisc", "m68k" };
+    for (const char* name : wide) {
+        if (machine == name)
+            return 64;
+    }
+    for (const char* name : narrow) {
+        if (machine == name)
+            return 32;
+    }
+    // armv5tel, armv6l, armv7l, armv8l: a 32-bit ARM kernel.
+    if (machine.rfind("armv", 0) == 0)
+        return 32;
+    return std::nullopt;
+}
+
+// The flags of the first processor in /proc/cpuinfo (x86 only has them); nothing without one.
+std::optional<std::vector<std::string>> CpuFlags(const std::string& cpuinfo)
+{
+    size_t start = 0;
+    while (start < cpuinfo.size()) {
+        size_t end = cpuinfo.find('\n', start);
+        std::string_view line(
+            cpuinfo.data() + start, (end == std::string::npos ? cpuinfo.size() : end) - start);
+        start = end == std::string::npos ? cpuinfo.size() : end + 1;
+        size_t colon = line.find(':');
+        if (colon == std::string_view::npos || Trimmed(line.substr(0, colon)) != "flags")
+            continue;
+        std::vector<std::string> flags;
+        std::string_view rest = line.substr(colon + 1);
+        size_t pos = 0;
+        while (pos < rest.size()) {
+            size_t begin = rest.find_first_not_of(" \t", pos);
+            if (begin == std::string_view::npos)
+                break;
+            size_t stop = rest.find_first_of(" \t", begin);
+            flags.emplace_back(rest.substr(begin, stop == std::string_view::npos ? rest.npos : stop - begin));
+            pos = stop == std::string_view::npos ? rest.size() : stop;
+        }
+        return flags;
+    }
+    return std::nullopt;
+}
+
+// One value of an os-release file, its quotes and backslashes undone.
+std::string OsReleaseValue(const std::string& text, std::string_view key)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=')
+            continue;
+        std::string_view raw = line.substr(key.size() + 1);
+        std::string value;
+        char quote = !raw.empty() && (raw.front() == '"' || raw.front() == '\'') ? raw.front() : 0;
+        for (size_t i = quote ? 1 : 0; i < raw.size(); ++i) {
+            if (raw[i] == quote)
+                break;
+            if (raw[i] == '\\' && quote != '\'' && i + 1 < raw.size())
+                ++i;
+            value += raw[i];
+        }
+        return Trimmed(value);
+    }
+    return {};
+}
+
+std::string SystemName(const SystemFiles& files, const KernelName& kernel, std::string& source)
+{
+    for (const char* path : { "/etc/os-release", "/usr/lib/os-release" }) {
+        std::optional<std::string> text = files.Read(path);
+        if (!text)
+            continue;
+        std::string pretty = OsReleaseValue(*text, "PRETTY_NAME");
+        if (!pretty.empty()) {
+            source = std::string(path) + ": PRETTY_NAME";
+            return pretty;
+        }
+        std::string name = OsReleaseValue(*text, "NAME");
+        std::string version = OsReleaseValue(*text, "VERSION");
+        if (version.empty())
+            version = OsReleaseValue(*text, "VERSION_ID");
+        if (!name.empty()) {
+            source = std::string(path) + ": NAME and VERSION";
+            return version.empty() ? name : name + " " + version;
+        }
+    }
+    source = "uname -sr";
+    std::string name = Trimmed(kernel.system + " " + kernel.release);
+    return name.empty() ? "unknown" : name;
+}
+
+void ReadProcessor(const SystemFiles& files, const KernelName& kernel, ThisMachineFacts& facts)
+{
+    std::optional<std::string> cpuinfo = files.Read(kCpuInfo, size_t(4) << 20);
+    std::optional<std::vector<std::string>> flags = cpuinfo ? CpuFlags(*cpuinfo) : std::nullopt;
+    std::string source;
+    if (flags && std::find(flags->begin(), flags->end(), "lm") != flags->end()) {
+        facts.processor = 64;
+        source = "/proc/cpuinfo: flags include lm";
+    } else if (ArchitectureWidth(kernel.machine) == 64) {
+        facts.processor = 64;
+        source = "uname -m: " + kernel.machine + ", a 64-bit architecture";
+    } else if (flags) {
+        facts.processor = 32;
+        source = "/proc/cpuinfo: flags without lm";
+    } else {
+        source = cpuinfo ? "/proc/cpuinfo: no flags; uname -m: " + kernel.machine
+                         : "/proc/cpuinfo: unreadable; uname -m: " + kernel.machine;
+    }
+    facts.sources.emplace_back("processor", source);
+}
+
+void ReadFirmware(const SystemFiles& files, ThisMachineFacts& facts)
+{
+    std::string source;
+    if (files.Exists(kEfiFolder)) {
+        std::optional<std::string> width = files.Read(kEfiWidth, 64);
+        std::string text = width ? Trimmed(*width) : std::string();
+        facts.firmware = text == "64" ? Firmware::EFI64 : text == "32" ? Firmware::EFI32 : Firmware::Unknown;
+        source = std::string(kEfiWidth) + ": " + (width ? "\"" + text + "\"" : "unreadable");
+    } else if (files.Exists(kFirmwareFolder)) {
+        facts.firmware = Firmware::None;
+        source = std::string(kEfiFolder) + ": absent (BIOS or a virtual machine)";
+    } else {
+        source = std::string(kFirmwareFolder) + ": absent (no sysfs)";
+    }
+    facts.sources.emplace_back("efi", source);
+}
+
+void ReadBootMode(const SystemFiles& files, ThisMachineFacts& facts)
+{
+    std::optional<std::string> variable = files.Read(kAppleBootArgsVariable, 4096);
+    std::string source;
+    if (variable && variable->size() >= 4) {
+        // efivarfs puts the variable's four attribute bytes before its value.
+        std::string value = variable->substr(4);
+        while (!value.empty() && value.back() == '\0')
+            value.pop_back();
+        if (ContainsIgnoringCase(value, "arch=x86_64"))
+            facts.bootMode = 64;
+        source = "EFI variable boot-args: \"" + value + "\"";
+    } else if (files.Exists(kAppleBootArgsVariable)) {
+        source = "EFI variable boot-args: unreadable; the default";
+    } else {
+        source = "no EFI variable boot-args; the default";
+    }
+    facts.sources.emplace_back("kernel_boot_mode", source);
+}
+
+void ReadModel(const SystemFiles& files, ThisMachineFacts& facts)
+{
+    std::optional<std::string> name = files.Read(kProductName, 256);
+    facts.model = name ? Trimmed(*name) : std::string();
+    facts.sources.emplace_back("mac_model",
+        std::string(kProductName)
+            + (!name                      ? ": absent or unreadable"
+                    : facts.model.empty() ? ": empty"
+                                          : ""));
+    std::optional<std::string> vendor = files.Read(kSystemVendor, 256);
+    facts.isMac = vendor && FindIgnoringCase(Trimmed(*vendor), "Apple") == 0;
+}
+
+const char* ProcessorPicture(std::optional<int32_t> bits)
+{
+    return !bits ? "Processor unknown.png" : *bits == 64 ? "Processor 64 bit.png" : "Processor 32 bit.png";
+}
+
+const char* KernelPicture(std::optional<int32_t> bits)
+{
+    return !bits ? "kernel unknown.png" : *bits == 64 ? "kernel 64bit.png" : "kernel 32bit.png";
+}
+
+} // namespace
+
+KernelName RunningKernelName()
+{
+    struct utsname name { };
+    if (uname(&name) != 0)
+        return {};
+    return { name.sysname, name.release, name.machine };
+}
+
+ThisMachineFacts ReadThisMachine(const SystemFiles& files, const KernelName& kernel)
+{
+    ThisMachineFacts facts;
+    std::string systemSource;
+    facts.system = SystemName(files, kernel, systemSource);
+    facts.sources.emplace_back("os_version", systemSource);
+    ReadProcessor(files, kernel, facts);
+    ReadFirmware(files, facts);
+    ReadBootMode(files, facts);
+    facts.kernel = ArchitectureWidth(kernel.machine);
+    facts.sources.emplace_back("kernel_mode", "uname -m: " + kernel.machine);
+    ReadModel(files, facts);
+    return facts;
+}
+
+ThisMachineFacts ReadThisMachine()
+{
+    return ReadThisMachine(SystemFiles(), RunningKernelName());
+}
+
+void ShowThisMachine(ProbeContext& context, const ThisMachineFacts& facts)
+{
+    using namespace main_window_texts;
+    RunGuarded("Window_Main.InspectThisMachine", [&] {
+        ProbeView& view = context.view;
+        MainWindowRecord& record = context.record;
+
+        // Switching is a Mac OS X matter: the group stays disabled and says why.
+        view.SetModeSelectionEnabled(false);
+        record.ShowWarningRestartRequired = false;
+        std::string why = Localized(kGB_Olvander_NotMacOSX_HT);
+        if (size_t at = why.find("%1"); at != std::string::npos)
+            why.replace(at, 2, facts.system);
+        view.SetModeSelectionHelpTag(why);
+
+        view.SetPicture(StatusCanvas::Processor, ProcessorPicture(facts.processor));
+
+        switch (facts.firmware) {
+        case Firmware::EFI64:
+            record.EFI = 64;
+            view.SetPicture(StatusCanvas::EFI, "EFI 64bit.png");
+            break;
+        case Firmware::EFI32:
+            record.EFI = 32;
+            view.SetPicture(StatusCanvas::EFI, "EFI 32bit.png");
+            break;
+        case Firmware::None:
+            view.SetPicture(StatusCanvas::EFI, "EFI none.png");
+            break;
+        case Firmware::Unknown:
+            view.SetPicture(StatusCanvas::EFI, "EFI unknown.png");
+            break;
+        }
+
+        GlobalProperties::KernelBootMode = facts.bootMode == 64 ? 64 : 32;
+        int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
+        view.SelectRadioButton(index);
+        record.ActiveRadioButton = index;
+        view.SetPicture(StatusCanvas::KernelBootMode,
+            index == 1 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
+
+        if (facts.kernel == 64)
+            GlobalProperties::KernelMode = 64;
+        view.SetPicture(StatusCanvas::KernelMode, KernelPicture(facts.kernel));
+
+        GlobalProperties::MacModel = facts.model;
+        const ModelTable& table = ClassifyModel(facts.model);
+        record.ModelSupported = table.verdict;
+        record.IsMac = facts.isMac;
+        view.SetPicture(StatusCanvas::Checkmark, table.picture);
+        view.SetSupportedHelpTag(
+            Localized(facts.isMac || &table != &UnknownModel() ? table.helpTag : kGB_NotAMacHT));
+        view.SetConfigurationCaption(
+            Localized(kGB_ThisComputer) + (facts.model.empty() ? "" : " (" + facts.model + ")"));
+    });
+}
+
+} // namespace olv

@@ -1,0 +1,234 @@
+// This machine's findings from its own sources, on fake trees, and how they are shown.
+#include "probe/main_window_texts.h"
+#include "probe/this_machine.h"
+#include "tests/probe/fake_system.h"
+#include "tests/probe/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace olv::test {
+namespace {
+
+std::string SourceOf(const ThisMachineFacts& facts, const std::string& name)
+{
+    for (const auto& [finding, source] : facts.sources) {
+        if (finding == name)
+            return source;
+    }
+    return "(none)";
+}
+
+struct Machine {
+    const char* what;
+    void (*build)(FakeSystemTree& tree);
+    KernelName kernel;
+    std::optional<int32_t> processor;
+    Firmware firmware;
+    std::optional<int32_t> runningKernel;
+    int32_t bootMode;
+    const char* model;
+    bool isMac;
+    const char* system;
+};
+
+const Machine kMachines[] = {
+    { "a 2006 Mac: 64-bit processor, 32-bit EFI, 64-bit kernel", MacOf2006, kLinux64, 64, Firmware::EFI32, 64,
+        32, "MacBookPro2,2", true, "Debian GNU/Linux 12 (bookworm)" },
+    { "a 2009 Mac: 64-bit EFI, boot-args arch=x86_64",
+        [](FakeSystemTree& tree) {
+            tree.File("/proc/cpuinfo", CpuInfo("fpu lm nx"));
+            tree.File("/sys/firmware/efi/fw_platform_size", "64\n");
+            tree.File(kAppleBootArgsVariable, EfiVariable(std::string("-v arch=x86_64\0", 16)));
+            tree.File("/sys/class/dmi/id/product_name", "MacBookPro5,1\n");
+            tree.File("/sys/class/dmi/id/sys_vendor", "Apple Inc.\n");
+            tree.File("/usr/lib/os-release", "NAME='Fedora Linux'\nVERSION=\"39 (Workstation Edition)\"\n");
+        },
+        kLinux64, 64, Firmware::EFI64, 64, 64, "MacBookPro5,1", true,
+        "Fedora Linux 39 (Workstation Edition)" },
+    { "a PC without DMI and EFI",
+        [](FakeSystemTree& tree) {
+            tree.File("/proc/cpuinfo", CpuInfo("fpu vme lm"));
+            tree.Folder("/sys/firmware/acpi");
+        },
+        kLinux64, 64, Firmware::None, 64, 32, "", false, "Linux 6.1.0-18-amd64" },
+    { "an unknown Mac model with boot-args asking for i386",
+        [](FakeSystemTree& tree) {
+            tree.File("/proc/cpuinfo", CpuInfo("fpu lm"));
+            tree.File("/sys/firmware/efi/fw_platform_size", "64\n");
+            tree.File(kAppleBootArgsVariable, EfiVariable("arch=i386"));
+            tree.File("/sys/class/dmi/id/product_name", "  MacBookPro8,1 \n");
+            tree.File("/sys/class/dmi/id/sys_vendor", "Apple Computer, Inc.\n");
+        },
+        kLinux64, 64, Firmware::EFI64, 64, 32, "MacBookPro8,1", true, "Linux 6.1.0-18-amd64" },
+    { "a first Intel Mac: 32-bit processor and kernel",
+        [](FakeSystemTree& tree) {
+            tree.File("/proc/cpuinfo", CpuInfo("fpu vme pae sse3"));
+            tree.File("/sys/firmware/efi/fw_platform_size", "32\n");
+            tree.File("/sys/class/dmi/id/product_name", "MacBookPro1,1\n");
+            tree.File("/sys/class/dmi/id/sys_vendor", "Apple Computer, Inc.\n");
+        },
+        { "Linux", "5.10.0-28-686-pae", "i686" }, 32, Firmware::EFI32, 32, 32, "MacBookPro1,1", true,
+        "Linux 5.10.0-28-686-pae" },
+    { "unreadable files: folders and a pipe where files should be",
+        [](FakeSystemTree& tree) {
+            tree.Folder("/proc/cpuinfo");
+            tree.Folder("/sys/firmware/efi/fw_platform_size");
+            tree.Folder(kAppleBootArgsVariable);
+            tree.Folder("/sys/class/dmi/id/product_name");
+            mkfifo((tree.Root() / "sys/class/dmi/id/sys_vendor").c_str(), 0600);
+            tree.Folder("/etc/os-release");
+        },
+        { "Linux", "6.1.0", "i686" }, std::nullopt, Firmware::Unknown, 32, 32, "", false, "Linux 6.1.0" },
+    { "an ARM computer without /proc and /sys", [](FakeSystemTree&) {}, { "Linux", "6.6.0", "aarch64" }, 64,
+        Firmware::Unknown, 64, 32, "", false, "Linux 6.6.0" },
+    { "an architecture the program does not know", [](FakeSystemTree&) {}, { "", "", "vax" }, std::nullopt,
+        Firmware::Unknown, std::nullopt, 32, "", false, "unknown" },
+};
+
+TEST(ThisMachine, FindingsFromTheSystemsOwnSources)
+{
+    for (const Machine& m : kMachines) {
+        SCOPED_TRACE(m.what);
+        FakeSystemTree tree;
+        m.build(tree);
+        ThisMachineFacts facts = ReadThisMachine(tree.Files(), m.kernel);
+        EXPECT_EQ(facts.processor, m.processor);
+        EXPECT_EQ(facts.firmware, m.firmware);
+        EXPECT_EQ(facts.kernel, m.runningKernel);
+        EXPECT_EQ(facts.bootMode, m.bootMode);
+        EXPECT_EQ(facts.model, m.model);
+        EXPECT_EQ(facts.isMac, m.isMac);
+        EXPECT_EQ(facts.system, m.system);
+        // Every finding names where it comes from.
+        for (const char* name :
+            { "os_version", "processor", "efi", "kernel_boot_mode", "kernel_mode", "mac_model" })
+            EXPECT_NE(SourceOf(facts, name), "(none)") << name;
+    }
+}
+
+TEST(ThisMachine, EachFindingNamesItsSource)
+{
+    FakeSystemTree tree;
+    MacOf2006(tree);
+    ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+    EXPECT_EQ(SourceOf(facts, "processor"), "/proc/cpuinfo: flags include lm");
+    EXPECT_EQ(SourceOf(facts, "efi"), "/sys/firmware/efi/fw_platform_size: \"32\"");
+    EXPECT_EQ(SourceOf(facts, "kernel_boot_mode"), "no EFI variable boot-args; the default");
+    EXPECT_EQ(SourceOf(facts, "kernel_mode"), "uname -m: x86_64");
+    EXPECT_EQ(SourceOf(facts, "mac_model"), "/sys/class/dmi/id/product_name");
+    EXPECT_EQ(SourceOf(facts, "os_version"), "/etc/os-release: PRETTY_NAME");
+
+    FakeSystemTree pc;
+    pc.Folder("/sys/firmware");
+    ThisMachineFacts none = ReadThisMachine(pc.Files(), kLinux64);
+    EXPECT_EQ(SourceOf(none, "efi"), "/sys/firmware/efi: absent (BIOS or a virtual machine)");
+    EXPECT_EQ(SourceOf(none, "processor"), "uname -m: x86_64, a 64-bit architecture");
+    EXPECT_EQ(SourceOf(none, "mac_model"), "/sys/class/dmi/id/product_name: absent or unreadable");
+}
+
+struct Shown {
+    const char* what;
+    void (*build)(FakeSystemTree& tree);
+    KernelName kernel;
+    const char* processor;
+    const char* efi;
+    int32_t recordEfi;
+    const char* kernelPicture;
+    int32_t kernelMode;
+    const char* checkmark;
+    const char* verdict;
+    const char* caption;
+};
+
+TEST(ShowThisMachine, TheSamePicturesForTheSameFindingsAndTheirOwnForTheRest)
+{
+    const Shown cases[] = {
+        { "2006 Mac", MacOf2006, kLinux64, "Processor 64 bit.png", "EFI 32bit.png", 32, "kernel 64bit.png",
+            64, "CapableButNotSupported.png", "capable but not supported", "This computer (MacBookPro2,2)" },
+        { "PC", [](FakeSystemTree& tree) { tree.Folder("/sys/firmware"); }, kLinux64, "Processor 64 bit.png",
+            "EFI none.png", -1, "kernel 64bit.png", 64, "Unknowm Model.png", "unknown model",
+            "This computer" },
+        { "unknown everything", [](FakeSystemTree&) {}, { "", "", "vax" }, "Processor unknown.png",
+            "EFI unknown.png", -1, "kernel unknown.png", 32, "Unknowm Model.png", "unknown model",
+            "This computer" },
+    };
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSystemTree tree;
+        c.build(tree);
+        ProbeFixture f;
+        ProbeContext context = f.Context();
+        ShowThisMachine(context, ReadThisMachine(tree.Files(), c.kernel));
+        EXPECT_EQ(f.view.pictures[StatusCanvas::Processor], c.processor);
+        EXPECT_EQ(f.view.pictures[StatusCanvas::EFI], c.efi);
+        EXPECT_EQ(f.record.EFI, c.recordEfi);
+        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode], c.kernelPicture);
+        EXPECT_EQ(GlobalProperties::KernelMode, c.kernelMode);
+        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelBootMode], "Kernel Boot Mode 32bit.png");
+        EXPECT_EQ(f.view.selectedButtons, std::vector<int> { 0 });
+        EXPECT_EQ(f.view.pictures[StatusCanvas::Checkmark], c.checkmark);
+        EXPECT_EQ(f.record.ModelSupported, c.verdict);
+        EXPECT_EQ(f.view.caption, c.caption);
+        // Switching is a Mac OS X matter: disabled, and the group says why.
+        EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { false });
+        EXPECT_FALSE(f.record.ShowWarningRestartRequired);
+        EXPECT_NE(f.view.modeSelectionHelpTag.find("Mac OS X 10.6 or 10.7"), std::string::npos);
+        EXPECT_EQ(f.view.noLeoWarnings, 0);
+        EXPECT_TRUE(f.machine.commands.empty()) << "no Mac tool is run";
+        EXPECT_TRUE(f.gestaltSelectors.empty());
+    }
+}
+
+TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
+{
+    FakeSystemTree mac;
+    MacOf2006(mac);
+    mac.File(kAppleBootArgsVariable, EfiVariable("arch=x86_64"));
+    ProbeFixture f;
+    ProbeContext context = f.Context();
+    ShowThisMachine(context, ReadThisMachine(mac.Files(), kLinux64));
+    EXPECT_TRUE(f.record.IsMac);
+    EXPECT_EQ(GlobalProperties::MacModel, "MacBookPro2,2");
+    EXPECT_EQ(f.view.supportedHelpTag, main_window_texts::kGB_MacCapableButNotSupported.english);
+    EXPECT_EQ(GlobalProperties::KernelBootMode, 64);
+    EXPECT_EQ(f.record.ActiveRadioButton, 1);
+    EXPECT_EQ(f.view.selectedButtons, std::vector<int> { 1 });
+    EXPECT_EQ(f.view.setRadioButtonsWhenSelected, std::vector<bool> { true })
+        << "the program's own selection";
+    EXPECT_EQ(f.view.modeSelectionHelpTag,
+        "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This "
+        "computer "
+        "runs Debian GNU/Linux 12 (bookworm).");
+
+    FakeSystemTree pc;
+    pc.File("/sys/class/dmi/id/product_name", "Precision 5520\n");
+    pc.File("/sys/class/dmi/id/sys_vendor", "Dell Inc.\n");
+    ProbeFixture g;
+    ProbeContext other = g.Context();
+    ShowThisMachine(other, ReadThisMachine(pc.Files(), kLinux64));
+    EXPECT_FALSE(g.record.IsMac);
+    EXPECT_EQ(g.record.ModelSupported, "unknown model");
+    EXPECT_EQ(g.view.supportedHelpTag, main_window_texts::kGB_NotAMacHT.english);
+    EXPECT_EQ(g.view.caption, "This computer (Precision 5520)");
+}
+
+TEST(SystemFiles, ReadsBelowItsRootAndOnlyFiles)
+{
+    FakeSystemTree tree;
+    tree.File("/a/b", "text");
+    tree.Folder("/folder");
+    SystemFiles files = tree.Files();
+    EXPECT_EQ(files.Read("/a/b"), "text");
+    EXPECT_EQ(files.Read("a/b"), "text");
+    EXPECT_EQ(files.Read("/a/b", 2), "te");
+    EXPECT_EQ(files.Read("/missing"), std::nullopt);
+    EXPECT_EQ(files.Read("/folder"), std::nullopt);
+    EXPECT_TRUE(files.Exists("/folder"));
+    EXPECT_FALSE(files.Exists("/missing"));
+    EXPECT_EQ(SystemFiles().Root(), "/");
+}
+
+} // namespace
+} // namespace olv::test

@@ -1,0 +1,116 @@
+// The main window asks its tools away from its own thread: it stays responsive while a tool
+// hangs, fills in as the answers come, keeps the mode selection until the last probe has run,
+// and closes at once whatever a tool is doing.
+#include "platform/shell.h"
+#include "probe/record.h"
+#include "screenshot.h"
+#include "tests/macsim/misbehaving_tools.h"
+#include "tests/macsim/simulated_mac.h"
+#include "tests/ui/main/open_window.h"
+#include "ui/main/canvas.h"
+#include "ui/main/window_main.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono;
+using olv::test::MisbehavingTools;
+using olv::test::ProcessesWith;
+using olv::test::SimulatedMac;
+
+class BackgroundInspection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalProperties::ResetRecord();
+        GlobalProperties::DontShowWarningToReadWebsite = true;
+    }
+    void TearDown() override { GlobalProperties::ResetRecord(); }
+};
+
+TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn)
+{
+    SimulatedMac mac("MacBookPro5,3");
+    MisbehavingTools tools(
+        std::map<std::string, std::string> { { "system_profiler", "exec sleep 987661\n" } });
+    Window_Main window { Window_Main::Probing {} };
+    window.show();
+
+    // The longest time the event loop went without a tick of a 20 ms timer.
+    steady_clock::time_point last = steady_clock::now();
+    steady_clock::duration longestGap {};
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const steady_clock::time_point now = steady_clock::now();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        ++ticks;
+    });
+    timer.start();
+
+    const steady_clock::time_point start = steady_clock::now();
+    window.Event_Open();
+    EXPECT_LT(steady_clock::now() - start, seconds(1)) << "the open handler does not wait for the tools";
+    EXPECT_TRUE(window.IsInspecting());
+    EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled()) << "no click before the boot mode is known";
+
+    // The probes before the hanging one fill the window in while it hangs.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.Canvas_KernelBootMode->PictureName() == "KernelBootMode64bit"; }, 10000));
+    EXPECT_TRUE(window.IsInspecting());
+    EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processor64bit");
+    EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFI64bit");
+    EXPECT_TRUE(window.RB_Choose[1]->isChecked());
+    EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
+    olv::test::SaveScreenshot(window, "Window_Main-while-a-tool-hangs");
+
+    ASSERT_TRUE(olv::test::WaitForInspection(window, 30000));
+    const auto took = steady_clock::now() - start;
+    timer.stop();
+    // The hanging tool counts as failed: the kernel as 32-bit; the model probe after it ran.
+    EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel32bit");
+    EXPECT_EQ(GlobalProperties::KernelMode, 32);
+    EXPECT_EQ(window.Record().ModelSupported, "capable");
+    EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled());
+    EXPECT_FALSE(window.Record().SetRadioButtons) << "the preselection was swallowed as the program's own";
+    EXPECT_FALSE(window.tmPoller->isActive());
+    EXPECT_GE(took, olv::platform::CommandTimeLimit());
+    EXPECT_LT(longestGap, milliseconds(1000)) << "the window answered all along";
+    EXPECT_GT(ticks, 100);
+    EXPECT_EQ(ProcessesWith("987661"), 0);
+    std::cout << "[          ] inspection " << duration_cast<milliseconds>(took).count() << " ms, " << ticks
+              << " ticks, longest gap " << duration_cast<milliseconds>(longestGap).count() << " ms\n";
+}
+
+TEST_F(BackgroundInspection, ClosingWhileAToolHangsEndsItAtOnce)
+{
+    SimulatedMac mac("MacBookPro5,1");
+    MisbehavingTools tools(std::map<std::string, std::string> {
+        { "ioreg", "sleep 987662 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } });
+    auto window = std::make_unique<Window_Main>(Window_Main::Probing {});
+    window->show();
+    window->Event_Open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProcessesWith("987662") == 1; }, 10000)) << "the tool runs";
+    EXPECT_TRUE(window->IsInspecting());
+
+    const steady_clock::time_point start = steady_clock::now();
+    window.reset();
+    EXPECT_LT(steady_clock::now() - start, seconds(3));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ProcessesWith("987662") == 0; }, 2000))
+        << "nothing is left running";
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The main window on a machine that is neither a Mac under Mac OS X nor a simulated one: this
+// computer's findings from its own sources, the same pictures for the same findings, "no EFI"
+// and unknown ones of their own, the mode selection disabled with its reason, and no feedback
+// request for a computer that is not a Mac.
+#include "app/lifecycle.h"
+#include "app/notice_hooks.h"
+#include "app/translations.h"
+#include "probe/main_window_texts.h"
+#include "probe/record.h"
+#include "screenshot.h"
+#include "tests/probe/fake_system.h"
+#include "tests/ui/main/open_window.h"
+#include "ui/main/canvas.h"
+#include "ui/main/window_main.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using olv::test::FakeSystemTree;
+
+class ThisMachineWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GlobalProperties::ResetRecord();
+        GlobalProperties::DontShowWarningToReadWebsite = true;
+        saved_ = olv::Hooks();
+        olv::Hooks() = olv::NoticeHooks();
+        olv::Hooks().showFeedback = [this] { outcome.push_back("feedback"); };
+        olv::Hooks().showNoLeoWarning = [this](QWidget&) { outcome.push_back("unsupported-OS sheet"); };
+        olv::SetQuitHookForTests([this](int status) { outcome.push_back("quit " + std::to_string(status)); });
+    }
+    void TearDown() override
+    {
+        olv::SetQuitHookForTests(nullptr);
+        olv::Hooks() = saved_;
+        GlobalProperties::ResetRecord();
+    }
+
+    static Window_Main::Probing OnTree(const FakeSystemTree& tree)
+    {
+        Window_Main::Probing probing;
+        probing.source = olv::FindingsSource::ThisMachine;
+        const olv::SystemFiles files = tree.Files();
+        probing.thisMachine = [files] { return olv::ReadThisMachine(files, olv::test::kLinux64); };
+        return probing;
+    }
+
+    std::vector<std::string> outcome;
+
+private:
+    olv::NoticeHooks saved_;
+};
+
+QString TranslationFolder()
+{
+    return qEnvironmentVariable("OLV_BINARY_DIR") + QStringLiteral("/Resources/translations");
+}
+
+TEST_F(ThisMachineWindow, AMacOf2006RunningLinux)
+{
+    FakeSystemTree tree;
+    olv::test::MacOf2006(tree);
+    Window_Main window(OnTree(tree));
+    EXPECT_EQ(window.Source(), olv::FindingsSource::ThisMachine);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
+
+    EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processor64bit");
+    EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFI32bit");
+    EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), "KernelBootMode32bit");
+    EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel64bit");
+    EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "CapableButNotSupported");
+    EXPECT_TRUE(window.Canvas_EFI->HasPicture());
+    EXPECT_EQ(window.GB_Machine_Configuration->title(), "This computer (MacBookPro2,2)");
+    EXPECT_EQ(window.Record().EFI, 32);
+    EXPECT_TRUE(window.RB_Choose[0]->isChecked());
+    EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
+    EXPECT_EQ(window.GB_Select_Startup_Mode->toolTip(),
+        "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This "
+        "computer "
+        "runs Debian GNU/Linux 12 (bookworm).");
+    EXPECT_TRUE(window.GB_Supported->toolTip().startsWith("A green check mark with a forbidden sign"));
+    EXPECT_FALSE(window.Record().SetRadioButtons);
+    olv::test::SaveScreenshot(window, "Window_Main-this-computer-Mac-of-2006");
+
+    // A Mac: capable but not supported while its 64-bit kernel runs asks for feedback as ever.
+    window.close();
+    EXPECT_EQ(outcome, std::vector<std::string> { "feedback" });
+}
+
+TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
+{
+    FakeSystemTree tree;
+    tree.Folder("/sys/firmware/acpi");
+    tree.File("/sys/class/dmi/id/product_name", "Precision 5520\n");
+    tree.File("/sys/class/dmi/id/sys_vendor", "Dell Inc.\n");
+    Window_Main::Probing probing = OnTree(tree);
+    const olv::SystemFiles files = tree.Files();
+    probing.thisMachine = [files] { return olv::ReadThisMachine(files, { "Linux", "6.1.0", "vax" }); };
+    Window_Main window(std::move(probing));
+    window.show();
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
+
+    EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processorunknown");
+    EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFInone");
+    EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernelunknown");
+    EXPECT_TRUE(window.Canvas_EFI->HasPicture());
+    EXPECT_TRUE(window.Canvas_KernelMode->HasPicture());
+    EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "UnknowmModel");
+    EXPECT_EQ(window.GB_Supported->toolTip().toStdString(), olv::main_window_texts::kGB_NotAMacHT.english);
+    EXPECT_EQ(window.GB_Machine_Configuration->title(), "This computer (Precision 5520)");
+    olv::test::SaveScreenshot(window, "Window_Main-this-computer-PC");
+
+    // Not a Mac: no feedback mail for it, however unknown its model.
+    EXPECT_EQ(window.Record().ModelSupported, "unknown model");
+    window.close();
+    EXPECT_EQ(outcome, std::vector<std::string> { "quit 0" });
+}
+
+// The window on the computer these tests run on, as `./run --this-machine` shows it.
+void OpenOnThisComputer(const char* screenshot, const QString& caption, const QString& whyStart,
+    std::vector<std::string>& outcome)
+{
+    Window_Main::Probing probing;
+    probing.source = olv::FindingsSource::ThisMachine;
+    Window_Main window(std::move(probing));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
+    EXPECT_TRUE(window.GB_Machine_Configuration->title().startsWith(caption))
+        << window.GB_Machine_Configuration->title().toStdString();
+    EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
+    EXPECT_TRUE(window.GB_Select_Startup_Mode->toolTip().startsWith(whyStart))
+        << window.GB_Select_Startup_Mode->toolTip().toStdString();
+    const olv::ThisMachineFacts facts = olv::ReadThisMachine();
+    EXPECT_TRUE(window.GB_Select_Startup_Mode->toolTip().contains(QString::fromStdString(facts.system)));
+    EXPECT_EQ(window.Canvas_KernelMode->PictureName(),
+        facts.kernel == 64       ? "kernel64bit"
+            : facts.kernel == 32 ? "kernel32bit"
+                                 : "kernelunknown");
+    for (olv::Canvas* canvas : { window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,
+             window.Canvas_KernelMode, window.Canvas_Checkmark })
+        EXPECT_TRUE(canvas->HasPicture()) << canvas->objectName().toStdString();
+    EXPECT_TRUE(outcome.empty()) << "no unsupported-OS sheet: the group's help tag says why";
+    olv::test::SaveScreenshot(window, screenshot);
+    window.close();
+    EXPECT_EQ(outcome, std::vector<std::string> { facts.isMac ? "feedback" : "quit 0" });
+}
+
+TEST_F(ThisMachineWindow, ThisComputerInEnglish)
+{
+    OpenOnThisComputer("Window_Main-this-computer-English", "This computer",
+        "The kernel's startup mode can only be switched", outcome);
+}
+
+TEST_F(ThisMachineWindow, ThisComputerInGerman)
+{
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
+    ASSERT_FALSE(german.Files().isEmpty());
+    OpenOnThisComputer("Window_Main-this-computer-German", QString::fromUtf8("Dieser Computer"),
+        QString::fromUtf8("Der Startmodus des Kernels l\u00e4sst sich nur"), outcome);
+}
+
+} // namespace
