@@ -1,5 +1,6 @@
 // Any file through the document: load it, ask every entry for every type, save it and load it
 // again. Nothing may crash, hang or leak, and the saved file must load as the tree that was saved.
+#include "plist/file_read.h"
 #include "plist/plist.h"
 
 #include <cstdint>
@@ -13,12 +14,14 @@
 
 namespace {
 
+// scripts/run-fuzzers names a scratch folder that it removes however the run ends; run by hand,
+// the fuzzer makes its own, removed at a normal exit.
 const std::filesystem::path& Folder()
 {
-    // Saving syncs the file to disk; a memory file system keeps that from setting the pace.
     static const std::filesystem::path folder = [] {
-        std::string name = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        name += "/olv-fuzz-document-XXXXXX";
+        if (const char* given = std::getenv("OLV_FUZZ_SCRATCH"))
+            return std::filesystem::path(given);
+        std::string name = (std::filesystem::temp_directory_path() / "olv-fuzz-document-XXXXXX").string();
         if (!mkdtemp(name.data()))
             std::abort();
         std::atexit([] { std::filesystem::remove_all(Folder()); });
@@ -44,7 +47,7 @@ void AskEverything(olv::plistDict& node, int depth)
         node.GetInteger(key);
         node.GetDouble(key);
         node.GetBoolean(key, false);
-        node.GetDate(key, olv::PlistDate{});
+        node.GetDate(key, olv::PlistDate {});
         node.GetColor(key);
     }
 }
@@ -54,9 +57,6 @@ void AskEverything(olv::plistDict& node, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    // A binary document is converted by plutil in another process; that is not fuzzed here.
-    if (input.substr(0, 6) == "bplist")
-        return 0;
     const std::filesystem::path file = Folder() / "document.plist";
     {
         std::ofstream stream(file, std::ios::binary | std::ios::trunc);
@@ -64,21 +64,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     olv::plist document(file);
-    // A text that is no property list is saved back line for line behind its own header lines,
-    // so only a document that loaded can be expected to load as itself.
+    // A text that is no property list is replaced by a well-formed document, so only a document
+    // that loaded can be expected to load as itself; one not read whole is never saved.
     const bool loaded = !document.error();
+    const bool whole = document.incomplete() == olv::plist::Incomplete::No;
     const int32_t entries = document.root().count();
     AskEverything(document.root(), 0);
     if (document.root().count() != entries)
         std::abort(); // a getter changed the tree
     document.Save();
     const std::string saved = document.ToText();
+    std::error_code ec;
+    std::filesystem::remove(file.string() + ".unreadable", ec);
+    if (!whole) {
+        std::string bytes;
+        if (!olv::plistfile::ReadWholeFile(file, bytes).read || bytes != input) {
+            std::fprintf(
+                stderr, "a document not read whole was saved: %s\n", document.incompleteMessage().c_str());
+            std::abort();
+        }
+    }
 
-    if (!loaded)
+    if (!loaded || !whole)
         return 0;
     olv::plist reloaded(file);
     if (reloaded.error() || reloaded.ToText() != saved) {
-        std::fprintf(stderr, "the saved file does not load as the saved tree\n--- saved:\n%s\n--- loaded:\n%s\n",
+        std::fprintf(stderr,
+            "the saved file does not load as the saved tree\n--- saved:\n%s\n--- loaded:\n%s\n",
             saved.c_str(), reloaded.ToText().c_str());
         std::abort();
     }

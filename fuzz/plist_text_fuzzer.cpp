@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     second.LoadFromText(written);
     const std::string rewritten = second.ToText();
     if (second.error() || rewritten != written) {
-        std::fprintf(stderr, "the written text does not read back as itself\n--- written:\n%s\n--- rewritten:\n%s\n",
+        std::fprintf(stderr,
+            "the written text does not read back as itself\n--- written:\n%s\n--- rewritten:\n%s\n",
             written.c_str(), rewritten.c_str());
         std::abort();
     }

@@ -400,49 +400,4 @@ void CopyEntries(const plistDict& from, plistDict& to)
     }
 }
 
-namespace {
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-}
-
-std::string DecodeBase64(std::string_view text)
-{
-    std::string bytes;
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        const char* at = c ? std::strchr(kAlphabet, c) : nullptr;
-        if (!at)
-            continue; // blanks, line ends and padding
-        bits = (bits << 6) | static_cast<uint32_t>(at - kAlphabet);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return bytes;
-}
-
-std::string EncodeBase64(std::string_view bytes)
-{
-    std::string text;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16)
-            | (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6)
-            text += kAlphabet[(n >> shift) & 63];
-    }
-    if (size_t rest = bytes.size() - i) {
-        uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2)
-            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        text += kAlphabet[(n >> 18) & 63];
-        text += kAlphabet[(n >> 12) & 63];
-        text += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
-        text += '=';
-    }
-    return text;
-}
-
 } // namespace macsim

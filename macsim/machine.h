@@ -6,6 +6,8 @@
 //   opened-urls                                                    what xdg-open was given
 #pragma once
 
+#include "plist/base64.h"
+
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -109,7 +111,13 @@ private:
 void CopyEntries(const olv::plistDict& from, olv::plistDict& to);
 
 // The bytes that base64 text stands for; characters outside the alphabet are skipped.
-std::string DecodeBase64(std::string_view text);
-std::string EncodeBase64(std::string_view bytes);
+inline std::string DecodeBase64(std::string_view text)
+{
+    return olv::base64::Decode(text);
+}
+inline std::string EncodeBase64(std::string_view bytes)
+{
+    return olv::base64::Encode(bytes);
+}
 
 } // namespace macsim

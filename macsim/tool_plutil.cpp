@@ -1,22 +1,18 @@
-// plutil: converts property lists between XML and binary form, and checks them, with
-// libplist doing the parsing and writing. The messages and exit status follow Apple's tool.
+// plutil: converts property lists between XML and binary form, and checks them, with the
+// property-list library's own converter (libplist for the binary form, the library's reader and
+// writer for XML). The messages and exit status follow Apple's tool.
 #include "macsim/tool.h"
-
-// libplist's header by its full path: "plist/plist.h" on the include path is the project's own.
-#include LIBPLIST_HEADER
+#include "plist/binary_format.h"
+#include "plist/file_read.h"
+#include "plist/file_replace.h"
+#include "plist/plist_dict.h"
+#include "plist/xml_format.h"
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <limits>
-#include <memory>
 #include <ostream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace macsim {
 namespace {
@@ -41,20 +37,6 @@ struct Options {
     std::vector<std::string> files;
 };
 
-struct PlistDeleter {
-    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using PlistPtr = std::unique_ptr<void, PlistDeleter>;
-
-struct FdCloser {
-    int fd;
-    ~FdCloser()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-};
-
 bool ReadAll(int fd, std::string& data)
 {
     char buffer[1 << 16];
@@ -69,109 +51,55 @@ bool ReadAll(int fd, std::string& data)
     }
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool ReadInput(const std::string& path, std::string& data, std::ostream& err)
 {
     if (path == "-")
         return ReadAll(STDIN_FILENO, data) || (err << "-: could not read standard input\n", false);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    FdCloser closer{fd};
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !ReadAll(fd, data)) {
+    if (!olv::plistfile::ReadWholeFile(path, data).read) {
         err << path << ": file does not exist or is not readable or is not a regular file\n";
         return false;
     }
     return true;
 }
 
-PlistPtr Parse(const std::string& path, const std::string& data, std::ostream& err)
+// The tree of a binary or XML property list whose top level is a dict or an array.
+bool Parse(const std::string& path, const std::string& data, olv::plistDict& tree, std::ostream& err)
 {
-    plist_t node = nullptr;
-    if (data.size() <= std::numeric_limits<uint32_t>::max())
-        plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &node);
-    if (!node) {
+    bool read = false;
+    if (olv::binaryformat::IsBinary(data)) {
+        const olv::binaryformat::ReadResult result = olv::binaryformat::Read(data, tree);
+        read = result.read && !result.tooDeep;
+    } else {
+        const olv::xmlformat::ReadResult result = olv::xmlformat::Read(data, tree);
+        read = result.read && result.end.kind == olv::plistDict::ReadEnd::Kind::Whole;
+    }
+    if (!read)
         err << path
             << ": Property List error: The data couldn't be read because it isn't in the correct format.\n";
-    }
-    return PlistPtr(node);
+    return read;
 }
 
-// The text as `format` writes it, or false when libplist cannot write the tree.
-bool Serialize(plist_t node, const std::string& format, std::string& text)
+// The text as `format` writes it, or false (with why) when the tree has no such form.
+bool Serialize(const olv::plistDict& tree, const std::string& format, std::string& text, std::string& why)
 {
-    char* bytes = nullptr;
-    uint32_t length = 0;
     if (format == "xml1") {
-        plist_to_xml(node, &bytes, &length);
-        if (!bytes)
-            return false;
-        text.assign(bytes, length);
-        plist_to_xml_free(bytes);
-    } else {
-        plist_to_bin(node, &bytes, &length);
-        if (!bytes)
-            return false;
-        text.assign(bytes, length);
-        plist_to_bin_free(bytes);
+        text = olv::xmlformat::Write(tree);
+        return true;
     }
-    return true;
-}
-
-// Writes beside the target and renames over it, so a reader never sees a half-written file and
-// a failure leaves the old file as it was. An existing target keeps its permissions.
-bool ReplaceFile(const std::string& path, const std::string& text, std::ostream& err)
-{
-    std::string temp = path + ".plutil-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        err << path << ": could not be written: " << std::strerror(errno) << '\n';
-        return false;
-    }
-    FdCloser closer{fd};
-    struct stat info {};
-    mode_t mode = 0;
-    if (stat(path.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
-    const int saved = errno;
-    if (!written || rename(temp.c_str(), path.c_str()) != 0) {
-        err << path << ": could not be written: " << std::strerror(written ? errno : saved) << '\n';
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return olv::binaryformat::Write(tree, text, why);
 }
 
 bool Convert(const std::string& path, const Options& options, const Call& call)
 {
     std::string data;
-    if (!ReadInput(path, data, call.err))
-        return false;
-    const PlistPtr node = Parse(path, data, call.err);
-    if (!node)
+    olv::plistDict tree;
+    if (!ReadInput(path, data, call.err) || !Parse(path, data, tree, call.err))
         return false;
     std::string text;
-    if (!Serialize(static_cast<plist_t>(node.get()), options.format, text)) {
+    std::string why;
+    if (!Serialize(tree, options.format, text, why)) {
         call.err << path << ": Property List error: the property list could not be written as "
-                 << options.format << "\n";
+                 << options.format << ": " << why << "\n";
         return false;
     }
     std::string target = options.output.empty() ? path : options.output;
@@ -180,13 +108,18 @@ bool Convert(const std::string& path, const Options& options, const Call& call)
         call.out.flush();
         return static_cast<bool>(call.out);
     }
-    return ReplaceFile(target, text, call.err);
+    if (!olv::plistfile::ReplaceWithBytes(target, text, &why)) {
+        call.err << target << ": could not be written: " << why << '\n';
+        return false;
+    }
+    return true;
 }
 
 bool Lint(const std::string& path, const Options& options, const Call& call)
 {
     std::string data;
-    if (!ReadInput(path, data, call.err) || !Parse(path, data, call.err))
+    olv::plistDict tree;
+    if (!ReadInput(path, data, call.err) || !Parse(path, data, tree, call.err))
         return false;
     if (!options.silent)
         call.out << path << ": OK\n";

@@ -1,11 +1,11 @@
 #include "file_replace.h"
 
-#include "platform/file_codes.h"
+#include "file_read.h"
+#include "platform/file_metadata.h"
+#include "private_files.h"
 #include "text_output_stream.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,41 +14,6 @@ namespace olv::plistfile {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now; false when the close reports a failed write.
-    bool Close()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// A name no other writer uses at the same moment: process, counter and clock.
-std::string UniqueSuffix()
-{
-    static std::atomic<unsigned> counter { 0 };
-    auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
-        + std::to_string(static_cast<unsigned long long>(ticks) % 1000000007ull);
-}
 
 fs::path ResolvedTarget(const fs::path& target)
 {
@@ -64,116 +29,158 @@ fs::path ResolvedTarget(const fs::path& target)
 void SyncFolder(const fs::path& folder)
 {
     FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
+    if (dir.valid())
         ::fsync(dir.get());
+}
+
+// Removes the private file when it goes, unless it was kept.
+class Unfinished {
+public:
+    explicit Unfinished(fs::path file)
+        : file_(std::move(file))
+    {
+    }
+    ~Unfinished()
+    {
+        if (!file_.empty())
+            ::unlink(file_.c_str());
+    }
+    Unfinished(const Unfinished&) = delete;
+    Unfinished& operator=(const Unfinished&) = delete;
+    void Keep() { file_.clear(); }
+    void Rename(fs::path file) { file_ = std::move(file); }
+
+private:
+    fs::path file_;
+};
+
+bool Fail(std::string* why, std::string reason)
+{
+    if (why)
+        *why = std::move(reason);
+    return false;
+}
+
+// Owner and group first (a change of owner clears the set-id bits), then the permissions, then
+// the attributes: the access control list among them must come after the permissions. An owner
+// the caller may not give away stays the caller's; so does a group it is not in.
+bool TakeOver(int fd, const struct stat& old, int oldFd, std::string* why)
+{
+    struct stat now { };
+    if (::fstat(fd, &now) != 0)
+        return Fail(why, ReasonFor(errno));
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return Fail(why, ReasonFor(errno));
+    std::string reason;
+    if (!platform::CopyAttributes(oldFd, fd, reason))
+        return Fail(why, reason);
+    return true;
+}
+
+bool WriteAndSync(int fd, const std::function<bool(TextOutputStream&)>& write, std::string* why)
+{
+    bool ok;
+    errno = 0;
+    {
+        TextOutputStream stream(fd);
+        ok = write(stream);
+        ok = stream.Flush() && ok;
+    }
+    if (!ok)
+        return Fail(why, ReasonFor(errno ? errno : EIO));
+    if (::fsync(fd) != 0)
+        return Fail(why, ReasonFor(errno));
+    return true;
+}
+
+// A file with several names: the finished text is made a journal beside it, copied into the file
+// itself and synced, and only then removed. Cut off in between, the file may be torn, but the
+// journal holds the whole new text; the next save (or load) finds it and finishes the copy.
+bool RewriteInPlace(
+    const fs::path& destination, const std::function<bool(TextOutputStream&)>& write, std::string* why)
+{
+    std::string reason;
+    PrivateFile copy = CreatePrivateFile(destination, 0600, reason);
+    if (!copy.fd.valid())
+        return Fail(why, reason);
+    Unfinished unfinished(copy.path);
+    if (!WriteAndSync(copy.fd.get(), write, why))
+        return false;
+    if (!copy.fd.Close())
+        return Fail(why, ReasonFor(errno));
+    const fs::path journal = JournalName(copy.path);
+    if (::rename(copy.path.c_str(), journal.c_str()) != 0)
+        return Fail(why, ReasonFor(errno));
+    unfinished.Rename(journal);
+    SyncFolder(destination.parent_path());
+    FileDescriptor source = OpenRegularFile(journal, reason);
+    if (!source.valid() || !CopyInPlace(source.get(), destination, reason)) {
+        // The journal stays: it is the only whole copy of the new text now.
+        unfinished.Keep();
+        return Fail(why, reason);
+    }
+    return true; // the journal goes with `unfinished`
 }
 
 } // namespace
 
-bool ReadWholeFile(const fs::path& file, std::string& out)
-{
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode))
-        return false;
-    // Straight into the string: no second copy of a large file.
-    out.clear();
-    size_t expected = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    size_t got = 0;
-    out.resize(expected);
-    char block[1 << 16];
-    for (;;) {
-        // Into the string while it has room; beyond (the file grew, or has no size) by blocks.
-        bool room = got < out.size();
-        ssize_t n = room ? ::read(fd.get(), out.data() + got, out.size() - got)
-                         : ::read(fd.get(), block, sizeof block);
-        if (n > 0) {
-            if (!room)
-                out.append(block, static_cast<size_t>(n));
-            got += static_cast<size_t>(n);
-        } else if (n == 0) {
-            out.resize(got);
-            return true;
-        } else if (errno != EINTR) {
-            return false;
-        }
-    }
-}
-
-bool ReplaceFile(const fs::path& target, const std::function<bool(TextOutputStream&)>& write)
+bool ReplaceFile(
+    const fs::path& target, const std::function<bool(TextOutputStream&)>& write, std::string* why)
 {
     const fs::path destination = ResolvedTarget(target);
     const fs::path folder = destination.parent_path();
-    const std::string base = "." + destination.filename().string() + ".";
-
-    fs::path temporary;
-    int raw = -1;
-    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temporary = folder / (base + UniqueSuffix());
-        // 0666 lets the umask decide, as for any new file.
-        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (raw < 0 && errno != EEXIST)
-            return false;
-    }
-    if (raw < 0)
-        return false;
-    FileDescriptor fd(raw);
+    SweepDebris(destination);
 
     struct stat old { };
-    bool hadOld = ::stat(destination.c_str(), &old) == 0;
-    if (hadOld)
-        ::fchmod(fd.get(), old.st_mode & 07777);
+    const bool hadOld = ::stat(destination.c_str(), &old) == 0;
+    if (!hadOld && errno != ENOENT)
+        return Fail(why, ReasonFor(errno));
+    std::string reason;
+    FileDescriptor oldFd;
+    if (hadOld) {
+        oldFd = OpenRegularFile(destination, reason);
+        if (!oldFd.valid())
+            return Fail(why, reason);
+        // A rename would replace a file its owner made read-only; the caller must be one who
+        // could open it for writing.
+        if (::faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0)
+            return Fail(why, ReasonFor(errno));
+        if (old.st_nlink > 1)
+            return RewriteInPlace(destination, write, why);
+    }
 
-    bool ok;
-    {
-        TextOutputStream stream(fd.get());
-        ok = write(stream);
-        ok = stream.Flush() && ok;
-    }
-    ok = ok && ::fsync(fd.get()) == 0;
-    ok = fd.Close() && ok;
-    if (ok && hadOld) {
-        if (auto codes = platform::GetFileCodes(destination))
-            platform::SetFileCodes(temporary, *codes);
-    }
-    if (!ok || ::rename(temporary.c_str(), destination.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    // A new file gets the permissions any new file gets; a replacement starts private and takes
+    // the old file's below.
+    PrivateFile temporary = CreatePrivateFile(destination, hadOld ? 0600 : 0666, reason);
+    if (!temporary.fd.valid())
+        return Fail(why, reason);
+    Unfinished unfinished(temporary.path);
+    if (hadOld && !TakeOver(temporary.fd.get(), old, oldFd.get(), why))
         return false;
-    }
+    if (!WriteAndSync(temporary.fd.get(), write, why))
+        return false;
+    if (!temporary.fd.Close())
+        return Fail(why, ReasonFor(errno));
+    if (::rename(temporary.path.c_str(), destination.c_str()) != 0)
+        return Fail(why, ReasonFor(errno));
+    unfinished.Keep();
     SyncFolder(folder);
     return true;
 }
 
-bool ReplaceWithCopy(const fs::path& source, const fs::path& target)
+bool ReplaceWithBytes(const fs::path& target, std::string_view bytes, std::string* why)
 {
-    std::string content;
-    if (!ReadWholeFile(source, content))
-        return false;
-    return ReplaceFile(target, [&](TextOutputStream& stream) {
-        stream.Write(content);
-        return true;
-    });
-}
-
-bool BeginsWith(const fs::path& file, std::string_view prefix)
-{
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return false;
-    std::string head(prefix.size(), '\0');
-    size_t got = 0;
-    while (got < head.size()) {
-        ssize_t n = ::read(fd.get(), head.data() + got, head.size() - got);
-        if (n > 0)
-            got += static_cast<size_t>(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            break;
-    }
-    return got == head.size() && head == prefix;
+    return ReplaceFile(
+        target,
+        [&](TextOutputStream& stream) {
+            stream.Write(bytes);
+            return true;
+        },
+        why);
 }
 
 } // namespace olv::plistfile

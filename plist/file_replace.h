@@ -1,5 +1,9 @@
-// Reading a file whole, and replacing a file whole or not at all: the new content goes into a
-// new file beside the old one, which is renamed into place once it is complete and on disk.
+// Replacing a file whole or not at all. The new content goes into a private file beside the old
+// one, which takes the old one's place once it is complete and on disk; a file with several hard
+// links is instead rewritten in place from that finished copy, so that every name sees the new
+// content. What the file is stays: its owner and group (where the caller may set them), its
+// permissions, its extended attributes (type and creator codes among them) and its access
+// control list; a symbolic link stays a link, and the file it names is replaced.
 #pragma once
 
 #include <filesystem>
@@ -13,19 +17,15 @@ class TextOutputStream;
 
 namespace plistfile {
 
-// False when the file cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out);
+// Writes `target` through `write`. Refused, with the old file untouched, when the caller could
+// not open the old file for writing or it is not a regular file; false too when the new content
+// cannot be written whole, or `write` returns false. `why` (when given) then says why.
+bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(TextOutputStream&)>& write,
+    std::string* why = nullptr);
 
-// Writes `target` through `write`, keeping the old file's permissions and type and creator
-// codes. A symbolic link is kept and the file it names replaced. False (and `target`
-// untouched) when the new file cannot be created or written, or `write` returns false.
-bool ReplaceFile(const std::filesystem::path& target, const std::function<bool(TextOutputStream&)>& write);
-
-// Replaces `target` with a copy of `source`, as ReplaceFile does.
-bool ReplaceWithCopy(const std::filesystem::path& source, const std::filesystem::path& target);
-
-// The file begins with `prefix`.
-bool BeginsWith(const std::filesystem::path& file, std::string_view prefix);
+// The same with `bytes` as the new content.
+bool ReplaceWithBytes(
+    const std::filesystem::path& target, std::string_view bytes, std::string* why = nullptr);
 
 } // namespace plistfile
 } // namespace olv

@@ -1,9 +1,10 @@
 // A property-list document bound to a file: reads it into a tree of plistDict nodes, keeps the
 // lines before the top-level dict, and writes the tree back as an XML property list. Binary
-// property lists are read and written through `plutil` on a temporary XML copy.
+// property lists are converted to XML text and back (binary_conversion.h) and saved binary again.
 //
 // Operations record their outcome in error() / errorMessage() instead of raising; the one
-// exception is a file that exists but cannot be read (NilObjectException).
+// exception is a file that exists but cannot be read (NilObjectException, whose message is the
+// path and the reason). A document whose text was not read whole (incomplete()) is never saved.
 #pragma once
 
 #include "plist_dict.h"
@@ -37,18 +38,20 @@ public:
     // Reads `file`, or `other` when `file` does not exist and `other` is not empty; the
     // document saves to `file` either way. A missing file gives an empty document with the
     // default headers and the error "<absolute path> does not exist"; a text without a
-    // top-level dict gives "Not a plist file". Throws NilObjectException when the file exists
-    // but cannot be read.
+    // top-level dict gives "Not a plist file". Throws NilObjectException ("<path>: <reason>")
+    // when the file exists but cannot be read, or is not a regular file.
     void Load(const std::filesystem::path& file, const std::filesystem::path& other);
     // Reads the document from XML text; the file binding stays as it is.
     void LoadFromText(std::string_view text);
 
-    // Writes the document to savePath() (a new file renamed into place, so the old file stays
-    // whole when writing fails); a binary document is then converted and put in place of its
-    // own file. With cleanup, Cleanup() follows.
+    // Writes the document to savePath() whole or not at all (file_replace.h: what the file is,
+    // it stays); a binary document is written binary. Refused, with the error recorded and the
+    // file untouched, when the caller could not open the file for writing ("Could not open file
+    // for saving"; errorDetail() says why) or the document was not read whole. With cleanup,
+    // Cleanup() follows.
     void Save(bool cleanup);
     void Save();
-    // Deletes the temporary XML copy of a binary document.
+    // Nothing left to clean up: a binary document's XML copy lives only while it is converted.
     void Cleanup();
     // As Save, and marks the written files invisible. `file` plays no part.
     void SaveAsInvisible(const std::filesystem::path& file, bool cleanup);
@@ -62,11 +65,26 @@ public:
     const plistDict& root() const { return *root_; }
     bool error() const { return error_; }
     const std::string& errorMessage() const { return errorMessage_; }
-    // The file Save writes: the document's file, or the temporary XML copy of a binary one.
+    // For a failed save, what lies behind errorMessage(): the file and the system's reason.
+    const std::string& errorDetail() const { return errorDetail_; }
+    // The file Save writes.
     const std::filesystem::path& savePath() const { return savePath_; }
     bool isBinary() const { return isBinary_; }
     // A binary document's own file.
     const std::filesystem::path& org() const { return org_; }
+
+    // Why the text was not read whole, if it was not: the tree holds what stood before the fault.
+    enum class Incomplete : uint8_t {
+        No,
+        EndsEarly, // an element is never closed: the file was cut short
+        TooDeep, // containers nested past plistDict::kMaxDepth were kept empty
+        ChangedWhileRead, // the file's size or time moved while it was read
+    };
+    Incomplete incomplete() const { return incomplete_; }
+    // The line of the file at which the text stops or the fault stands (1 is the first line).
+    size_t incompleteLine() const { return incompleteLine_; }
+    // The fault in words, naming the file and the line; empty for a document read whole.
+    std::string incompleteMessage() const;
     // The lines before the top-level dict's entries, the "<dict>" line last.
     const std::vector<std::string>& headers() const { return headers_; }
     bool debug() const { return debug_; }
@@ -113,8 +131,10 @@ private:
     void RecordError(bool flag, std::string message);
     void ResetRoot();
     void LoadFile(const std::filesystem::path& source);
-    // Converts savePath() to binary and puts it in place of org(); false on failure.
-    bool ConvertBack();
+    void LoadBinary(const std::filesystem::path& source, std::string_view bytes);
+    void MarkIncomplete(Incomplete why, std::string_view text, size_t offset);
+    // Writes the file; false with the error recorded.
+    bool WriteFile();
     void SaveDocument(bool cleanup, bool invisible);
     static std::filesystem::path UnreadableCopyPath(const std::filesystem::path& file);
     bool ReadStructure(plistDict& node, std::string_view text);
@@ -133,9 +153,12 @@ private:
     std::filesystem::path savePath_;
     std::filesystem::path org_;
     std::string errorMessage_;
+    std::string errorDetail_;
+    size_t incompleteLine_ = 0;
     bool error_ = false;
+    Incomplete incomplete_ = Incomplete::No;
     bool isBinary_ = false;
-    // A binary file that plutil did not convert is never replaced by what was (not) read of it.
+    // A binary file that was not converted is never replaced by what was (not) read of it.
     bool unreadBinary_ = false;
     // The file held text that is not a property list: its bytes are kept beside it at the next save.
     bool keepUnreadableText_ = false;

@@ -60,6 +60,7 @@ void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, pl
 {
     entries_.clear();
     slots_.clear();
+    exact_.clear();
     name_.assign(name);
     isArray_ = isArray;
     parent_ = parent;
@@ -69,98 +70,7 @@ void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, pl
     eof_ = false;
 }
 
-// ---- Storage
-
-uint32_t plistDict::PositionOf(std::string_view key) const
-{
-    if (slots_.empty()) {
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (plisttext::EqualsIgnoringCase(entries_[i].key_, key))
-                return static_cast<uint32_t>(i);
-        }
-        return kNoPosition;
-    }
-    size_t mask = slots_.size() - 1;
-    for (size_t slot = plisttext::HashIgnoringCase(key) & mask;; slot = (slot + 1) & mask) {
-        uint32_t stored = slots_[slot];
-        if (stored == 0)
-            return kNoPosition;
-        if (plisttext::EqualsIgnoringCase(entries_[stored - 1].key_, key))
-            return stored - 1;
-    }
-}
-
-namespace {
-// The slot count for n entries: a power of two, at most two thirds full, so probe runs stay short.
-size_t SlotsFor(size_t n)
-{
-    size_t size = 16;
-    while (size * 2 < n * 3)
-        size *= 2;
-    return size;
-}
-} // namespace
-
-void plistDict::IndexInsert(uint32_t position)
-{
-    size_t mask = slots_.size() - 1;
-    size_t slot = plisttext::HashIgnoringCase(entries_[position].key_) & mask;
-    while (slots_[slot] != 0)
-        slot = (slot + 1) & mask;
-    slots_[slot] = position + 1;
-}
-
-void plistDict::RebuildIndex()
-{
-    slots_.clear();
-    if (entries_.size() <= kIndexThreshold)
-        return;
-    slots_.assign(SlotsFor(entries_.size()), 0);
-    for (uint32_t i = 0; i < entries_.size(); ++i)
-        IndexInsert(i);
-}
-
-plistDict::Entry& plistDict::AppendEntry(std::string key)
-{
-    entries_.emplace_back();
-    entries_.back().key_ = std::move(key);
-    const size_t n = entries_.size();
-    if (!slots_.empty() && n * 3 <= slots_.size() * 2)
-        IndexInsert(static_cast<uint32_t>(n - 1));
-    else if (n > kIndexThreshold)
-        RebuildIndex();
-    return entries_.back();
-}
-
-plistDict::Entry& plistDict::EntryFor(std::string_view key, bool& created)
-{
-    created = false;
-    if (slots_.empty() || (entries_.size() + 1) * 3 > slots_.size() * 2) {
-        uint32_t position = PositionOf(key);
-        if (position != kNoPosition)
-            return entries_[position];
-        created = true;
-        return AppendEntry(std::string(key));
-    }
-    // One hash and one probe run both look the key up and find the slot for a new entry.
-    size_t mask = slots_.size() - 1;
-    size_t slot = plisttext::HashIgnoringCase(key) & mask;
-    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        if (plisttext::EqualsIgnoringCase(entries_[slots_[slot] - 1].key_, key))
-            return entries_[slots_[slot] - 1];
-    }
-    created = true;
-    entries_.emplace_back();
-    entries_.back().key_.assign(key);
-    slots_[slot] = static_cast<uint32_t>(entries_.size());
-    return entries_.back();
-}
-
-void plistDict::EraseEntry(uint32_t position)
-{
-    entries_.erase(entries_.begin() + position);
-    RebuildIndex();
-}
+// ---- Entries
 
 void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view value)
 {

@@ -1,7 +1,9 @@
 // One node of a property-list tree: a dict (entries named by keys) or an array (entries keyed
 // "0", "1", ... in order). A scalar entry is a type name and a value text; a dict or array entry
-// owns a child node. Keys compare without regard to letter case and keep the case they were
-// first stored with; entries keep the order in which they were added.
+// owns a child node. Keys keep the spelling they were stored with and entries the order in which
+// they were added. Lookups ignore letter case but prefer the exact spelling: a file may hold
+// Name, name and NAME, which are kept and written back as three entries; asking for "name" finds
+// the second, asking for "nAME" the first.
 //
 // The store never raises for bad input: failures are recorded in the error state of the
 // document (`plist`) that owns the tree, and a node that belongs to no document records nothing.
@@ -78,6 +80,30 @@ public:
     // gives a tree of what could be read.
     void Load(PlistTokenizer* stream, std::string_view name, bool isArray, plistDict* parent,
         plist* rootClass, bool readNow);
+    // How reading a node's text ended: whole, or stopped short at `offset` in the text.
+    struct ReadEnd {
+        enum class Kind : uint8_t {
+            Whole,
+            EndedEarly, // the text ended inside the node (offset: the end of the text)
+            TooDeep, // containers nested past kMaxDepth were kept empty (offset: the first one)
+        };
+        Kind kind = Kind::Whole;
+        size_t offset = 0;
+    };
+    // Deeper containers are kept, empty, and their content skipped: it keeps every recursive walk
+    // of a tree (reading, writing, destruction) far from the end of the stack.
+    static constexpr int kMaxDepth = 512;
+    // Load with readNow, telling whether the text held the node whole (the first shortfall met).
+    ReadEnd LoadWhole(
+        PlistTokenizer& stream, std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
+    // Building a tree as a reader does (the binary format uses it). In a dict every spelling of
+    // a key is an entry of its own and the same spelling twice is one entry with the later value;
+    // in an array entries are numbered in order and `key` plays no part. After each, indexOf() of
+    // an array is its count, as after reading.
+    // Empties the node and makes it a dict or an array; its name, parent and document stay.
+    void Clear(bool isArray);
+    void LoadScalar(std::string_view key, std::string_view type, std::string value);
+    plistDict& LoadContainer(std::string_view key, bool isArray);
     // Decodes the XML references "&lt;", "&gt;", "&amp;", "&quot;", "&apos;", "&#N;" and
     // "&#xH;"; an "&" that starts no reference stays as it is.
     static std::string CodeToBrackets(std::string_view text);
@@ -262,14 +288,25 @@ private:
     static constexpr uint32_t kNoPosition = UINT32_MAX;
     static constexpr size_t kIndexThreshold = 8;
 
-    // Storage primitives; each keeps the key index in step with `entries_`.
+    // Storage primitives (plist_dict_index.cpp); each keeps the key index in step with `entries_`.
+    // The entry spelt exactly as `key`, else the first whose key differs only in letter case.
     uint32_t PositionOf(std::string_view key) const;
+    // The entry spelt exactly as `key`.
+    uint32_t ExactPositionOf(std::string_view key) const;
+    // Some key is held in more than one spelling.
+    bool HasCaseVariants() const;
+    // Appends an entry; no entry may be spelt exactly as `key` yet.
     Entry& AppendEntry(std::string key);
-    // The entry of `key`, appended first when absent (with `created` telling which).
+    // The entry PositionOf finds, appended first when absent (with `created` telling which).
     Entry& EntryFor(std::string_view key, bool& created);
+    // The entry spelt exactly as `key`, appended first when absent: how a reader stores keys.
+    Entry& ExactEntryFor(std::string_view key, bool& created);
     void EraseEntry(uint32_t position);
     void RebuildIndex();
-    void IndexInsert(uint32_t position);
+    size_t GroupSlot(std::string_view key, bool& found) const;
+    uint32_t ExactPosition(std::string_view key) const;
+    void ExactInsert(uint32_t position);
+    void BuildExactIndex();
 
     // Makes `entry` a scalar of the given type with the value text, dropping a child it had.
     static void SetScalar(Entry& entry, std::string_view type, std::string_view value);
@@ -278,15 +315,18 @@ private:
     void Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
     // The next array position as a key, with indexOf set to it; nothing on a dict node.
     bool NextArrayKey(std::string& key);
-    void LoadEntries(PlistTokenizer& stream, int depth);
+    void LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end);
+    static void NoteEndedEarly(const PlistTokenizer& stream, ReadEnd& end);
     void StoreSetter(std::string_view key, std::string_view type, std::string value);
     void AppendScalar(std::string_view type, std::string value);
 
     // Helpers of the search, editing and control files.
     static void SetMark(Entry& entry, bool reported);
     bool RemoveElement(int32_t index);
-    static std::string CopyConflict(const Entry& source, const plistDict& destination, std::string_view name);
-    static void CopyEntry(const Entry& source, plistDict& destination, std::string_view name);
+    // With `exactKey` the entry goes to the key spelt exactly as `name`, else to the one a lookup finds.
+    static std::string CopyConflict(
+        const Entry& source, const plistDict& destination, std::string_view name, bool exactKey);
+    static void CopyEntry(const Entry& source, plistDict& destination, std::string_view name, bool exactKey);
     bool IsWithin(const plistDict& ancestor) const;
     static std::string BuildPath(const plistDict* ancestor, std::string_view path);
     plistDict* DictEntry(std::string_view key);
@@ -297,9 +337,12 @@ private:
         const std::function<int(const std::vector<std::string>& cells)>& addRow);
 
     std::vector<Entry> entries_;
-    // Open-addressing table of positions + 1 (0 = empty slot), kept once the node holds more
-    // than kIndexThreshold entries; smaller nodes are searched in place.
+    // Open-addressing tables of positions + 1 (0 = empty slot), kept once the node holds more
+    // than kIndexThreshold entries; smaller nodes are searched in place. `slots_` has one slot per
+    // letter-case group, naming its first entry; `exact_`, every entry by its exact key, exists
+    // only while some key is held in more than one spelling.
     std::vector<uint32_t> slots_;
+    std::vector<uint32_t> exact_;
     std::string name_;
     plistDict* parent_ = nullptr;
     plist* rootClass_ = nullptr;

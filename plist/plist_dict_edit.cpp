@@ -38,7 +38,7 @@ void plistDict::Remove(int32_t position)
 {
     SetError(false, {});
     if (!isArray_) {
-        SetError(true, plistmessage::Format(plistmessage::kNotAnArray, {name_}));
+        SetError(true, plistmessage::Format(plistmessage::kNotAnArray, { name_ }));
         return;
     }
     if (position < 0 || position > count() - 1 || !RemoveElement(position))
@@ -93,7 +93,8 @@ void plistDict::Copy(std::string_view key, plistDict* destination)
     Move(key, destination, false, {});
 }
 
-void plistDict::Move(std::string_view key, plistDict* destination, bool removeSource, std::string_view newName)
+void plistDict::Move(
+    std::string_view key, plistDict* destination, bool removeSource, std::string_view newName)
 {
     SetError(false, {});
     if (!destination) {
@@ -116,13 +117,13 @@ void plistDict::Move(std::string_view key, plistDict* destination, bool removeSo
     const bool intoOwnSubtree = sourceChild && destination->IsWithin(*sourceChild);
     if (intoOwnSubtree && removeSource) {
         // Removing the source would take the destination, and the copy, with it.
-        SetError(true, plistmessage::Format(plistmessage::kMoveIntoItself, {sourceKey}));
+        SetError(true, plistmessage::Format(plistmessage::kMoveIntoItself, { sourceKey }));
         return;
     }
     // Check the whole copy before changing anything, so that a refused move keeps its source
     // and leaves no half-copied subtree behind.
     if (!destination->isArray_) {
-        std::string refusal = CopyConflict(entries_[position], *destination, name);
+        std::string refusal = CopyConflict(entries_[position], *destination, name, false);
         if (!refusal.empty()) {
             SetError(true, refusal);
             return;
@@ -131,32 +132,36 @@ void plistDict::Move(std::string_view key, plistDict* destination, bool removeSo
     if (intoOwnSubtree) {
         // The copy would walk the entries it adds: take it from a snapshot instead.
         plistDict snapshot;
-        CopyEntry(entries_[position], snapshot, name);
-        CopyEntry(snapshot.entries_.front(), *destination, name);
+        CopyEntry(entries_[position], snapshot, name, false);
+        CopyEntry(snapshot.entries_.front(), *destination, name, false);
     } else {
-        CopyEntry(entries_[position], *destination, name);
+        CopyEntry(entries_[position], *destination, name, false);
     }
     if (removeSource)
         Remove(std::string_view(sourceKey));
 }
 
-std::string plistDict::CopyConflict(const Entry& source, const plistDict& destination, std::string_view name)
+std::string plistDict::CopyConflict(
+    const Entry& source, const plistDict& destination, std::string_view name, bool exactKey)
 {
-    const Entry* existing = destination.Find(name);
+    const uint32_t at = exactKey ? destination.ExactPositionOf(name) : destination.PositionOf(name);
+    const Entry* existing = at == kNoPosition ? nullptr : &destination.entries_[at];
     if (!existing)
         return {};
     if (source.isContainer()) {
         if (!existing->isContainer()) {
-            const LocalText& exists = source.kind_ == Kind::Dict ? plistmessage::kChildExists : plistmessage::kArrayExists;
-            return plistmessage::Format(exists, {name});
+            const LocalText& exists
+                = source.kind_ == Kind::Dict ? plistmessage::kChildExists : plistmessage::kArrayExists;
+            return plistmessage::Format(exists, { name });
         }
         if (existing->kind_ != source.kind_)
-            return plistmessage::Format(plistmessage::kTypeMismatch, {name, existing->type()});
+            return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
         // An existing container of the same kind takes the entries in: an array appends them,
         // a dict must accept each one.
         if (source.kind_ == Kind::Dict) {
+            const bool exactKeys = source.child_->HasCaseVariants();
             for (const Entry& entry : source.child_->entries_) {
-                std::string refusal = CopyConflict(entry, *existing->child_, entry.key_);
+                std::string refusal = CopyConflict(entry, *existing->child_, entry.key_, exactKeys);
                 if (!refusal.empty())
                     return refusal;
             }
@@ -164,14 +169,14 @@ std::string plistDict::CopyConflict(const Entry& source, const plistDict& destin
         return {};
     }
     if (existing->isContainer())
-        return plistmessage::Format(plistmessage::kTypeMismatch, {name, existing->type()});
+        return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
     // As the keyed setters: data replaces any value, every other type only its own.
     if (source.kind_ != Kind::Data && !plisttext::EqualsIgnoringCase(existing->type(), source.type()))
-        return plistmessage::Format(plistmessage::kTypeMismatch, {name, existing->type()});
+        return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
     return {};
 }
 
-void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::string_view name)
+void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::string_view name, bool exactKey)
 {
     // The value text and type name are copied as they stand: reading them back through the
     // typed getters would round reals, clip integers and reformat dates.
@@ -191,7 +196,9 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
         destination.NextArrayKey(next);
         target = &destination.EntryFor(next, created);
     } else {
-        target = &destination.EntryFor(key, created);
+        // Entries of a dict that holds a key in several spellings go to their own spellings,
+        // lest they merge into one.
+        target = exactKey ? &destination.ExactEntryFor(key, created) : &destination.EntryFor(key, created);
         SetMark(*target, false);
     }
     if (!from) {
@@ -200,9 +207,11 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
             target->flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
         return;
     }
-    plistDict* into = created || !target->child_ ? &destination.SetContainer(*target, kind == Kind::Array) : target->child_.get();
+    plistDict* into = created || !target->child_ ? &destination.SetContainer(*target, kind == Kind::Array)
+                                                 : target->child_.get();
+    const bool exactKeys = from->HasCaseVariants();
     for (const Entry& entry : from->entries_)
-        CopyEntry(entry, *into, entry.key_);
+        CopyEntry(entry, *into, entry.key_, exactKeys);
 }
 
 bool plistDict::IsWithin(const plistDict& ancestor) const
@@ -222,7 +231,7 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     uint32_t position = PositionOf(oldKey);
     uint32_t taken = PositionOf(newKey);
     if (taken != kNoPosition && taken != position) {
-        SetError(true, plistmessage::Format(plistmessage::kKeyAlreadyExists, {newKey}));
+        SetError(true, plistmessage::Format(plistmessage::kKeyAlreadyExists, { newKey }));
         return;
     }
     if (position == kNoPosition) {
@@ -231,7 +240,7 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     }
     if (isArray_) {
         // An element's key is its number; a new name would break the numbering.
-        SetError(true, plistmessage::Format(plistmessage::kNoKeysInArray, {name_}));
+        SetError(true, plistmessage::Format(plistmessage::kNoKeysInArray, { name_ }));
         return;
     }
     // Renamed in place: the entry keeps its place in the file, its subtree and its type. A

@@ -10,10 +10,6 @@ namespace {
 using Token = PlistTokenizer::Token;
 using TokenKind = PlistTokenizer::Kind;
 
-// Deeper containers are kept, empty, and their content skipped: it keeps every recursive walk
-// of a tree (reading, writing, destruction) far from the end of the stack.
-constexpr int kMaxDepth = 512;
-
 bool Is(std::string_view name, std::string_view expected)
 {
     return plisttext::EqualsIgnoringCase(name, expected);
@@ -49,19 +45,21 @@ bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& out
     }
 }
 
-// Passes over the rest of an element whose start tag was just read.
-void SkipElement(PlistTokenizer& stream)
+// Passes over the rest of an element whose start tag was just read; false when the text ends
+// first.
+bool SkipElement(PlistTokenizer& stream)
 {
     int open = 1;
     while (open > 0) {
         Token token = stream.NextTag();
         if (token.kind == TokenKind::End)
-            return;
+            return false;
         if (token.kind == TokenKind::StartTag)
             ++open;
         else if (token.kind == TokenKind::EndTag)
             --open;
     }
+    return true;
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -89,11 +87,28 @@ void plistDict::Load(PlistTokenizer* stream, std::string_view name, bool isArray
     plist* rootClass, bool readNow)
 {
     Reset(name, isArray, parent, rootClass);
-    if (readNow && stream)
-        LoadEntries(*stream, 0);
+    if (readNow && stream) {
+        ReadEnd end;
+        LoadEntries(*stream, 0, end);
+    }
 }
 
-void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
+plistDict::ReadEnd plistDict::LoadWhole(
+    PlistTokenizer& stream, std::string_view name, bool isArray, plistDict* parent, plist* rootClass)
+{
+    Reset(name, isArray, parent, rootClass);
+    ReadEnd end;
+    LoadEntries(stream, 0, end);
+    return end;
+}
+
+void plistDict::NoteEndedEarly(const PlistTokenizer& stream, ReadEnd& end)
+{
+    if (end.kind == ReadEnd::Kind::Whole)
+        end = { ReadEnd::Kind::EndedEarly, stream.buffer().size() };
+}
+
+void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
 {
     std::string key; // the current key; in a dict it stays until the next key element
     std::string text;
@@ -102,8 +117,10 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
     size_t siblingCount = 0;
     for (;;) {
         Token token = stream.NextTag(); // text between elements is blanks, or stray
-        if (token.kind == TokenKind::End)
+        if (token.kind == TokenKind::End) {
+            NoteEndedEarly(stream, end); // this node's end tag never came
             break;
+        }
         if (token.kind == TokenKind::EndTag) {
             // Our own end tag; a mismatched container end tag or "</plist>" also ends the node,
             // so that a parent goes on with what follows.
@@ -119,35 +136,42 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
 
         if (Is(token.name, "key")) {
             text.clear();
-            if (!empty)
-                ReadContent(stream, "key", text);
+            if (!empty && !ReadContent(stream, "key", text)) {
+                NoteEndedEarly(stream, end);
+                break;
+            }
             if (!isArray_)
                 key = text;
             continue;
         }
 
-        // Array elements are numbered by element, whatever stands between them.
-        if (isArray_)
-            key = std::to_string(entries_.size());
+        // Array elements are numbered by element, whatever stands between them. A dict keeps
+        // every spelling of a key; the same spelling twice is one entry, the later value.
         bool created = false;
-        Entry& entry = EntryFor(key, created);
+        Entry& entry = isArray_ ? AppendEntry(std::to_string(entries_.size())) : ExactEntryFor(key, created);
 
         if (Is(token.name, "dict") || Is(token.name, "array")) {
             plistDict& child = SetContainer(entry, Is(token.name, "array"));
             if (empty)
                 continue;
             child.entries_.reserve(siblingCount);
-            if (depth + 1 < kMaxDepth)
-                child.LoadEntries(stream, depth + 1);
-            else
-                SkipElement(stream);
+            if (depth + 1 < kMaxDepth) {
+                child.LoadEntries(stream, depth + 1, end);
+            } else {
+                if (end.kind == ReadEnd::Kind::Whole)
+                    end = { ReadEnd::Kind::TooDeep, token.offset };
+                if (!SkipElement(stream))
+                    break;
+            }
             siblingCount = child.entries_.size();
             continue;
         }
         if (Is(token.name, "true") || Is(token.name, "false")) {
             SetScalar(entry, "boolean", Is(token.name, "true") ? "true" : "false");
-            if (!empty)
-                SkipElement(stream);
+            if (!empty && !SkipElement(stream)) {
+                NoteEndedEarly(stream, end);
+                break;
+            }
             continue;
         }
 
@@ -160,6 +184,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
             // Cut off by the end of the text: the entry keeps its type but holds no value.
             value.clear();
             entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
+            NoteEndedEarly(stream, end);
             break;
         }
         switch (entry.kind_) {
@@ -180,6 +205,33 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth)
         indexOf_ = count();
     if (entries_.capacity() - entries_.size() > entries_.size() / 4 + 1)
         entries_.shrink_to_fit();
+}
+
+void plistDict::Clear(bool isArray)
+{
+    Reset(name_, isArray, parent_, rootClass_);
+}
+
+void plistDict::LoadScalar(std::string_view key, std::string_view type, std::string value)
+{
+    bool created = false;
+    Entry& entry = isArray_ ? AppendEntry(std::to_string(entries_.size())) : ExactEntryFor(key, created);
+    SetScalar(entry, type, {});
+    entry.value_ = std::move(value);
+    if (isArray_)
+        indexOf_ = count();
+}
+
+plistDict& plistDict::LoadContainer(std::string_view key, bool isArray)
+{
+    bool created = false;
+    Entry& entry = isArray_ ? AppendEntry(std::to_string(entries_.size())) : ExactEntryFor(key, created);
+    plistDict& child = SetContainer(entry, isArray);
+    if (isArray_)
+        indexOf_ = count();
+    if (isArray)
+        child.indexOf_ = 0;
+    return child;
 }
 
 std::string plistDict::CodeToBrackets(std::string_view text)

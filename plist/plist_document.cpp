@@ -2,22 +2,26 @@
 #include "plist.h"
 
 #include "base/exceptions.h"
+#include "binary_conversion.h"
+#include "binary_format.h"
+#include "file_read.h"
 #include "file_replace.h"
 #include "platform/file_codes.h"
-#include "platform/shell.h"
 #include "plist_messages.h"
 #include "plist_text.h"
 #include "plist_tokenizer.h"
+#include "private_files.h"
 #include "text_output_stream.h"
+#include "xml_format.h"
 
+#include <cerrno>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace olv {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kBinaryMagic = "bplist";
 
 plist::DebugMessageHandler& DebugHandler()
 {
@@ -32,11 +36,24 @@ std::string AbsolutePath(const fs::path& file)
     return (ec ? file : absolute).lexically_normal().string();
 }
 
-// The tool reads its arguments, so the path must not look like an option: an absolute path
-// never begins with "-", and the quotes keep the shell from reading anything in it.
-std::string PlutilCommand(std::string_view format, const fs::path& file)
+// The line (1 for the first) on which `offset` stands. At the very end of a text that ends with a
+// line end, the last line: the text stops there, not on the empty line after it.
+size_t LineAt(std::string_view text, size_t offset)
 {
-    return "plutil -convert " + std::string(format) + " " + platform::ShellQuote(AbsolutePath(file));
+    offset = std::min(offset, text.size());
+    size_t line = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    if (offset == text.size() && offset > 0 && (text[offset - 1] == '\n' || text[offset - 1] == '\r'))
+        --line;
+    return line;
+}
+
+[[noreturn]] void CannotRead(const fs::path& file, const std::string& why)
+{
+    throw NilObjectException(plistmessage::Format(plistmessage::kCannotRead, { AbsolutePath(file), why }));
 }
 
 bool IsBlankLine(std::string_view line)
@@ -131,17 +148,18 @@ void plist::Load(const fs::path& file, const fs::path& other)
     errorMessage_.clear();
     isBinary_ = false;
     unreadBinary_ = false;
+    incomplete_ = Incomplete::No;
+    incompleteLine_ = 0;
     org_.clear();
     savePath_ = file;
 
     auto present = [](const fs::path& path) {
-        std::error_code ec;
-        fs::file_status status = fs::status(path, ec);
-        if (status.type() == fs::file_type::not_found)
+        struct stat info { };
+        if (::stat(path.c_str(), &info) == 0)
+            return true;
+        if (errno == ENOENT)
             return false;
-        if (ec)
-            throw NilObjectException(path.string());
-        return true;
+        CannotRead(path, plistfile::ReasonFor(errno));
     };
     fs::path source = file;
     if (!present(file) && !other.empty())
@@ -156,30 +174,70 @@ void plist::Load(const fs::path& file, const fs::path& other)
 
 void plist::LoadFile(const fs::path& source)
 {
+    // A save of a hard-linked file that was cut off while it copied its new text in: that text,
+    // whole, is what the file holds as far as its last save went.
+    const std::optional<fs::path> journal = plistfile::DeadJournal(source);
     std::string text;
-    if (!plistfile::ReadWholeFile(source, text))
-        throw NilObjectException(source.string());
-    if (text.compare(0, kBinaryMagic.size(), kBinaryMagic) == 0) {
-        // Read through an XML copy beside the document, converted in place.
-        isBinary_ = true;
-        org_ = savePath_;
-        savePath_ = fs::path(savePath_.string() + " temp");
-        std::error_code ec;
-        fs::remove(savePath_, ec);
-        bool converted = fs::copy_file(source, savePath_, ec) && !ec;
-        if (converted) {
-            platform::RunShell(PlutilCommand("xml1", savePath_));
-            converted = plistfile::ReadWholeFile(savePath_, text)
-                && text.compare(0, kBinaryMagic.size(), kBinaryMagic) != 0;
-        }
-        if (!converted) {
-            unreadBinary_ = true;
-            RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, { AbsolutePath(source) }));
-            headers_ = DefaultHeaders();
-            return;
-        }
+    plistfile::WholeFile read = plistfile::ReadWholeFile(journal ? *journal : source, text);
+    if (!read.read)
+        CannotRead(source, read.why);
+    if (binaryformat::IsBinary(text))
+        LoadBinary(source, text);
+    else
+        LoadFromText(text);
+    if (read.changed)
+        MarkIncomplete(Incomplete::ChangedWhileRead, isBinary_ ? std::string_view() : text, text.size());
+}
+
+void plist::LoadBinary(const fs::path& source, std::string_view bytes)
+{
+    isBinary_ = true;
+    org_ = savePath_;
+    const binaryconversion::XmlText converted = binaryconversion::ToXml(source, bytes);
+    if (!converted.converted) {
+        unreadBinary_ = true;
+        RecordError(true,
+            plistmessage::Format(plistmessage::kCouldNotReadBinary, { AbsolutePath(source), converted.why }));
+        headers_ = DefaultHeaders();
+        return;
     }
-    LoadFromText(text);
+    LoadFromText(converted.xml);
+    // A binary document is saved binary, never as the text that stands in for it here.
+    if (keepUnreadableText_)
+        unreadBinary_ = true;
+    if (converted.tooDeep)
+        MarkIncomplete(Incomplete::TooDeep, {}, 0);
+}
+
+void plist::MarkIncomplete(Incomplete why, std::string_view text, size_t offset)
+{
+    if (incomplete_ != Incomplete::No)
+        return; // the first fault met is the one told
+    incomplete_ = why;
+    incompleteLine_ = text.empty() ? 0 : LineAt(text, offset);
+}
+
+std::string plist::incompleteMessage() const
+{
+    const std::string file = AbsolutePath(isBinary_ ? org_ : savePath_);
+    const std::string line = std::to_string(incompleteLine_);
+    switch (incomplete_) {
+    case Incomplete::EndsEarly:
+        return plistmessage::Format(plistmessage::kEndsEarly, { file, line });
+    case Incomplete::TooDeep:
+        if (incompleteLine_ == 0)
+            return plistmessage::Format(
+                plistmessage::kTooDeepBinary, { file, std::to_string(plistDict::kMaxDepth) });
+        return plistmessage::Format(
+            plistmessage::kTooDeep, { file, line, std::to_string(plistDict::kMaxDepth) });
+    case Incomplete::ChangedWhileRead:
+        if (incompleteLine_ == 0)
+            return plistmessage::Format(plistmessage::kChangedWhileReadBinary, { file });
+        return plistmessage::Format(plistmessage::kChangedWhileRead, { file, line });
+    case Incomplete::No:
+        break;
+    }
+    return {};
 }
 
 void plist::LoadFromText(std::string_view text)
@@ -187,24 +245,13 @@ void plist::LoadFromText(std::string_view text)
     ResetRoot();
     headers_.clear();
     keepUnreadableText_ = false;
+    incomplete_ = Incomplete::No;
+    incompleteLine_ = 0;
 
     // The top-level dict is the first element inside "<plist>" (or the first element at all).
     PlistTokenizer tokens(text);
-    PlistTokenizer::Token token;
     bool sawPlist = false;
-    for (;;) {
-        token = tokens.NextTag();
-        if (token.kind == PlistTokenizer::Kind::End)
-            break;
-        if (token.kind == PlistTokenizer::Kind::EndTag)
-            continue;
-        if (!sawPlist && token.kind == PlistTokenizer::Kind::StartTag
-            && plisttext::EqualsIgnoringCase(token.name, "plist")) {
-            sawPlist = true;
-            continue;
-        }
-        break;
-    }
+    const PlistTokenizer::Token token = xmlformat::TopLevelElement(tokens, sawPlist);
     if (token.kind == PlistTokenizer::Kind::End || !plisttext::EqualsIgnoringCase(token.name, "dict")) {
         // Saving writes a well-formed document rather than these bytes with a dict appended;
         // the bytes themselves are kept in a file beside it.
@@ -224,8 +271,13 @@ void plist::LoadFromText(std::string_view text)
         headers_.emplace_back(R"(<plist version="1.0">)");
     headers_.emplace_back("<dict>");
 
-    if (token.kind == PlistTokenizer::Kind::StartTag)
-        root_->Load(&tokens, "root", false, nullptr, this, true);
+    if (token.kind != PlistTokenizer::Kind::StartTag)
+        return;
+    const plistDict::ReadEnd end = root_->LoadWhole(tokens, "root", false, nullptr, this);
+    if (end.kind == plistDict::ReadEnd::Kind::EndedEarly)
+        MarkIncomplete(Incomplete::EndsEarly, text, end.offset);
+    else if (end.kind == plistDict::ReadEnd::Kind::TooDeep)
+        MarkIncomplete(Incomplete::TooDeep, text, end.offset);
 }
 
 // ---- Saving
@@ -273,49 +325,67 @@ fs::path plist::UnreadableCopyPath(const fs::path& file)
 
 void plist::SaveDocument(bool cleanup, bool invisible)
 {
+    errorDetail_.clear();
+    if (incomplete_ != Incomplete::No) {
+        RecordError(true, plistmessage::Format(plistmessage::kNotSavedIncomplete, { incompleteMessage() }));
+        return;
+    }
+    if (unreadBinary_) {
+        // What was (not) read of a binary file never replaces it.
+        RecordError(true, plistmessage::Format(plistmessage::kNotSavedUnread, { AbsolutePath(org_) }));
+        return;
+    }
     if (keepUnreadableText_ && !isBinary_) {
         std::error_code ec;
         if (fs::is_regular_file(savePath_, ec)
-            && !fs::copy_file(savePath_, UnreadableCopyPath(savePath_), fs::copy_options::overwrite_existing, ec)) {
+            && !fs::copy_file(
+                savePath_, UnreadableCopyPath(savePath_), fs::copy_options::overwrite_existing, ec)) {
+            errorDetail_ = AbsolutePath(UnreadableCopyPath(savePath_)) + ": " + ec.message();
             RecordError(true, plistmessage::Format(plistmessage::kCouldNotOpenForSaving));
             return;
         }
         keepUnreadableText_ = false;
     }
-    bool written = !savePath_.empty() && plistfile::ReplaceFile(savePath_, [this](TextOutputStream& stream) {
-        WriteTo(stream);
-        return stream.ok();
-    });
-    if (!written) {
-        RecordError(true, plistmessage::Format(plistmessage::kCouldNotOpenForSaving));
+    if (!WriteFile())
         return;
-    }
     if (invisible)
         platform::SetInvisible(savePath_, true);
-    if (isBinary_ && ConvertBack() && invisible)
-        platform::SetInvisible(org_, true);
     if (cleanup)
         Cleanup();
 }
 
-bool plist::ConvertBack()
+bool plist::WriteFile()
 {
-    platform::RunShell(PlutilCommand("binary1", savePath_));
-    // The document's own file is replaced only by a converted copy of a document that was read.
-    if (unreadBinary_ || !plistfile::BeginsWith(savePath_, kBinaryMagic)
-        || !plistfile::ReplaceWithCopy(savePath_, org_)) {
-        RecordError(true, plistmessage::Format(plistmessage::kCouldNotConvert, { AbsolutePath(savePath_) }));
+    if (savePath_.empty()) {
+        RecordError(true, plistmessage::Format(plistmessage::kCouldNotOpenForSaving));
         return false;
     }
-    return true;
+    std::string why;
+    bool written = false;
+    if (isBinary_) {
+        std::string bytes;
+        if (!binaryconversion::ToBinary(org_, ToText(), bytes, why)) {
+            RecordError(
+                true, plistmessage::Format(plistmessage::kCouldNotWriteBinary, { AbsolutePath(org_), why }));
+            return false;
+        }
+        written = plistfile::ReplaceWithBytes(org_, bytes, &why);
+    } else {
+        written = plistfile::ReplaceFile(
+            savePath_,
+            [this](TextOutputStream& stream) {
+                WriteTo(stream);
+                return stream.ok();
+            },
+            &why);
+    }
+    if (!written) {
+        errorDetail_ = AbsolutePath(savePath_) + ": " + why;
+        RecordError(true, plistmessage::Format(plistmessage::kCouldNotOpenForSaving));
+    }
+    return written;
 }
 
-void plist::Cleanup()
-{
-    if (!isBinary_)
-        return;
-    std::error_code ec;
-    fs::remove(savePath_, ec);
-}
+void plist::Cleanup() { }
 
 } // namespace olv

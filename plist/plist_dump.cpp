@@ -57,7 +57,8 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
             break;
         }
         case Kind::Boolean:
-            AppendLine(out, indent, plisttext::EqualsIgnoringCase(entry.value_, "true") ? "<true/>" : "<false/>");
+            AppendLine(
+                out, indent, plisttext::EqualsIgnoringCase(entry.value_, "true") ? "<true/>" : "<false/>");
             break;
         case Kind::Data:
             AppendLine(out, indent, "<data>");

@@ -24,6 +24,32 @@ inline constexpr LocalText kCouldNotOpenForSaving { "plist", "kCouldNotOpenForSa
     "Could not open file for saving" };
 inline constexpr LocalText kCouldNotConvert { "plist", "kCouldNotConvert",
     "Could not convert %1 with plutil" };
+inline constexpr LocalText kCouldNotReadBinary { "plist", "kCouldNotReadBinary",
+    "Could not read %1 as a binary property list: %2" };
+inline constexpr LocalText kCouldNotWriteBinary { "plist", "kCouldNotWriteBinary",
+    "Could not save %1 as a binary property list: %2" };
+
+// A file that cannot be read: its path, then the reason.
+inline constexpr LocalText kCannotRead { "plist", "kCannotRead", "%1: %2" };
+inline constexpr LocalText kIsANamedPipe { "plist", "kIsANamedPipe", "Is a named pipe, not a regular file" };
+inline constexpr LocalText kIsADevice { "plist", "kIsADevice", "Is a device, not a regular file" };
+inline constexpr LocalText kIsASocket { "plist", "kIsASocket", "Is a socket, not a regular file" };
+
+// A document whose text was not read whole, and the refusal to save it.
+inline constexpr LocalText kEndsEarly { "plist", "kEndsEarly",
+    "%1 ends early: its text stops at line %2 inside an element that is never closed" };
+inline constexpr LocalText kTooDeep { "plist", "kTooDeep",
+    "%1 nests containers deeper than %3 levels at line %2; what lies deeper was not read" };
+inline constexpr LocalText kTooDeepBinary { "plist", "kTooDeepBinary",
+    "%1 nests containers deeper than %2 levels; what lies deeper was not read" };
+inline constexpr LocalText kChangedWhileRead { "plist", "kChangedWhileRead",
+    "%1 changed while it was read; what was read stops at line %2" };
+inline constexpr LocalText kChangedWhileReadBinary { "plist", "kChangedWhileReadBinary",
+    "%1 changed while it was read" };
+inline constexpr LocalText kNotSavedUnread { "plist", "kNotSavedUnread",
+    "Not saved: %1 was not read as a property list, and saving would replace it" };
+inline constexpr LocalText kNotSavedIncomplete { "plist", "kNotSavedIncomplete",
+    "Not saved, as saving would lose what was not read: %1" };
 
 // The localized text with its placeholders replaced, in one pass (an argument that holds "%2"
 // stays as it is).

@@ -52,21 +52,17 @@ void AppendUtf8(uint32_t code, std::string& out)
 }
 
 // The reference "&...;" at the start of `text`: its length and what it stands for appended to
-// `out`; 0 (nothing appended) when it is none.
+// `out`; 0 (nothing appended) when it is none. A character reference may have any number of
+// leading zeros; one that names no character XML allows (a surrogate, beyond U+10FFFF) is none.
 size_t DecodeReference(std::string_view text, std::string& out)
 {
-    size_t end = text.find(';', 1);
-    if (end == std::string_view::npos || end > 12)
-        return 0;
-    std::string_view body = text.substr(1, end - 1);
-    if (body.size() > 1 && body[0] == '#') {
-        bool hex = body[1] == 'x';
-        size_t from = hex ? 2 : 1;
-        if (from >= body.size())
-            return 0;
+    if (text.size() > 2 && text[1] == '#') {
+        const bool hex = text[2] == 'x';
+        const size_t first = hex ? 3 : 2;
+        size_t at = first;
         uint32_t code = 0;
-        for (size_t i = from; i < body.size(); ++i) {
-            char c = body[i];
+        for (; at < text.size() && text[at] != ';'; ++at) {
+            const char c = text[at];
             uint32_t digit;
             if (c >= '0' && c <= '9')
                 digit = static_cast<uint32_t>(c - '0');
@@ -80,20 +76,23 @@ size_t DecodeReference(std::string_view text, std::string& out)
             if (code > 0x10FFFF)
                 return 0;
         }
+        if (at == first || at >= text.size())
+            return 0;
         // "&#0;" is no XML, but it is how the writer keeps a NUL byte, so it reads back as one.
         if (code >= 0xD800 && code <= 0xDFFF)
             return 0;
         AppendUtf8(code, out);
-        return end + 1;
+        return at + 1;
     }
     static constexpr struct {
-        std::string_view name;
+        std::string_view reference;
         char value;
-    } kNamed[] = { { "lt", '<' }, { "gt", '>' }, { "amp", '&' }, { "quot", '"' }, { "apos", '\'' } };
+    } kNamed[]
+        = { { "&lt;", '<' }, { "&gt;", '>' }, { "&amp;", '&' }, { "&quot;", '"' }, { "&apos;", '\'' } };
     for (const auto& named : kNamed) {
-        if (body == named.name) {
+        if (text.substr(0, named.reference.size()) == named.reference) {
             out += named.value;
-            return end + 1;
+            return named.reference.size();
         }
     }
     return 0;
@@ -228,6 +227,14 @@ PlistTokenizer::Token PlistTokenizer::Markup()
         int brackets = 0;
         while (at < text_.size()) {
             char c = text_[at];
+            // Comments and processing instructions of the internal subset are passed whole: a
+            // quotation mark in them opens no quoted text.
+            if (brackets > 0 && (StartsWith(text_, at, "<!--") || StartsWith(text_, at, "<?"))) {
+                const bool comment = text_[at + 1] == '!';
+                const size_t close = text_.find(comment ? "-->" : "?>", at + (comment ? 4 : 2));
+                at = close == std::string_view::npos ? text_.size() : close + (comment ? 3 : 2);
+                continue;
+            }
             if (c == '"' || c == '\'') {
                 size_t close = text_.find(c, at + 1);
                 at = close == std::string_view::npos ? text_.size() : close + 1;

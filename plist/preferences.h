@@ -18,6 +18,11 @@ void LoadPreferences(const std::filesystem::path& folder);
 // Writes prefs() to the preference file, creating the Preferences folder when needed, and sets
 // the file's type code "TEXT" and creator code "ttxt". Throws NilObjectException before
 // LoadPreferences has run.
+//
+// Other processes (a second copy of the program) may have saved the file since it was loaded.
+// So the save holds the file's edit lock, reads the file again and keeps what they changed:
+// every top-level entry this run has not changed takes the file's value (or goes, when they
+// removed it), entries they added are kept, and this run's changes win.
 void SavePreferences();
 
 // Lets go of the document and the file (both empty / nil again), as at the end of the run; a

@@ -1,6 +1,5 @@
 // The simulated plutil, run as a process under its own name as the property-list library runs it.
 #include "plist/plist.h"
-#include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -87,19 +86,19 @@ TEST(Plutil, ConvertsInPlaceBothWaysKeepingTheTree)
         const std::string expected = Canonical(document);
         ASSERT_NE(expected, "<not a property list>") << document;
 
-        auto result = RunProcess({kPlutil, "-convert", "binary1", file});
+        auto result = RunProcess({ kPlutil, "-convert", "binary1", file });
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out + result.err, "");
         const std::string binary = ReadFile(file);
         EXPECT_EQ(binary.substr(0, 8), "bplist00");
         EXPECT_EQ(Canonical(binary), expected) << document;
 
-        result = RunProcess({kPlutil, "-convert", "xml1", file});
+        result = RunProcess({ kPlutil, "-convert", "xml1", file });
         EXPECT_EQ(result.status, 0) << result.err;
         const std::string xml = ReadFile(file);
         EXPECT_EQ(xml.substr(0, 5), "<?xml");
         EXPECT_EQ(Canonical(xml), expected) << document;
-        EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"doc.plist"});
+        EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "doc.plist" });
     }
 }
 
@@ -109,17 +108,17 @@ TEST(Plutil, PlistlibReadsTheBinaryAsTheOriginal)
     for (size_t i = 0; i < kDocuments.size(); ++i) {
         WriteFile(folder / ("x" + std::to_string(i)), kDocuments[i]);
         WriteFile(folder / ("b" + std::to_string(i)), kDocuments[i]);
-        ASSERT_EQ(RunProcess({kPlutil, "-convert", "binary1", folder / ("b" + std::to_string(i))}).status, 0);
+        ASSERT_EQ(
+            RunProcess({ kPlutil, "-convert", "binary1", folder / ("b" + std::to_string(i)) }).status, 0);
     }
-    const auto result = RunProcess(
-        {"/usr/bin/env", "python3", "-c",
-         "import plistlib,sys\n"
-         "for i in range(int(sys.argv[2])):\n"
-         "    a = plistlib.load(open(f'{sys.argv[1]}/x{i}', 'rb'))\n"
-         "    b = plistlib.load(open(f'{sys.argv[1]}/b{i}', 'rb'))\n"
-         "    assert a == b and list(str(a)) == list(str(b)), (a, b)\n"
-         "print('same')\n",
-         folder.path(), std::to_string(kDocuments.size())});
+    const auto result = RunProcess({ "/usr/bin/env", "python3", "-c",
+        "import plistlib,sys\n"
+        "for i in range(int(sys.argv[2])):\n"
+        "    a = plistlib.load(open(f'{sys.argv[1]}/x{i}', 'rb'))\n"
+        "    b = plistlib.load(open(f'{sys.argv[1]}/b{i}', 'rb'))\n"
+        "    assert a == b and list(str(a)) == list(str(b)), (a, b)\n"
+        "print('same')\n",
+        folder.path(), std::to_string(kDocuments.size()) });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "same\n");
 }
@@ -130,16 +129,16 @@ TEST(Plutil, WritesElsewhereWithDashO)
     const std::string source = folder / "in.plist";
     WriteFile(source, kDocuments[0]);
 
-    auto result = RunProcess({kPlutil, "-convert", "binary1", "-o", folder / "out.bin", source});
+    auto result = RunProcess({ kPlutil, "-convert", "binary1", "-o", folder / "out.bin", source });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ReadFile(source), kDocuments[0]);
     EXPECT_EQ(Canonical(ReadFile(folder / "out.bin")), Canonical(kDocuments[0]));
 
-    result = RunProcess({kPlutil, "-convert", "xml1", "-o", "-", folder / "out.bin"});
+    result = RunProcess({ kPlutil, "-convert", "xml1", "-o", "-", folder / "out.bin" });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Canonical(result.out), Canonical(kDocuments[0]));
 
-    result = RunProcess({kPlutil, "-convert", "xml1", "-o", "-", "-"}, ReadFile(folder / "out.bin"));
+    result = RunProcess({ kPlutil, "-convert", "xml1", "-o", "-", "-" }, ReadFile(folder / "out.bin"));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(Canonical(result.out), Canonical(kDocuments[0]));
 }
@@ -148,26 +147,27 @@ TEST(Plutil, FailuresExitWithOneAndLeaveTheFileAlone)
 {
     struct Case {
         std::vector<std::string> args; // "FILE" stands for the prepared file
-        std::string content;           // of FILE; empty: FILE does not exist
-        std::string message;           // expected in standard error
-        bool usage;                    // the usage follows the message
+        std::string content; // of FILE; empty: FILE does not exist
+        std::string message; // expected in standard error
+        bool usage; // the usage follows the message
     };
     const std::vector<Case> cases = {
-        {{"-convert", "xml1", "FILE"}, "", "FILE: file does not exist or is not readable", false},
-        {{"-convert", "binary1", "FILE"}, "not a property list\n", "FILE: Property List error: ", false},
-        {{"-convert", "binary1", "FILE"}, "<plist><dict><key>a</key>", "FILE: Property List error: ", false},
-        {{"-convert", "binary1", "FILE"}, "bplist00garbage", "FILE: Property List error: ", false},
-        {{"-lint", "FILE"}, "\x01\x02", "FILE: Property List error: ", false},
-        {{"-convert", "json", "FILE"}, kDocuments[0], "Unknown format specifier: json", true},
-        {{"-convert"}, "", "Missing argument for -convert.", true},
-        {{"-convert", "xml1"}, "", "No files specified.", true},
-        {{"-convert", "xml1", "-o", "FILE.out", "FILE", "FILE"}, kDocuments[0], "-o needs", true},
-        {{"-x", "FILE"}, kDocuments[0], "unrecognized option: -x", true},
+        { { "-convert", "xml1", "FILE" }, "", "FILE: file does not exist or is not readable", false },
+        { { "-convert", "binary1", "FILE" }, "not a property list\n", "FILE: Property List error: ", false },
+        { { "-convert", "binary1", "FILE" }, "<plist><dict><key>a</key>",
+            "FILE: Property List error: ", false },
+        { { "-convert", "binary1", "FILE" }, "bplist00garbage", "FILE: Property List error: ", false },
+        { { "-lint", "FILE" }, "\x01\x02", "FILE: Property List error: ", false },
+        { { "-convert", "json", "FILE" }, kDocuments[0], "Unknown format specifier: json", true },
+        { { "-convert" }, "", "Missing argument for -convert.", true },
+        { { "-convert", "xml1" }, "", "No files specified.", true },
+        { { "-convert", "xml1", "-o", "FILE.out", "FILE", "FILE" }, kDocuments[0], "-o needs", true },
+        { { "-x", "FILE" }, kDocuments[0], "unrecognized option: -x", true },
     };
     for (const Case& c : cases) {
         TempFolder folder;
         const std::string file = folder / "doc.plist";
-        std::vector<std::string> argv = {kPlutil};
+        std::vector<std::string> argv = { kPlutil };
         for (std::string arg : c.args) {
             if (arg.rfind("FILE", 0) == 0)
                 arg = file + arg.substr(4);
@@ -187,7 +187,7 @@ TEST(Plutil, FailuresExitWithOneAndLeaveTheFileAlone)
         EXPECT_EQ(result.out, "");
         if (!c.content.empty()) {
             EXPECT_EQ(ReadFile(file), c.content);
-            EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"doc.plist"});
+            EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "doc.plist" });
         }
     }
 }
@@ -195,9 +195,10 @@ TEST(Plutil, FailuresExitWithOneAndLeaveTheFileAlone)
 TEST(Plutil, PathsAreTakenAsTheyStand)
 {
     TempFolder folder;
-    for (const std::string name : {"with blank.plist", "it's \"q\".plist", "$(touch pwned);x.plist", "-dash.plist"}) {
+    for (const std::string name :
+        { "with blank.plist", "it's \"q\".plist", "$(touch pwned);x.plist", "-dash.plist" }) {
         WriteFile(folder / name, kDocuments[1]);
-        const auto result = RunProcess({kPlutil, "-convert", "binary1", "--", folder / name});
+        const auto result = RunProcess({ kPlutil, "-convert", "binary1", "--", folder / name });
         EXPECT_EQ(result.status, 0) << name << result.err;
         EXPECT_EQ(ReadFile(folder / name).substr(0, 8), "bplist00") << name;
     }
@@ -210,8 +211,8 @@ TEST(Plutil, KeepsTheFilesPermissions)
     const std::string file = folder / "doc.plist";
     WriteFile(file, kDocuments[0]);
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-    ASSERT_EQ(RunProcess({kPlutil, "-convert", "binary1", file}).status, 0);
-    struct stat info {};
+    ASSERT_EQ(RunProcess({ kPlutil, "-convert", "binary1", file }).status, 0);
+    struct stat info { };
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
@@ -221,30 +222,30 @@ TEST(Plutil, LintReportsEachFile)
     TempFolder folder;
     WriteFile(folder / "good", kDocuments[2]);
     WriteFile(folder / "bad", "nonsense");
-    auto result = RunProcess({kPlutil, folder / "good", folder / "bad"});
+    auto result = RunProcess({ kPlutil, folder / "good", folder / "bad" });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, (folder / "good").string() + ": OK\n");
     EXPECT_EQ(result.err.rfind((folder / "bad").string() + ": Property List error", 0), 0u) << result.err;
-    result = RunProcess({kPlutil, "-lint", "-s", folder / "good"});
+    result = RunProcess({ kPlutil, "-lint", "-s", folder / "good" });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out + result.err, "");
 }
 
-// The property-list library converts binary documents by running `plutil` from PATH.
-TEST(Plutil, TheLibraryReadsAndWritesBinaryDocumentsThroughIt)
+// The simulated plutil and the property-list library convert with the same converter: what one
+// writes, the other reads as the same tree.
+TEST(Plutil, TheLibraryReadsWhatItWritesAndWritesWhatItReads)
 {
-    olv::test::FirstOnPath tools(kBin);
     TempFolder folder;
     const std::string file = folder / "doc.plist";
     WriteFile(file, kDocuments[1]);
-    ASSERT_EQ(RunProcess({kPlutil, "-convert", "binary1", file}).status, 0);
+    ASSERT_EQ(RunProcess({ kPlutil, "-convert", "binary1", file }).status, 0);
 
     olv::plist fromText;
     fromText.LoadFromText(kDocuments[1]);
     olv::plist document(file);
     ASSERT_FALSE(document.error()) << document.errorMessage();
     EXPECT_TRUE(document.isBinary());
-    EXPECT_EQ(document.ToText(), fromText.ToText());
+    EXPECT_EQ(Canonical(document.ToText()), Canonical(fromText.ToText()));
 
     document.root().SetString("added", "x & y");
     fromText.root().SetString("added", "x & y");
@@ -253,20 +254,22 @@ TEST(Plutil, TheLibraryReadsAndWritesBinaryDocumentsThroughIt)
     const std::string binary = ReadFile(file);
     EXPECT_EQ(binary.substr(0, 8), "bplist00");
     EXPECT_EQ(Canonical(binary), Canonical(fromText.ToText()));
-    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"doc.plist"});
+    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "doc.plist" });
+    ASSERT_EQ(RunProcess({ kPlutil, "-convert", "xml1", file }).status, 0);
+    EXPECT_EQ(Canonical(ReadFile(file)), Canonical(fromText.ToText()));
 }
 
 TEST(Macsim, AnswersUnderItsOwnNameForAnyTool)
 {
-    auto result = RunProcess({kBin + "/macsim", "--list"});
+    auto result = RunProcess({ kBin + "/macsim", "--list" });
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(("\n" + result.out).find("\nplutil\n"), std::string::npos) << result.out;
 
-    result = RunProcess({kBin + "/macsim", "plutil", "-help"});
+    result = RunProcess({ kBin + "/macsim", "plutil", "-help" });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("usage: plutil", 0), 0u) << result.out;
 
-    result = RunProcess({kBin + "/macsim", "no-such-tool"});
+    result = RunProcess({ kBin + "/macsim", "no-such-tool" });
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("no-such-tool"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace olv {
@@ -129,11 +130,60 @@ TEST(Document, ANonPlistIsReplacedByAWellFormedDocumentAndItsTextKeptBesideIt)
     EXPECT_EQ(ReadTextFile(folder / "junk.plist.unreadable"), "mine");
 }
 
-TEST(Document, AFileThatCannotBeReadRaises)
+TEST(Document, AFileThatCannotBeReadRaisesWithTheReason)
 {
     TempFolder folder;
     fs::create_directory(folder / "folder.plist");
-    EXPECT_THROW(plist doc(folder / "folder.plist"), NilObjectException);
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> cases[] = {
+        { folder / "folder.plist", "Is a directory" },
+        { folder / "pipe", "Is a named pipe, not a regular file" }, // refused before any open waits
+        { "/dev/null", "Is a device, not a regular file" },
+        { folder / "folder.plist" / "x" / "y.plist", "" }, // a missing file is no failure to read
+    };
+    for (const auto& [file, why] : cases) {
+        try {
+            plist doc(file);
+            EXPECT_EQ(why, "") << file;
+            EXPECT_EQ(doc.errorMessage(), file.string() + " does not exist");
+        } catch (const NilObjectException& e) {
+            EXPECT_EQ(e.what(), file.string() + ": " + why);
+        }
+    }
+}
+
+TEST(Document, AFileThatChangedWhileItWasReadIsNeverSaved)
+{
+    // A file of the proc file system tells size 0 and holds more: its size moved while it was read.
+    plist doc(fs::path("/proc/self/status"));
+    EXPECT_EQ(doc.incomplete(), plist::Incomplete::ChangedWhileRead);
+    EXPECT_EQ(doc.incompleteMessage().rfind(
+                  "/proc/self/status changed while it was read; what was read stops at line ", 0),
+        0u)
+        << doc.incompleteMessage();
+    doc.Save();
+    EXPECT_EQ(
+        doc.errorMessage(), "Not saved, as saving would lose what was not read: " + doc.incompleteMessage());
+}
+
+TEST(Document, AnIncompleteDocumentIsNeverSaved)
+{
+    TempFolder folder;
+    fs::path file = folder / "cut.plist";
+    const std::string cut = kAppleFile.substr(0, kAppleFile.find("\t<key>Count"));
+    WriteFile(file, cut);
+    plist doc(file);
+    EXPECT_FALSE(doc.error()) << "reading records no error";
+    EXPECT_EQ(doc.incomplete(), plist::Incomplete::EndsEarly);
+    EXPECT_EQ(doc.root().GetString("Name"), "a & b");
+    doc.root().SetString("Name", "changed");
+    doc.Save();
+    EXPECT_TRUE(doc.error());
+    EXPECT_EQ(doc.errorMessage(),
+        "Not saved, as saving would lose what was not read: " + file.string()
+            + " ends early: its text stops at line 7 inside an element that is never closed");
+    EXPECT_EQ(ReadTextFile(file), cut);
+    EXPECT_EQ(FilesIn(folder.path()), 1u);
 }
 
 TEST(Document, AFailedSaveLeavesTheOldFileWhole)
@@ -189,6 +239,37 @@ TEST(Document, SavingKeepsPermissionsCodesAndLinks)
         EXPECT_EQ(kept->type, "TEXT");
         EXPECT_EQ(kept->creator, "ttxt");
     }
+}
+
+// A save of a hard-linked file cut off while it copied its new text in: the journal beside it is
+// what the next load reads, and what the next save finishes putting in place.
+TEST(Document, AJournalLeftByADeadSaveIsReadAndFinished)
+{
+    TempFolder folder;
+    const fs::path file = folder / "linked.plist";
+    WriteFile(file, kAppleFile);
+    ASSERT_EQ(::link(file.c_str(), (folder / "other name").c_str()), 0);
+    pid_t dead = ::fork();
+    if (dead == 0)
+        _exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string newer = kAppleFile.substr(0, kAppleFile.find("</dict>"))
+        + "\t<key>New</key>\n\t<true/>\n</dict>\n</plist>\n";
+    const fs::path journal = folder / (".linked.plist.olv-" + std::to_string(dead) + "-0123456789.journal");
+    WriteFile(journal, newer);
+    WriteFile(file, kAppleFile.substr(0, 40)); // torn by the cut-off copy
+
+    plist doc(file);
+    EXPECT_EQ(doc.incomplete(), plist::Incomplete::No);
+    EXPECT_TRUE(doc.root().GetBoolean("New", false));
+    doc.root().SetInteger("Count", 4);
+    doc.Save();
+    ASSERT_FALSE(doc.error()) << doc.errorMessage();
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(FilesIn(folder.path()), 2u);
+    EXPECT_EQ(ReadTextFile(folder / "other name"), ReadTextFile(file));
+    EXPECT_NE(ReadTextFile(file).find("<key>New</key>"), std::string::npos);
+    EXPECT_NE(ReadTextFile(file).find("<integer>4</integer>"), std::string::npos);
 }
 
 TEST(Document, SaveAsInvisibleMarksTheFile)

@@ -70,6 +70,43 @@ TEST_F(PreferencesTest, AStringValueKeepsTheWarning)
     EXPECT_FALSE(Preferences::prefs()->root().GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
 }
 
+// Another copy of the program saved the file after this one loaded it: its changes stay, this
+// run's win where both changed the same entry.
+TEST_F(PreferencesTest, ASaveKeepsWhatAnotherProcessSavedInBetween)
+{
+    fs::create_directories(File().parent_path());
+    std::ofstream(File()) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                             "\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n"
+                             "\t<key>Theirs</key>\n\t<string>old</string>\n"
+                             "\t<key>Gone</key>\n\t<string>x</string>\n"
+                             "\t<key>Both</key>\n\t<integer>1</integer>\n</dict>\n</plist>\n";
+    Preferences::LoadPreferences(Folder());
+    plistDict& mine = Preferences::prefs()->root();
+    mine.SetBoolean(Preferences::kDontShowWarningToReadWebsite, true);
+    mine.SetInteger("Both", 2);
+    mine.SetString("Mine", "added here");
+    {
+        plist other(File()); // the other process, in between
+        other.root().SetString("Theirs", "changed there");
+        other.root().Remove(std::string_view("Gone"));
+        other.root().SetInteger("Both", 3);
+        other.root().SetString("Added", "there");
+        other.Save();
+        ASSERT_FALSE(other.error()) << other.errorMessage();
+    }
+    Preferences::SavePreferences();
+
+    plist saved(File());
+    plistDict& root = saved.root();
+    EXPECT_TRUE(root.GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
+    EXPECT_EQ(root.GetString("Theirs"), "changed there");
+    EXPECT_FALSE(root.Exists("Gone"));
+    EXPECT_EQ(root.GetInteger("Both"), 2) << "changed in both: this run's change wins";
+    EXPECT_EQ(root.GetString("Mine"), "added here");
+    EXPECT_EQ(root.GetString("Added"), "there");
+    EXPECT_EQ(Preferences::prefs()->ToText(), saved.ToText()) << "the run goes on with what it saved";
+}
+
 TEST_F(PreferencesTest, AnUnreadableFileRaises)
 {
     fs::create_directories(File()); // a folder where the file should be

@@ -240,21 +240,30 @@ TEST(Reader, TextsWithoutATopLevelDictAreNoPlist)
 
 TEST(Reader, MalformedTextGivesWhatWasRead)
 {
+    using Incomplete = plist::Incomplete;
     struct Case {
         const char* body;
         std::vector<std::string> keys;
         const char* a;
+        Incomplete incomplete;
     } cases[] = {
-        { "<key>a</key><string>1</string><key>b</key><dict><key>c</key><string>2</string>", { "a", "b" },
-            "1" },
-        { "<key>a</key><string>1</string><key>b</key><string>unterminated", { "a", "b" }, "1" },
+        { "<key>a</key><string>1</string><key>b</key><dict><key>c</key><string>2</string>", { "a", "b" }, "1",
+            Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key>b</key><string>unterminated", { "a", "b" }, "1",
+            Incomplete::EndsEarly },
         { "<key>a</key><string>1</string><key>b</key><array><string>x</string></dict><key>c</key><true/>",
-            { "a", "b", "c" }, "1" },
-        { "<key>a</key><string>1</string><string>no key</string>", { "a" }, "no key" },
-        { "<key>a</key><string>1</string><key>A</key><integer>2</integer>", { "a" }, "2" },
-        { "<key>a</key><string>1 < 2</string><key>b</key><string>x</string><</dict>", { "a", "b" }, "1 < 2" },
-        { "<key>a</key><string>1</string><key>b</key><!-- never closed", { "a" }, "1" },
-        { "<key>a</key><string>1</string><key>b</key><string attr=\"unterminated>", { "a" }, "1" },
+            { "a", "b", "c" }, "1", Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><string>no key</string></dict>", { "a" }, "no key", Incomplete::No },
+        { "<key>a</key><string>1</string><key>A</key><integer>2</integer></dict>", { "a", "A" }, "1",
+            Incomplete::No },
+        { "<key>a</key><string>1 < 2</string><key>b</key><string>x</string><</dict>", { "a", "b" }, "1 < 2",
+            Incomplete::No },
+        { "<key>a</key><string>1</string><key>b</key><!-- never closed", { "a" }, "1",
+            Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key>b</key><string attr=\"unterminated>", { "a" }, "1",
+            Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key", { "a" }, "1", Incomplete::EndsEarly },
+        { "<key>a</key><string>1</string><key>b</key><true>", { "a", "b" }, "1", Incomplete::EndsEarly },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -263,6 +272,7 @@ TEST(Reader, MalformedTextGivesWhatWasRead)
         EXPECT_FALSE(doc.error());
         EXPECT_EQ(Keys(doc.root()), c.keys);
         EXPECT_EQ(Value(doc.root(), "a"), c.a);
+        EXPECT_EQ(doc.incomplete(), c.incomplete);
     }
     plist cut;
     cut.LoadFromText("<plist><dict><key>b</key><string>unterminated");
@@ -277,6 +287,31 @@ TEST(Reader, MalformedTextGivesWhatWasRead)
         << "the later value replaces the earlier in its place";
 }
 
+// Where the text stops is told by line: the last line of a file cut short, the line of the first
+// container too deep.
+TEST(Reader, AnIncompleteDocumentNamesTheLine)
+{
+    plist cut;
+    cut.LoadFromText("<plist>\n<dict>\n\t<key>a</key>\n\t<string>1</string>\n\t<key>b</key>\n\t<str");
+    EXPECT_EQ(cut.incomplete(), plist::Incomplete::EndsEarly);
+    EXPECT_EQ(cut.incompleteLine(), 6u);
+    cut.LoadFromText("<plist>\r<dict>\r<key>a</key>\r<array>\r");
+    EXPECT_EQ(cut.incompleteLine(), 4u) << "classic Mac line ends count, a last line end adds no line";
+
+    std::string deep = "<plist>\n<dict>\n<key>deep</key>\n";
+    for (int i = 0; i < plistDict::kMaxDepth + 10; ++i)
+        deep += "<array>\n";
+    plist tooDeep;
+    tooDeep.LoadFromText(deep);
+    EXPECT_EQ(tooDeep.incomplete(), plist::Incomplete::TooDeep) << "the first fault met is the one told";
+    EXPECT_EQ(tooDeep.incompleteLine(), 3u + plistDict::kMaxDepth);
+
+    plist whole;
+    whole.LoadFromText("<plist><dict><key>a</key><string>1</string></dict>");
+    EXPECT_EQ(whole.incomplete(), plist::Incomplete::No) << "a missing </plist> loses no entry";
+    EXPECT_EQ(whole.incompleteMessage(), "");
+}
+
 TEST(Reader, DeepNestingStaysBounded)
 {
     std::string text = "<plist><dict><key>deep</key>";
@@ -289,12 +324,57 @@ TEST(Reader, DeepNestingStaysBounded)
     plist doc;
     doc.LoadFromText(text);
     EXPECT_FALSE(doc.error());
+    EXPECT_EQ(doc.incomplete(), plist::Incomplete::TooDeep);
     int depth = 0;
     for (plistDict* node = doc.root().child("deep"); node && node->count() > 0; node = node->index(0))
         ++depth;
     EXPECT_GT(depth, 100);
     EXPECT_LT(depth, 100000);
     EXPECT_EQ(Value(doc.root(), "after"), "true") << "what follows a too-deep container is read";
+}
+
+// Gaps random testing against plistlib found: references with leading zeros, and a quotation
+// mark inside a comment of the DOCTYPE's internal subset.
+TEST(Reader, ReferencesAndInternalSubsetsAsXmlParsersReadThem)
+{
+    const std::pair<std::string, std::string> references[] = {
+        { "&#0000065;&#x0000041;&#x00000000000000000000000042;", "AAB" },
+        { "&#x1F600;&#128512;&#x10FFFF;", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF" },
+        // Beyond Unicode, or no reference at all: the "&" stays a character of the text.
+        { "&#x110000; &#1114112; &#; &#x; &#65 &#X41; &#6a;",
+            "&#x110000; &#1114112; &#; &#x; &#65 &#X41; &#6a;" },
+    };
+    for (const auto& [written, read] : references) {
+        auto doc = Read("\t<key>s</key>\n\t<string>" + written + "</string>\n");
+        EXPECT_EQ(Value(doc->root(), "s"), read) << written;
+        plist again;
+        again.LoadFromText(doc->ToText());
+        EXPECT_EQ(Value(again.root(), "s"), read) << "written back, it reads the same";
+    }
+
+    plist subset;
+    subset.LoadFromText("<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n  <!-- it's a comment -->\n"
+                        "  <?pi don't?>\n  <!ENTITY e \"it's <quoted> ]\">\n]>\n"
+                        "<plist><dict><key>a</key><string>read</string></dict></plist>\n");
+    EXPECT_FALSE(subset.error()) << subset.errorMessage();
+    EXPECT_EQ(Value(subset.root(), "a"), "read");
+}
+
+// A reference to a surrogate names no character: it is refused as any other invalid reference
+// is, kept as text, and written back as text, so no ill-formed file can come of it.
+TEST(Reader, SurrogateReferencesAreRefused)
+{
+    for (const std::string reference :
+        { "&#xD800;", "&#xDFFF;", "&#xdbff;", "&#55296;", "&#57343;", "&#x0D800;" }) {
+        SCOPED_TRACE(reference);
+        auto doc = Read("\t<key>s</key>\n\t<string>a" + reference + "b</string>\n");
+        EXPECT_EQ(Value(doc->root(), "s"), "a" + reference + "b");
+        const std::string written = doc->ToText();
+        EXPECT_NE(written.find("<string>a&amp;" + reference.substr(1) + "b</string>"), std::string::npos);
+        EXPECT_EQ(written.find("\xED\xA0"), std::string::npos) << "no encoded surrogate";
+    }
+    EXPECT_EQ(plistDict::CodeToBrackets("&#xD7FF;&#xE000;"), "\xED\x9F\xBF\xEE\x80\x80")
+        << "its neighbours are characters";
 }
 
 // The reader's two small text operations.

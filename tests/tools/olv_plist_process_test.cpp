@@ -1,6 +1,5 @@
 // olv-plist as a process: exit statuses and streams, its JSON against Python's plistlib on files
-// in other programs' layouts, and binary documents through the simulated plutil.
-#include "tests/support/environment.h"
+// in other programs' layouts, and binary documents.
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -32,28 +31,29 @@ TEST(OlvPlistProcess, ExitStatusesAndStreams)
     const std::string file = folder / "doc.plist";
     WriteFile(file, kDocument);
 
-    auto result = RunProcess({kOlvPlist});
+    auto result = RunProcess({ kOlvPlist });
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("usage: olv-plist", 0), 0u) << result.err;
 
-    result = RunProcess({kOlvPlist, "get", file, "greeting"});
+    result = RunProcess({ kOlvPlist, "get", file, "greeting" });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "hello & bye\n");
 
-    result = RunProcess({kOlvPlist, "get", file, "nothing"});
+    result = RunProcess({ kOlvPlist, "get", file, "nothing" });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "Key nothing does not exist\n");
 
-    result = RunProcess({kOlvPlist, "set", file, "list:1", "string", "two"});
+    result = RunProcess({ kOlvPlist, "set", file, "list:1", "string", "two" });
     EXPECT_EQ(result.status, 0) << result.err;
-    result = RunProcess({kOlvPlist, "json", file});
+    result = RunProcess({ kOlvPlist, "json", file });
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "{\"dict\": [[\"greeting\", {\"string\": \"hello & bye\"}], "
-                          "[\"list\", {\"array\": [{\"integer\": \"1\"}, {\"string\": \"two\"}]}]]}\n");
+    EXPECT_EQ(result.out,
+        "{\"dict\": [[\"greeting\", {\"string\": \"hello & bye\"}], "
+        "[\"list\", {\"array\": [{\"integer\": \"1\"}, {\"string\": \"two\"}]}]]}\n");
 
-    result = RunProcess({kOlvPlist, "cat", file});
+    result = RunProcess({ kOlvPlist, "cat", file });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, ReadFile(file));
 }
@@ -62,7 +62,8 @@ TEST(OlvPlistProcess, CatIntoAClosedPipeFails)
 {
     TempFolder folder;
     WriteFile(folder / "doc.plist", kDocument);
-    const auto result = RunProcess({"/bin/sh", "-c", "\"$0\" cat \"$1\" >&-; echo $?", kOlvPlist, folder / "doc.plist"});
+    const auto result
+        = RunProcess({ "/bin/sh", "-c", "\"$0\" cat \"$1\" >&-; echo $?", kOlvPlist, folder / "doc.plist" });
     EXPECT_EQ(result.out, "1\n");
     EXPECT_EQ(result.err, "Could not write to standard output\n");
 }
@@ -71,57 +72,60 @@ TEST(OlvPlistProcess, CatIntoAClosedPipeFails)
 TEST(OlvPlistProcess, JsonMatchesPlistlibOnOtherLayouts)
 {
     TempFolder folder;
-    const std::string make =
-        "import plistlib, datetime, sys, os\n"
-        "tree = {'s': 'a & b < c > d \"e\" \\'f\\' é ✓', 'multi': 'one\\ntwo\\n', 'i': -5, 'big': 2**40,\n"
-        "        'r': 0.1, 't': True, 'f': False, 'd': datetime.datetime(2009, 3, 5, 7, 8, 9),\n"
-        "        'data': bytes(range(100)), 'empty': '', 'nested': {'a': [1, 'x', {}, [], {'b': False}]},\n"
-        "        'A & <key>': 1}\n"
-        "open(sys.argv[1] + '/plistlib.plist', 'wb').write(plistlib.dumps(tree, sort_keys=False))\n"
-        "open(sys.argv[1] + '/binary.bplist', 'wb').write(plistlib.dumps(tree, fmt=plistlib.FMT_BINARY))\n"
-        "text = plistlib.dumps(tree, sort_keys=False).decode()\n"
-        "open(sys.argv[1] + '/spaces-crlf.plist', 'w', newline='').write(\n"
-        "    text.replace('\\t', '  ').replace('\\n', '\\r\\n').replace('<dict>', '<!-- c --><dict>', 1))\n";
-    auto result = RunProcess({"/usr/bin/env", "python3", "-c", make, folder.path()});
+    const std::string make
+        = "import plistlib, datetime, sys, os\n"
+          "tree = {'s': 'a & b < c > d \"e\" \\'f\\' é ✓', 'multi': 'one\\ntwo\\n', 'i': -5, 'big': 2**40,\n"
+          "        'r': 0.1, 't': True, 'f': False, 'd': datetime.datetime(2009, 3, 5, 7, 8, 9),\n"
+          "        'data': bytes(range(100)), 'empty': '', 'nested': {'a': [1, 'x', {}, [], {'b': False}]},\n"
+          "        'A & <key>': 1}\n"
+          "open(sys.argv[1] + '/plistlib.plist', 'wb').write(plistlib.dumps(tree, sort_keys=False))\n"
+          "open(sys.argv[1] + '/binary.bplist', 'wb').write(plistlib.dumps(tree, fmt=plistlib.FMT_BINARY))\n"
+          "text = plistlib.dumps(tree, sort_keys=False).decode()\n"
+          "open(sys.argv[1] + '/spaces-crlf.plist', 'w', newline='').write(\n"
+          "    text.replace('\\t', '  ').replace('\\n', '\\r\\n').replace('<dict>', '<!-- c --><dict>', "
+          "1))\n";
+    auto result = RunProcess({ "/usr/bin/env", "python3", "-c", make, folder.path() });
     ASSERT_EQ(result.status, 0) << result.err;
-    result = RunProcess({"/usr/bin/plistutil", "-i", folder / "binary.bplist", "-o", folder / "plistutil.plist"});
+    result = RunProcess(
+        { "/usr/bin/plistutil", "-i", folder / "binary.bplist", "-o", folder / "plistutil.plist" });
     ASSERT_EQ(result.status, 0) << result.err;
 
-    for (const char* name : {"plistlib.plist", "spaces-crlf.plist", "plistutil.plist"}) {
-        result = RunProcess({kOlvPlist, "json", folder / name});
+    for (const char* name : { "plistlib.plist", "spaces-crlf.plist", "plistutil.plist" }) {
+        result = RunProcess({ kOlvPlist, "json", folder / name });
         ASSERT_EQ(result.status, 0) << name << result.err;
         WriteFile(folder / "tree.json", result.out);
-        const auto compared = RunProcess({"/usr/bin/env", "python3", kCompare, folder / name, folder / "tree.json"});
+        const auto compared
+            = RunProcess({ "/usr/bin/env", "python3", kCompare, folder / name, folder / "tree.json" });
         EXPECT_EQ(compared.status, 0) << name << "\n" << compared.out << compared.err;
     }
 }
 
-// A binary document is read and written through the plutil found on PATH: the simulated one.
+// A binary document (made by the simulated plutil, which converts as the library does) stays
+// binary through olv-plist's edits.
 TEST(OlvPlistProcess, BinaryDocumentsStayBinary)
 {
-    olv::test::FirstOnPath tools(OLV_MACSIM_BIN);
     TempFolder folder;
     const std::string file = folder / "prefs.plist";
     WriteFile(file, kDocument);
-    ASSERT_EQ(RunProcess({std::string(OLV_MACSIM_BIN) + "/plutil", "-convert", "binary1", file}).status, 0);
+    ASSERT_EQ(RunProcess({ std::string(OLV_MACSIM_BIN) + "/plutil", "-convert", "binary1", file }).status, 0);
 
-    auto result = RunProcess({kOlvPlist, "get", file, "greeting"});
+    auto result = RunProcess({ kOlvPlist, "get", file, "greeting" });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "hello & bye\n");
 
-    result = RunProcess({kOlvPlist, "set", file, "greeting", "string", "changed <here>"});
+    result = RunProcess({ kOlvPlist, "set", file, "greeting", "string", "changed <here>" });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(ReadFile(file).substr(0, 8), "bplist00");
-    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"prefs.plist"});
+    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "prefs.plist" });
 
-    result = RunProcess({"/usr/bin/env", "python3", "-c",
-        "import plistlib,sys; print(plistlib.load(open(sys.argv[1],'rb'))['greeting'])", file});
+    result = RunProcess({ "/usr/bin/env", "python3", "-c",
+        "import plistlib,sys; print(plistlib.load(open(sys.argv[1],'rb'))['greeting'])", file });
     EXPECT_EQ(result.out, "changed <here>\n") << result.err;
 
-    result = RunProcess({kOlvPlist, "set", file, "greeting", "integer", "5"});
+    result = RunProcess({ kOlvPlist, "set", file, "greeting", "integer", "5" });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Type Mismatch: greeting is a string\n");
-    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string>{"prefs.plist"});
+    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "prefs.plist" });
 }
 
 } // namespace

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    olv::plist document{std::filesystem::path(argv[1])};
+    olv::plist document { std::filesystem::path(argv[1]) };
     if (document.error())
         return 1;
     olv::plistDict& root = document.root();

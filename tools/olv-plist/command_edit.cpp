@@ -5,6 +5,8 @@
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/key_path.h"
+#include "tools/olv-plist/texts.h"
+#include "tools/olv-plist/xml_text.h"
 
 #include <ostream>
 
@@ -27,9 +29,9 @@ plistDict* Container(plistDict& root, const std::string& path, Output& output)
     plistDict* parent = WalkToParent(root, keys, false, message);
     const plistDict::Entry* entry = parent ? parent->Find(keys.back()) : nullptr;
     if (parent && !entry)
-        message = plistmessage::Format(plistmessage::kKeyDoesNotExist, {keys.back()});
+        message = plistmessage::Format(plistmessage::kKeyDoesNotExist, { keys.back() });
     else if (entry && !entry->isContainer())
-        message = plistmessage::Format(plistmessage::kTypeMismatch, {entry->key(), entry->type()});
+        message = plistmessage::Format(plistmessage::kTypeMismatch, { entry->key(), entry->type() });
     if (!message.empty()) {
         Fail(output, message);
         return nullptr;
@@ -38,11 +40,10 @@ plistDict* Container(plistDict& root, const std::string& path, Output& output)
 }
 
 // Runs `edit` on the node that holds the entry `path` names and its key, then saves.
-template <class Edit>
-int EditAndSave(const CommandArguments& args, Output& output, Edit edit)
+template <class Edit> int EditAndSave(const CommandArguments& args, Output& output, Edit edit)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Edit, output.err))
         return kFailed;
     plist& document = opened.document();
     const std::vector<std::string> path = SplitKeyPath(args[1]);
@@ -54,10 +55,7 @@ int EditAndSave(const CommandArguments& args, Output& output, Edit edit)
         return kFailed;
     if (document.error())
         return Fail(output, document.errorMessage()), kFailed;
-    document.Save(true);
-    if (document.error())
-        return Fail(output, document.errorMessage()), kFailed;
-    return kSucceeded;
+    return opened.Save(output.err) ? kSucceeded : kFailed;
 }
 
 int CopyOrMove(const CommandArguments& args, Output& output, bool removeSource)
@@ -78,18 +76,28 @@ int CommandRemove(const CommandArguments& args, Output& output)
     return EditAndSave(args, output, [&](plist&, plistDict& node, const std::string& key) {
         // Removing what is not there changes nothing in the library; here it is a failure.
         if (!node.Exists(key))
-            return Fail(output, plistmessage::Format(plistmessage::kKeyDoesNotExist, {key}));
+            return Fail(output, plistmessage::Format(plistmessage::kKeyDoesNotExist, { key }));
         node.Remove(std::string_view(key));
         return true;
     });
 }
 
-int CommandCopy(const CommandArguments& args, Output& output) { return CopyOrMove(args, output, false); }
+int CommandCopy(const CommandArguments& args, Output& output)
+{
+    return CopyOrMove(args, output, false);
+}
 
-int CommandMove(const CommandArguments& args, Output& output) { return CopyOrMove(args, output, true); }
+int CommandMove(const CommandArguments& args, Output& output)
+{
+    return CopyOrMove(args, output, true);
+}
 
 int CommandRename(const CommandArguments& args, Output& output)
 {
+    if (const std::string bad = NotXmlText(args[2]); !bad.empty()) {
+        output.err << plistmessage::Format(kNotXmlKey, { bad }) << '\n';
+        return kWrongUsage;
+    }
     return EditAndSave(args, output, [&](plist&, plistDict& node, const std::string& key) {
         node.Rename(key, args[2]);
         return true;

@@ -14,41 +14,41 @@ namespace olv::plisttool {
 int CommandCat(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
         return kFailed;
     opened.document().WriteTo(output.out);
-    return kSucceeded;
+    return opened.Finish(output.err);
 }
 
 int CommandJson(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
         return kFailed;
     WriteJson(opened.document().root(), output.out);
     output.out.WriteLine("");
-    return kSucceeded;
+    return opened.Finish(output.err);
 }
 
 int CommandGet(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
         return kFailed;
     const std::vector<std::string> path = SplitKeyPath(args[1]);
     std::string message;
     const plistDict* node = WalkToParent(opened.document().root(), path, false, message);
     const plistDict::Entry* entry = node ? node->Find(path.back()) : nullptr;
     if (node && !entry)
-        message = plistmessage::Format(plistmessage::kKeyDoesNotExist, {path.back()});
+        message = plistmessage::Format(plistmessage::kKeyDoesNotExist, { path.back() });
     else if (entry && entry->isContainer())
-        message = plistmessage::Format(plistmessage::kIllegalType, {entry->key(), entry->type()});
+        message = plistmessage::Format(plistmessage::kIllegalType, { entry->key(), entry->type() });
     if (!message.empty()) {
         output.err << message << '\n';
         return kFailed;
     }
     output.out.WriteLine(entry->value());
-    return kSucceeded;
+    return opened.Finish(output.err);
 }
 
 } // namespace olv::plisttool

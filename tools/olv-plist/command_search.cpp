@@ -12,7 +12,7 @@ namespace {
 // The key path of `key` in `node`, as the other commands read it back.
 std::string KeyPath(const plistDict& node, const std::string& key)
 {
-    std::vector<const std::string*> keys = {&key};
+    std::vector<const std::string*> keys = { &key };
     for (const plistDict* at = &node; at->parent(); at = at->parent())
         keys.push_back(&at->name());
     std::string path;
@@ -35,11 +35,20 @@ std::string OneLine(const std::string& value)
     line.reserve(value.size());
     for (char c : value) {
         switch (c) {
-        case '\n': line += "\\n"; break;
-        case '\r': line += "\\r"; break;
-        case '\t': line += "\\t"; break;
-        case '\\': line += "\\\\"; break;
-        default: line += c;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\\':
+            line += "\\\\";
+            break;
+        default:
+            line += c;
         }
     }
     return line;
@@ -50,7 +59,7 @@ std::string OneLine(const std::string& value)
 int CommandFind(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
         return kFailed;
     // One walk gives every match, in the order successive FindNext calls report them.
     for (const plist::SearchMatch& match : opened.document().FindAll(args[1])) {
@@ -60,16 +69,16 @@ int CommandFind(const CommandArguments& args, Output& output)
         output.out.Write("\t");
         output.out.WriteLine(OneLine(match.value));
     }
-    return kSucceeded;
+    return opened.Finish(output.err);
 }
 
 int CommandDump(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
         return kFailed;
     output.out.Write(opened.document().DumpText());
-    return kSucceeded;
+    return opened.Finish(output.err);
 }
 
 } // namespace olv::plisttool

@@ -8,6 +8,7 @@
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/key_path.h"
 #include "tools/olv-plist/texts.h"
+#include "tools/olv-plist/xml_text.h"
 
 #include <cmath>
 #include <limits>
@@ -30,8 +31,12 @@ struct Value {
 bool ParseType(const std::string& name, ValueType& type)
 {
     static const std::pair<const char*, ValueType> kTypes[] = {
-        {"string", ValueType::String}, {"integer", ValueType::Integer}, {"real", ValueType::Real},
-        {"boolean", ValueType::Boolean}, {"date", ValueType::Date}, {"data", ValueType::Data},
+        { "string", ValueType::String },
+        { "integer", ValueType::Integer },
+        { "real", ValueType::Real },
+        { "boolean", ValueType::Boolean },
+        { "date", ValueType::Date },
+        { "data", ValueType::Data },
     };
     for (const auto& [typeName, value] : kTypes) {
         if (plisttext::EqualsIgnoringCase(name, typeName)) {
@@ -60,7 +65,7 @@ std::string ParseValue(ValueType type, const std::string& text, Value& value)
             if (plistnumber::IntegerText(value.number) == exact)
                 return {};
         }
-        return plistmessage::Format(kNotAnInteger, {text});
+        return plistmessage::Format(kNotAnInteger, { text });
     }
     case ValueType::Real: {
         static const std::regex kReal("[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][-+]?[0-9]+)?");
@@ -69,31 +74,31 @@ std::string ParseValue(ValueType type, const std::string& text, Value& value)
             if (std::isfinite(value.number))
                 return {};
         }
-        return plistmessage::Format(kNotAReal, {text});
+        return plistmessage::Format(kNotAReal, { text });
     }
     case ValueType::Boolean:
-        for (const char* word : {"true", "yes", "1"}) {
+        for (const char* word : { "true", "yes", "1" }) {
             if (plisttext::EqualsIgnoringCase(text, word)) {
                 value.flag = true;
                 return {};
             }
         }
-        for (const char* word : {"false", "no", "0"}) {
+        for (const char* word : { "false", "no", "0" }) {
             if (plisttext::EqualsIgnoringCase(text, word))
                 return {};
         }
-        return plistmessage::Format(kNotABoolean, {text});
+        return plistmessage::Format(kNotABoolean, { text });
     case ValueType::Date:
         if (const auto date = PlistDate::FromText(text)) {
             value.date = *date;
             return {};
         }
-        return plistmessage::Format(kNotADate, {text});
+        return plistmessage::Format(kNotADate, { text });
     case ValueType::Data: {
         static const std::regex kBase64("([A-Za-z0-9+/]{4})*([A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?");
         if (std::regex_match(text, kBase64))
             return {};
-        return plistmessage::Format(kNotBase64, {text});
+        return plistmessage::Format(kNotBase64, { text });
     }
     }
     return {};
@@ -102,12 +107,24 @@ std::string ParseValue(ValueType type, const std::string& text, Value& value)
 void StoreByKey(plistDict& node, const std::string& key, const Value& value)
 {
     switch (value.type) {
-    case ValueType::String: node.SetString(key, value.text); break;
-    case ValueType::Integer: node.SetInteger(key, value.number); break;
-    case ValueType::Real: node.SetReal(key, value.number); break;
-    case ValueType::Boolean: node.SetBoolean(key, value.flag); break;
-    case ValueType::Date: node.SetDate(key, value.date); break;
-    case ValueType::Data: node.SetData(key, value.text); break;
+    case ValueType::String:
+        node.SetString(key, value.text);
+        break;
+    case ValueType::Integer:
+        node.SetInteger(key, value.number);
+        break;
+    case ValueType::Real:
+        node.SetReal(key, value.number);
+        break;
+    case ValueType::Boolean:
+        node.SetBoolean(key, value.flag);
+        break;
+    case ValueType::Date:
+        node.SetDate(key, value.date);
+        break;
+    case ValueType::Data:
+        node.SetData(key, value.text);
+        break;
     }
 }
 
@@ -115,16 +132,27 @@ void StoreByKey(plistDict& node, const std::string& key, const Value& value)
 std::string Append(plistDict& node, const Value& value)
 {
     switch (value.type) {
-    case ValueType::String: node.AppendString(value.text); break;
+    case ValueType::String:
+        node.AppendString(value.text);
+        break;
     case ValueType::Integer:
-        if (value.number < std::numeric_limits<int32_t>::min() || value.number > std::numeric_limits<int32_t>::max())
-            return plistmessage::Format(kOutOfArrayRange, {value.text});
+        if (value.number < std::numeric_limits<int32_t>::min()
+            || value.number > std::numeric_limits<int32_t>::max())
+            return plistmessage::Format(kOutOfArrayRange, { value.text });
         node.AppendInteger(static_cast<int32_t>(value.number));
         break;
-    case ValueType::Real: node.AppendDouble(value.number); break;
-    case ValueType::Boolean: node.AppendBoolean(value.flag); break;
-    case ValueType::Date: node.AppendDate(value.date); break;
-    case ValueType::Data: node.AppendData(value.text); break;
+    case ValueType::Real:
+        node.AppendDouble(value.number);
+        break;
+    case ValueType::Boolean:
+        node.AppendBoolean(value.flag);
+        break;
+    case ValueType::Date:
+        node.AppendDate(value.date);
+        break;
+    case ValueType::Data:
+        node.AppendData(value.text);
+        break;
     }
     return {};
 }
@@ -135,7 +163,7 @@ int CommandSet(const CommandArguments& args, Output& output)
 {
     ValueType type = ValueType::String;
     if (!ParseType(args[2], type)) {
-        output.err << plistmessage::Format(kUnknownType, {args[2]}) << '\n';
+        output.err << plistmessage::Format(kUnknownType, { args[2] }) << '\n';
         return kWrongUsage;
     }
     Value value;
@@ -143,9 +171,21 @@ int CommandSet(const CommandArguments& args, Output& output)
         output.err << why << '\n';
         return kWrongUsage;
     }
+    // The library would keep such characters (as references only it reads back); other programs
+    // could not read the file at all.
+    if (const std::string bad = NotXmlText(args[3]); !bad.empty()) {
+        output.err << plistmessage::Format(kNotXmlValue, { bad }) << '\n';
+        return kWrongUsage;
+    }
+    for (const std::string& key : SplitKeyPath(args[1])) {
+        if (const std::string bad = NotXmlText(key); !bad.empty()) {
+            output.err << plistmessage::Format(kNotXmlKey, { bad }) << '\n';
+            return kWrongUsage;
+        }
+    }
 
     CommandDocument opened;
-    if (!opened.Open(args[0], output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Edit, output.err))
         return kFailed;
     plist& document = opened.document();
     const std::vector<std::string> path = SplitKeyPath(args[1]);
@@ -154,12 +194,12 @@ int CommandSet(const CommandArguments& args, Output& output)
     plistDict* node = WalkToParent(document.root(), path, true, message);
     const plistDict::Entry* entry = node ? node->Find(key) : nullptr;
     if (entry && entry->isContainer()) {
-        message = plistmessage::Format(plistmessage::kIllegalType, {entry->key(), entry->type()});
+        message = plistmessage::Format(plistmessage::kIllegalType, { entry->key(), entry->type() });
     } else if (node && !entry && node->isArray()) {
         if (key == std::to_string(node->count()))
             message = Append(*node, value);
         else
-            message = plistmessage::Format(plistmessage::kKeyDoesNotExist, {key});
+            message = plistmessage::Format(plistmessage::kKeyDoesNotExist, { key });
     } else if (node) {
         StoreByKey(*node, key, value);
     }
@@ -170,12 +210,7 @@ int CommandSet(const CommandArguments& args, Output& output)
         return kFailed;
     }
 
-    document.Save(true);
-    if (document.error()) {
-        output.err << document.errorMessage() << '\n';
-        return kFailed;
-    }
-    return kSucceeded;
+    return opened.Save(output.err) ? kSucceeded : kFailed;
 }
 
 } // namespace olv::plisttool

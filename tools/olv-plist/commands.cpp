@@ -5,6 +5,7 @@
 #include "tools/olv-plist/edit_texts.h"
 #include "tools/olv-plist/texts.h"
 
+#include <new>
 #include <ostream>
 
 namespace olv::plisttool {
@@ -13,16 +14,16 @@ const std::vector<Command>& Commands()
 {
     // A new command is one row here and its function.
     static const std::vector<Command> commands = {
-        {"cat", kCatSynopsis, kCatSummary, 1, 1, &CommandCat},
-        {"json", kJsonSynopsis, kJsonSummary, 1, 1, &CommandJson},
-        {"get", kGetSynopsis, kGetSummary, 2, 2, &CommandGet},
-        {"set", kSetSynopsis, kSetSummary, 4, 4, &CommandSet},
-        {"find", kFindSynopsis, kFindSummary, 2, 2, &CommandFind},
-        {"dump", kDumpSynopsis, kDumpSummary, 1, 1, &CommandDump},
-        {"remove", kRemoveSynopsis, kRemoveSummary, 2, 2, &CommandRemove},
-        {"copy", kCopySynopsis, kCopySummary, 3, 3, &CommandCopy},
-        {"move", kMoveSynopsis, kMoveSummary, 3, 3, &CommandMove},
-        {"rename", kRenameSynopsis, kRenameSummary, 3, 3, &CommandRename},
+        { "cat", kCatSynopsis, kCatSummary, 1, 1, &CommandCat },
+        { "json", kJsonSynopsis, kJsonSummary, 1, 1, &CommandJson },
+        { "get", kGetSynopsis, kGetSummary, 2, 2, &CommandGet },
+        { "set", kSetSynopsis, kSetSummary, 4, 4, &CommandSet },
+        { "find", kFindSynopsis, kFindSummary, 2, 2, &CommandFind },
+        { "dump", kDumpSynopsis, kDumpSummary, 1, 1, &CommandDump },
+        { "remove", kRemoveSynopsis, kRemoveSummary, 2, 2, &CommandRemove },
+        { "copy", kCopySynopsis, kCopySummary, 3, 3, &CommandCopy },
+        { "move", kMoveSynopsis, kMoveSummary, 3, 3, &CommandMove },
+        { "rename", kRenameSynopsis, kRenameSummary, 3, 3, &CommandRename },
     };
     return commands;
 }
@@ -53,10 +54,14 @@ int Run(const std::vector<std::string>& args, int outFd, std::ostream& err)
     }
 
     TextOutputStream out(outFd);
-    Output output{out, err};
+    Output output { out, err };
     int status = kFailed;
     try {
         status = found->run(CommandArguments(args.begin() + 1, args.end()), output);
+    } catch (const std::bad_alloc&) {
+        // Nothing has been saved: a document is written only once it is whole in memory.
+        err << Localized(kOutOfMemory) << '\n';
+        status = kFailed;
     } catch (const RuntimeException& e) {
         err << e.what() << '\n';
         status = kFailed;

@@ -17,7 +17,7 @@ namespace olv::plisttool {
 
 enum ExitStatus : int {
     kSucceeded = 0,
-    kFailed = 1,   // the document could not be read, or the command could not be done on it
+    kFailed = 1, // the document could not be read, or the command could not be done on it
     kWrongUsage = 2,
 };
 
@@ -35,7 +35,7 @@ using CommandFunction = int (*)(const CommandArguments& args, Output& output);
 struct Command {
     const char* name;
     LocalText synopsis; // the arguments, as the usage shows them
-    LocalText summary;  // one line of what it does
+    LocalText summary; // one line of what it does
     size_t minArguments;
     size_t maxArguments;
     CommandFunction run;

@@ -1,6 +1,8 @@
 // The document a command works on.
 #pragma once
 
+#include "plist/file_lock.h"
+
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -11,21 +13,31 @@ class plist;
 
 namespace olv::plisttool {
 
-// A binary document's temporary XML copy goes with this object, whatever the command did.
 class CommandDocument {
 public:
+    enum class Use { Read, Edit };
+
     CommandDocument();
     ~CommandDocument();
     CommandDocument(const CommandDocument&) = delete;
     CommandDocument& operator=(const CommandDocument&) = delete;
 
-    // Loads `path`; false, after printing the library's message, when the file is missing or
-    // holds no property list.
-    bool Open(const std::string& path, std::ostream& err);
+    // Loads `path`; false, after printing why, when the file is missing, cannot be read or holds
+    // no property list. To edit, the document's edit lock is taken first and held until this
+    // object goes, and a document that was not read whole is refused (it could not be saved).
+    bool Open(const std::string& path, Use use, std::ostream& err);
+
+    // Saves with the library; false, after printing why, when it could not.
+    bool Save(std::ostream& err);
+
+    // The exit status of a reading command that did its work: a document that was not read whole
+    // gets a warning and fails, though what was read has been printed.
+    int Finish(std::ostream& err) const;
 
     plist& document() { return *document_; }
 
 private:
+    std::unique_ptr<plistfile::EditLock> lock_;
     std::unique_ptr<plist> document_;
 };
 

@@ -2,41 +2,12 @@
 
 #include "plist/plist_dict.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/utf8.h"
 
 #include <vector>
 
 namespace olv::plisttool {
 namespace {
-
-// The length of the valid UTF-8 sequence at `i`, or 0 when the byte there starts none.
-size_t Utf8SequenceLength(std::string_view text, size_t i)
-{
-    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 
 void AppendJsonString(std::string_view text, std::string& out)
 {
@@ -46,13 +17,27 @@ void AppendJsonString(std::string_view text, std::string& out)
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -110,7 +95,7 @@ void WriteJson(const plistDict& node, TextOutputStream& out)
     std::string chunk;
     std::vector<Level> stack;
     chunk += node.isArray() ? "{\"array\": [" : "{\"dict\": [";
-    stack.push_back({&node, 0});
+    stack.push_back({ &node, 0 });
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.next == level.node->count()) {
@@ -131,7 +116,7 @@ void WriteJson(const plistDict& node, TextOutputStream& out)
         }
         if (entry.isContainer() && entry.child()) {
             chunk += entry.child()->isArray() ? "{\"array\": [" : "{\"dict\": [";
-            stack.push_back({entry.child(), 0});
+            stack.push_back({ entry.child(), 0 });
         } else {
             AppendScalar(entry, chunk);
             if (inDict)

@@ -9,7 +9,7 @@
 namespace olv {
 class plistDict;
 class TextOutputStream;
-}
+} // namespace olv
 
 namespace olv::plisttool {
 

@@ -19,7 +19,8 @@ std::vector<std::string> SplitKeyPath(std::string_view path)
     return keys;
 }
 
-plistDict* WalkToParent(plistDict& root, const std::vector<std::string>& path, bool create, std::string& message)
+plistDict* WalkToParent(
+    plistDict& root, const std::vector<std::string>& path, bool create, std::string& message)
 {
     plistDict* node = &root;
     for (size_t i = 0; i + 1 < path.size(); ++i) {
@@ -30,11 +31,11 @@ plistDict* WalkToParent(plistDict& root, const std::vector<std::string>& path, b
             entry = node->Find(key);
         }
         if (!entry) {
-            message = plistmessage::Format(plistmessage::kKeyDoesNotExist, {key});
+            message = plistmessage::Format(plistmessage::kKeyDoesNotExist, { key });
             return nullptr;
         }
         if (!entry->isContainer()) {
-            message = plistmessage::Format(plistmessage::kTypeMismatch, {entry->key(), entry->type()});
+            message = plistmessage::Format(plistmessage::kTypeMismatch, { entry->key(), entry->type() });
             return nullptr;
         }
         node = entry->child();

@@ -1,10 +1,18 @@
 // olv-plist: the property-list library on the command line.
 #include "tools/olv-plist/commands.h"
 
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    return olv::plisttool::Run({argv + 1, argv + argc}, STDOUT_FILENO, std::cerr);
+    try {
+        return olv::plisttool::Run({ argv + 1, argv + argc }, STDOUT_FILENO, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Even the arguments did not fit: no command has run.
+        std::fputs("out of memory\n", stderr);
+        return olv::plisttool::kFailed;
+    }
 }

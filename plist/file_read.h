@@ -1,0 +1,33 @@
+// Reading a file whole: a regular file only, with the reason when it cannot be read, and word
+// when it changed while it was read.
+#pragma once
+
+#include "file_descriptor.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace olv::plistfile {
+
+// The system's text for an errno value ("Permission denied", "Is a directory", ...).
+std::string ReasonFor(int error);
+
+// Opens a regular file for reading. What is not one (a directory, a named pipe, a device, a
+// socket) is refused at once, before any open that could wait or have effects; `why` then says
+// why, as it does when the open fails.
+FileDescriptor OpenRegularFile(const std::filesystem::path& file, std::string& why);
+
+struct WholeFile {
+    bool read = false;
+    std::string why; // when not read
+    bool changed = false; // its size or modification time moved while it was read
+};
+
+// Reads a regular file whole into `out`.
+WholeFile ReadWholeFile(const std::filesystem::path& file, std::string& out);
+
+// The file begins with `prefix`.
+bool BeginsWith(const std::filesystem::path& file, std::string_view prefix);
+
+} // namespace olv::plistfile

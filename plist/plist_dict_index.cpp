@@ -1,0 +1,212 @@
+// The key index of a node. Keys that differ only in letter case are distinct entries (a file may
+// hold Name, name and NAME); a lookup prefers the entry spelt exactly as asked, else the first
+// of its letter-case group.
+//
+// Nodes of up to kIndexThreshold entries are searched in place. Larger ones keep one
+// open-addressing table over the letter-case groups (one slot per group, naming its first entry)
+// and, once some group holds more than one spelling, a second table over the exact keys. Both
+// lookups then stay O(1) however many spellings a group holds.
+#include "plist_dict.h"
+
+#include "plist_text.h"
+
+namespace olv {
+namespace {
+
+// The slot count for n keys: a power of two, at most two thirds full, so probe runs stay short.
+size_t SlotsFor(size_t n)
+{
+    size_t size = 16;
+    while (size * 2 < n * 3)
+        size *= 2;
+    return size;
+}
+
+// FNV-1a over the bytes as they stand.
+uint64_t ExactHash(std::string_view text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+size_t plistDict::GroupSlot(std::string_view key, bool& found) const
+{
+    const size_t mask = slots_.size() - 1;
+    size_t slot = plisttext::HashIgnoringCase(key) & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        if (plisttext::EqualsIgnoringCase(entries_[slots_[slot] - 1].key_, key)) {
+            found = true;
+            return slot;
+        }
+    }
+    found = false;
+    return slot;
+}
+
+uint32_t plistDict::ExactPosition(std::string_view key) const
+{
+    const size_t mask = exact_.size() - 1;
+    for (size_t slot = ExactHash(key) & mask; exact_[slot] != 0; slot = (slot + 1) & mask) {
+        if (entries_[exact_[slot] - 1].key_ == key)
+            return exact_[slot] - 1;
+    }
+    return kNoPosition;
+}
+
+void plistDict::ExactInsert(uint32_t position)
+{
+    const size_t mask = exact_.size() - 1;
+    size_t slot = ExactHash(entries_[position].key_) & mask;
+    while (exact_[slot] != 0)
+        slot = (slot + 1) & mask;
+    exact_[slot] = position + 1;
+}
+
+void plistDict::BuildExactIndex()
+{
+    exact_.assign(SlotsFor(entries_.size()), 0);
+    for (uint32_t i = 0; i < entries_.size(); ++i)
+        ExactInsert(i);
+}
+
+uint32_t plistDict::PositionOf(std::string_view key) const
+{
+    if (slots_.empty()) {
+        uint32_t first = kNoPosition;
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].key_ == key)
+                return i;
+            if (first == kNoPosition && plisttext::EqualsIgnoringCase(entries_[i].key_, key))
+                first = i;
+        }
+        return first;
+    }
+    bool found = false;
+    const size_t slot = GroupSlot(key, found);
+    if (!found)
+        return kNoPosition;
+    if (!exact_.empty()) {
+        const uint32_t exact = ExactPosition(key);
+        if (exact != kNoPosition)
+            return exact;
+    }
+    return slots_[slot] - 1;
+}
+
+uint32_t plistDict::ExactPositionOf(std::string_view key) const
+{
+    if (slots_.empty()) {
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].key_ == key)
+                return i;
+        }
+        return kNoPosition;
+    }
+    if (!exact_.empty())
+        return ExactPosition(key);
+    bool found = false;
+    const size_t slot = GroupSlot(key, found);
+    return found && entries_[slots_[slot] - 1].key_ == key ? slots_[slot] - 1 : kNoPosition;
+}
+
+bool plistDict::HasCaseVariants() const
+{
+    if (!slots_.empty())
+        return !exact_.empty();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        for (size_t j = i + 1; j < entries_.size(); ++j) {
+            if (plisttext::EqualsIgnoringCase(entries_[i].key_, entries_[j].key_))
+                return true;
+        }
+    }
+    return false;
+}
+
+void plistDict::RebuildIndex()
+{
+    slots_.clear();
+    exact_.clear();
+    if (entries_.size() <= kIndexThreshold)
+        return;
+    slots_.assign(SlotsFor(entries_.size()), 0);
+    bool variants = false;
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        bool found = false;
+        const size_t slot = GroupSlot(entries_[i].key_, found);
+        if (found)
+            variants = true;
+        else
+            slots_[slot] = i + 1;
+    }
+    if (variants)
+        BuildExactIndex();
+}
+
+plistDict::Entry& plistDict::AppendEntry(std::string key)
+{
+    entries_.emplace_back();
+    entries_.back().key_ = std::move(key);
+    const size_t n = entries_.size();
+    if (slots_.empty() || n * 3 > slots_.size() * 2) {
+        RebuildIndex();
+        return entries_.back();
+    }
+    const auto position = static_cast<uint32_t>(n - 1);
+    bool found = false;
+    const size_t slot = GroupSlot(entries_.back().key_, found);
+    if (!found)
+        slots_[slot] = position + 1;
+    if (!exact_.empty())
+        ExactInsert(position);
+    else if (found)
+        BuildExactIndex(); // the first second spelling of a key
+    return entries_.back();
+}
+
+plistDict::Entry& plistDict::EntryFor(std::string_view key, bool& created)
+{
+    const uint32_t position = PositionOf(key);
+    created = position == kNoPosition;
+    if (!created)
+        return entries_[position];
+    return AppendEntry(std::string(key));
+}
+
+plistDict::Entry& plistDict::ExactEntryFor(std::string_view key, bool& created)
+{
+    created = false;
+    if (!slots_.empty() && exact_.empty() && (entries_.size() + 1) * 3 <= slots_.size() * 2) {
+        // The usual case while reading: one probe run finds the key or the slot for it.
+        bool found = false;
+        const size_t slot = GroupSlot(key, found);
+        if (found && entries_[slots_[slot] - 1].key_ == key)
+            return entries_[slots_[slot] - 1];
+        created = true;
+        entries_.emplace_back();
+        entries_.back().key_.assign(key);
+        if (found)
+            BuildExactIndex();
+        else
+            slots_[slot] = static_cast<uint32_t>(entries_.size());
+        return entries_.back();
+    }
+    const uint32_t position = ExactPositionOf(key);
+    if (position != kNoPosition)
+        return entries_[position];
+    created = true;
+    return AppendEntry(std::string(key));
+}
+
+void plistDict::EraseEntry(uint32_t position)
+{
+    entries_.erase(entries_.begin() + position);
+    RebuildIndex();
+}
+
+} // namespace olv
