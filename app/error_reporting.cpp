@@ -3,7 +3,7 @@
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "message_box.h"
-#include "report_error_window.h"
+#include "window_report_error.h"
 #include "tr.h"
 
 

@@ -2,7 +2,7 @@
 // a labelled handler caught, and the mail they can send about it.
 #include "app/error_reporting.h"
 #include "app/links.h"
-#include "app/report_error_window.h"
+#include "app/window_report_error.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "platform/open_url.h"

@@ -13,7 +13,7 @@
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
-#include "ui/notices/restart_required_warning.h"
+#include "ui/notices/window_restart_required_warning.h"
 #include "ui/notices/window_no_leo_warning.h"
 #include "ui/notices/window_read_website.h"
 

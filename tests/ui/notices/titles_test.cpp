@@ -1,12 +1,12 @@
 // Every notice carries a title of its own, in the program's language: its message, the
 // program's name or what it is for; none is "Untitled" or empty.
 #include "app/message_box.h"
-#include "app/report_error_window.h"
+#include "app/window_report_error.h"
 #include "app/translations.h"
 #include "platform/system_fake.h"
 #include "tests/support/screenshot.h"
 #include "temporary_home.h"
-#include "ui/notices/restart_required_warning.h"
+#include "ui/notices/window_restart_required_warning.h"
 #include "ui/notices/window_about.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
 #include "ui/notices/window_no_leo_warning.h"

@@ -3,7 +3,7 @@
 #include "app/translations.h"
 #include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
-#include "ui/notices/restart_required_warning.h"
+#include "ui/notices/window_restart_required_warning.h"
 
 #include <QApplication>
 #include <QLabel>

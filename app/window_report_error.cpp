@@ -1,4 +1,4 @@
-#include "report_error_window.h"
+#include "window_report_error.h"
 
 #include "base/error_handling.h"
 #include "mail.h"

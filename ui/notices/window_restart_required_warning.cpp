@@ -1,4 +1,4 @@
-#include "restart_required_warning.h"
+#include "window_restart_required_warning.h"
 
 #include "app/tr.h"
 #include "notice_controls.h"
