@@ -3,9 +3,8 @@
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "message_box.h"
-#include "window_report_error.h"
 #include "tr.h"
-
+#include "window_report_error.h"
 
 namespace olv {
 namespace {

@@ -81,7 +81,8 @@ void win_ReportError::ST_ErrorMessage_Open()
 void win_ReportError::PB_email_Action()
 {
     olv::RunGuarded("win_ReportError.Controls.PB_email.Action", [this] {
-        system_.OpenUrl(olv::ErrorReportMail(errorMessage_.toStdString(), TA_Report->toPlainText().toStdString()));
+        system_.OpenUrl(
+            olv::ErrorReportMail(errorMessage_.toStdString(), TA_Report->toPlainText().toStdString()));
     });
 }
 

@@ -12,7 +12,8 @@ namespace olv {
 class ModeSwitch {
 public:
     // The script goes into `system`'s home folder and is made executable with its shell.
-    ModeSwitch(ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh, platform::System& system);
+    ModeSwitch(
+        ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh, platform::System& system);
     ModeSwitch(const ModeSwitch&) = delete;
     ModeSwitch& operator=(const ModeSwitch&) = delete;
 

@@ -31,7 +31,8 @@ struct AnswersAhead {
 // Asks `system` what `step` will ask: its command lines in order on one runner, and its Gestalt
 // selectors; once `stop` is requested, nothing more is answered. Never throws: a runner that
 // cannot be had fails each of the step's commands.
-AnswersAhead AskAhead(const ProbeStep& step, platform::System& system, const platform::ShellStop* stop = nullptr);
+AnswersAhead AskAhead(
+    const ProbeStep& step, platform::System& system, const platform::ShellStop* stop = nullptr);
 
 // Runs `step` on `context` with its runners and Gestalt answering from `answers`; a question
 // that was not asked ahead goes to the context's own system.

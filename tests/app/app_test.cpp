@@ -60,12 +60,12 @@ TEST(MenuBar1, MenusItemsTextsShortcutsAndRolesInOrder)
             QAction::TextHeuristicRole },
         { MenuItem::InfoWebsite, "InfoMenu", "InfoWebsite", "Online Info", QKeySequence(),
             QAction::TextHeuristicRole },
-        { MenuItem::InfoContactDeveloper, "InfoMenu", "InfoContactDeveloper", "Contact Developer", QKeySequence(),
-            QAction::TextHeuristicRole },
+        { MenuItem::InfoContactDeveloper, "InfoMenu", "InfoContactDeveloper", "Contact Developer",
+            QKeySequence(), QAction::TextHeuristicRole },
         { MenuItem::InfoGotoQuillon, "InfoMenu", "InfoGotoQuillon", "Mehr \u00fcber Quillon erfahren",
             QKeySequence(), QAction::TextHeuristicRole },
-        { MenuItem::Menu_Minimize, "WindowMenu", "Menu_Minimize", "Minimize", QKeySequence(Qt::CTRL | Qt::Key_M),
-            QAction::TextHeuristicRole },
+        { MenuItem::Menu_Minimize, "WindowMenu", "Menu_Minimize", "Minimize",
+            QKeySequence(Qt::CTRL | Qt::Key_M), QAction::TextHeuristicRole },
     };
     QStringList expectedOrder[3];
     for (const ItemRow& row : rows) {

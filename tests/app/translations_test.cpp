@@ -79,9 +79,10 @@ TEST(Translations, QtsOwnTextsSpeakTheProgramsLanguage)
     ASSERT_FALSE(german.QtFiles().isEmpty())
         << "no qtbase_de.qm in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
         << " (Debian's qt6-translations-l10n)";
-    EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText), "Strg+Q");
-    EXPECT_EQ(
-        MenuBar1::Instance().Item(MenuItem::FileClose)->shortcut().toString(QKeySequence::NativeText), "Strg+W");
+    EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText),
+        "Strg+Q");
+    EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileClose)->shortcut().toString(QKeySequence::NativeText),
+        "Strg+W");
     QLineEdit line;
     QTextEdit area;
     for (QWidget* field : { static_cast<QWidget*>(&line), static_cast<QWidget*>(&area) }) {
@@ -96,7 +97,8 @@ TEST(Translations, QtsOwnTextsStayEnglishWhereTheProgramHasNoTranslation)
 {
     Translations french(QLocale(QLocale::French, QLocale::France));
     EXPECT_TRUE(french.QtFiles().isEmpty()) << "no window mixes French with English";
-    EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText), "Ctrl+Q");
+    EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText),
+        "Ctrl+Q");
     QLineEdit line;
     EXPECT_TRUE(ContextMenuItems(line).contains("&Copy"));
 }
@@ -108,7 +110,8 @@ TEST(Translations, RemovedWhenTheyGo)
         EXPECT_EQ(Tr(GlobalProperties::kMenuHelp), "Hilfe");
     }
     EXPECT_EQ(Tr(GlobalProperties::kMenuHelp), "Help");
-    EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText), "Ctrl+Q");
+    EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText),
+        "Ctrl+Q");
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "base/exceptions.h"
 #include "modeswitch/mode_script.h"
 #include "modeswitch/mode_switch.h"
-#include "platform/system_fake.h"
 #include "platform/privileged_launcher.h"
 #include "platform/shell.h"
+#include "platform/system_fake.h"
 #include "tests/support/environment.h"
 #include "tests/support/privileged_runs.h"
 #include "tests/support/process.h"
@@ -137,8 +137,8 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
 
     EXPECT_EQ(scriptText, kScript64);
     EXPECT_EQ(scriptMode, static_cast<fs::perms>(0755));
-    EXPECT_EQ(
-        system.Commands(), std::vector<std::string> { "chmod 0755 " + platform::ShellQuote(Script().string()) });
+    EXPECT_EQ(system.Commands(),
+        std::vector<std::string> { "chmod 0755 " + platform::ShellQuote(Script().string()) });
     ASSERT_EQ(authority->runs.size(), 1u);
     EXPECT_EQ(authority->runs[0].tool, "/bin/sh");
     EXPECT_EQ(authority->runs[0].arguments, std::vector<std::string> { Script().string() });

@@ -2,8 +2,8 @@
 // pkexec runs the script as root. A new main window plays the program's next start.
 #include "app/notice_hooks.h"
 #include "modeswitch/mode_script.h"
-#include "platform/shell.h"
 #include "platform/privileged_fake.h"
+#include "platform/shell.h"
 #include "platform/system_host.h"
 #include "plist/plist.h"
 #include "probe/record.h"
@@ -256,7 +256,8 @@ TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothi
         {
             return std::make_unique<olv::platform::FakePrivilegeBroker>(authority);
         }
-        std::shared_ptr<olv::platform::FakeAuthority> authority = std::make_shared<olv::platform::FakeAuthority>();
+        std::shared_ptr<olv::platform::FakeAuthority> authority
+            = std::make_shared<olv::platform::FakeAuthority>();
     } system(system_);
     const std::shared_ptr<olv::platform::FakeAuthority> authority = system.authority;
     auto window = std::make_unique<Window_Main>(system);

@@ -35,7 +35,10 @@ protected:
         shell.Completed = [this] { completed = true; };
     }
 
-    void Answer(const char* answer) { answer_ = std::make_unique<test::ScopedVariable>("OLV_TEST_PKEXEC", answer); }
+    void Answer(const char* answer)
+    {
+        answer_ = std::make_unique<test::ScopedVariable>("OLV_TEST_PKEXEC", answer);
+    }
 
     test::TempFolder folder_;
     test::FirstOnPath standIn_ { folder_.path().string() };

@@ -1,8 +1,8 @@
 // This machine's findings from its own sources, on fake trees, and how they are shown.
 #include "probe/main_window_texts.h"
 #include "probe/this_machine.h"
-#include "tests/support/system_tree.h"
 #include "tests/support/probe_fakes.h"
+#include "tests/support/system_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,8 @@ template <class T>
 void Compare(QStringList& differences, const char* part, const std::optional<T>& wanted, const T& actual)
 {
     if (wanted && !(*wanted == actual))
-        differences << QStringLiteral("%1 is %2, not %3").arg(QLatin1String(part), Shown(actual), Shown(*wanted));
+        differences
+            << QStringLiteral("%1 is %2, not %3").arg(QLatin1String(part), Shown(actual), Shown(*wanted));
 }
 
 } // namespace

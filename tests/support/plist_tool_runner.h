@@ -16,7 +16,7 @@ inline ProcessResult RunCommand(const std::vector<std::string>& args)
 {
     std::FILE* out = std::tmpfile();
     std::ostringstream err;
-    ProcessResult result{plisttool::Run(args, fileno(out), err), {}, err.str()};
+    ProcessResult result { plisttool::Run(args, fileno(out), err), {}, err.str() };
     std::rewind(out);
     char buffer[4096];
     for (size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)

@@ -6,7 +6,7 @@ namespace olv::test {
 
 QuitRecorder::QuitRecorder()
     : connection_(QObject::connect(&QuitRequests::Instance(), &QuitRequests::Requested,
-          [this](int status) { statuses_.push_back(status); }))
+        [this](int status) { statuses_.push_back(status); }))
 {
 }
 

@@ -355,8 +355,8 @@ void Window_Main::ShowPicture(olv::Canvas* canvas, const char* fileName)
         canvas->SetBackdrop(QString::fromUtf8(fileName), nullptr, QString());
         return;
     }
-    canvas->SetBackdrop(QLatin1String(picture->name), olv::pictures::Load(*picture, system_.ResourcesFolder()),
-        Tr(picture->description));
+    canvas->SetBackdrop(QLatin1String(picture->name),
+        olv::pictures::Load(*picture, system_.ResourcesFolder()), Tr(picture->description));
 }
 
 void Window_Main::SetPicture(olv::StatusCanvas canvas, const std::string& fileName)

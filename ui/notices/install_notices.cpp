@@ -2,11 +2,11 @@
 
 #include "app/notice_hooks.h"
 #include "preference_at_start_and_quit.h"
-#include "window_restart_required_warning.h"
 #include "window_about.h"
 #include "window_ask_to_provide_feedback.h"
 #include "window_no_leo_warning.h"
 #include "window_read_website.h"
+#include "window_restart_required_warning.h"
 
 namespace olv {
 

@@ -168,7 +168,8 @@ bool Window_About::ST_ProgramName_MouseDown()
 
 void Window_About::ST_ProgramName_MouseUp(int, int)
 {
-    olv::RunGuarded("Window_About.ST_ProgramName.MouseUp", [this] { system_.OpenUrl(olv::links::OlxPage()); });
+    olv::RunGuarded(
+        "Window_About.ST_ProgramName.MouseUp", [this] { system_.OpenUrl(olv::links::OlxPage()); });
 }
 
 // ---- ST_Copyright: starts a mail to the developer.
@@ -257,8 +258,8 @@ void Window_About::ShowIcon(bool pressed)
 {
     const olv::pictures::Picture* picture
         = olv::pictures::ByFileName(pressed ? "Icon 64 pressed.jpg" : "Icon 64.jpg");
-    Canvas_OLX->SetBackdrop(QLatin1String(picture->name), olv::pictures::Load(*picture, system_.ResourcesFolder()),
-        olv::Tr(picture->description));
+    Canvas_OLX->SetBackdrop(QLatin1String(picture->name),
+        olv::pictures::Load(*picture, system_.ResourcesFolder()), olv::Tr(picture->description));
 }
 
 void Window_About::SetCopyrightLook(bool linkColor, bool bold)

@@ -4,10 +4,10 @@
 #include "platform/shell.h"
 #include "platform/system_host.h"
 #include "probe/record.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/misbehaving_tools.h"
-#include "tests/support/simulated_mac.h"
 #include "tests/support/main_window.h"
+#include "tests/support/misbehaving_tools.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/simulated_mac.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 

@@ -5,17 +5,17 @@
 #include "app/translations.h"
 #include "platform/system_host.h"
 #include "probe/record.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/simulated_mac.h"
 #include "tests/support/label_checks.h"
 #include "tests/support/main_window.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/simulated_mac.h"
 #include "ui/main/canvas.h"
 #include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
-#include "ui/notices/window_restart_required_warning.h"
 #include "ui/notices/window_no_leo_warning.h"
 #include "ui/notices/window_read_website.h"
+#include "ui/notices/window_restart_required_warning.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -175,8 +175,10 @@ void CheckSheetLayout(Window_NoLeoWarning& sheet, QWidget& window, int width, in
     EXPECT_TRUE(sheet.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(sheet.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(sheet.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(olv::test::LooksLike(sheet.ST_WarningShort, { QRect(0, 14, width, 25), std::nullopt, std::nullopt, true }));
-    EXPECT_TRUE(olv::test::LooksLike(sheet.ST_WarningLong, { QRect(0, 42, width, 70), std::nullopt, 11, false }));
+    EXPECT_TRUE(olv::test::LooksLike(
+        sheet.ST_WarningShort, { QRect(0, 14, width, 25), std::nullopt, std::nullopt, true }));
+    EXPECT_TRUE(
+        olv::test::LooksLike(sheet.ST_WarningLong, { QRect(0, 42, width, 70), std::nullopt, 11, false }));
     EXPECT_EQ(sheet.PB_Ok->geometry(), QRect(buttonLeft, 125, 80, 20));
     EXPECT_TRUE(sheet.PB_Ok->isDefault());
     // Every line fits: the width is chosen for the localization's text.

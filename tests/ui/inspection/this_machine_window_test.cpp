@@ -5,13 +5,13 @@
 #include "app/lifecycle.h"
 #include "app/notice_hooks.h"
 #include "app/translations.h"
-#include "probe/main_window_texts.h"
 #include "platform/system_fake.h"
+#include "probe/main_window_texts.h"
 #include "probe/record.h"
+#include "tests/support/main_window.h"
 #include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/system_tree.h"
-#include "tests/support/main_window.h"
 #include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 
@@ -143,7 +143,8 @@ TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
 }
 
 // The window on the computer these tests run on, as `./run --this-machine` shows it.
-void ThisMachineWindow::OpenOnThisComputer(const char* screenshot, const QString& caption, const QString& whyStart)
+void ThisMachineWindow::OpenOnThisComputer(
+    const char* screenshot, const QString& caption, const QString& whyStart)
 {
     Window_Main::Probing probing;
     probing.source = olv::FindingsSource::ThisMachine;

@@ -2,8 +2,8 @@
 // line across the screen.
 #include "app/help_tags.h"
 #include "app/translations.h"
-#include "probe/main_window_texts.h"
 #include "platform/system_fake.h"
+#include "probe/main_window_texts.h"
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
 #include "ui/main/canvas.h"

@@ -241,7 +241,8 @@ TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
         window.Record().ModelSupported = row.verdict;
         window.show();
         window.close();
-        EXPECT_EQ(Outcome(), std::vector<std::string> { row.outcome }) << row.verdict << " " << row.kernelMode;
+        EXPECT_EQ(Outcome(), std::vector<std::string> { row.outcome })
+            << row.verdict << " " << row.kernelMode;
         EXPECT_FALSE(window.isVisible());
     }
 }

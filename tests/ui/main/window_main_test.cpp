@@ -335,8 +335,8 @@ TEST(Window_Main, InGerman)
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
     // The menu bar exists already; the language change reaches it as an event.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    EXPECT_EQ(
-        olv::MenuBar1::Instance().Item(olv::MenuItem::FileClose)->text(), QString::fromUtf8("Fenster schlie\u00dfen"));
+    EXPECT_EQ(olv::MenuBar1::Instance().Item(olv::MenuItem::FileClose)->text(),
+        QString::fromUtf8("Fenster schlie\u00dfen"));
     EXPECT_EQ(olv::MenuBar1::Instance().Item(olv::MenuItem::FileMenu)->text(), "&Ablage");
     FakeSystem system;
     Window_Main window(system, AsAMac());
@@ -388,8 +388,11 @@ TEST(Window_Main, GermanMenuSaysStrg)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QMenu* file = olv::MenuBar1::Instance().Menus().first();
-    EXPECT_EQ(
-        olv::MenuBar1::Instance().Item(olv::MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText), "Strg+Q");
+    EXPECT_EQ(olv::MenuBar1::Instance()
+                  .Item(olv::MenuItem::FileQuit)
+                  ->shortcut()
+                  .toString(QKeySequence::NativeText),
+        "Strg+Q");
 #ifndef Q_OS_MACOS
     QMenuBar* bar = window.menuBar();
     file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));

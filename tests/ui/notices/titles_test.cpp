@@ -1,16 +1,16 @@
 // Every notice carries a title of its own, in the program's language: its message, the
 // program's name or what it is for; none is "Untitled" or empty.
 #include "app/message_box.h"
-#include "app/window_report_error.h"
 #include "app/translations.h"
+#include "app/window_report_error.h"
 #include "platform/system_fake.h"
-#include "tests/support/screenshot.h"
 #include "temporary_home.h"
-#include "ui/notices/window_restart_required_warning.h"
+#include "tests/support/screenshot.h"
 #include "ui/notices/window_about.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
 #include "ui/notices/window_no_leo_warning.h"
 #include "ui/notices/window_read_website.h"
+#include "ui/notices/window_restart_required_warning.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,18 +33,31 @@ struct TitleRow {
 };
 
 const TitleRow kRows[] = {
-    { "Window_About", [](QWidget&, olv::platform::System& system) -> QWidget* { return new Window_About(system); }, "About Olvander",
-        "\u00dcber Olvander" },
-    { "Window_ReadWebsite", [](QWidget& main, olv::platform::System& system) -> QWidget* { return new Window_ReadWebsite(main, system); },
+    { "Window_About",
+        [](QWidget&, olv::platform::System& system) -> QWidget* { return new Window_About(system); },
+        "About Olvander", "\u00dcber Olvander" },
+    { "Window_ReadWebsite",
+        [](QWidget& main, olv::platform::System& system) -> QWidget* {
+            return new Window_ReadWebsite(main, system);
+        },
         "32- or 64-bit Kernel Olvander", "32- oder 64-Bit-Kernel Olvander" },
-    { "Window_NoLeoWarning", [](QWidget& main, olv::platform::System&) -> QWidget* { return &Window_NoLeoWarning::Instance(main); },
+    { "Window_NoLeoWarning",
+        [](QWidget& main, olv::platform::System&) -> QWidget* {
+            return &Window_NoLeoWarning::Instance(main);
+        },
         "Unsupported OS", "Nicht unterst\u00fctztes System" },
     { "Window_RestartRequiredWarning",
-        [](QWidget&, olv::platform::System&) -> QWidget* { return &Window_RestartRequiredWarning::Instance(); }, "Restart required",
-        "Neustart erforderlich" },
-    { "Window_AskToProvideFeedback", [](QWidget&, olv::platform::System& system) -> QWidget* { return new Window_AskToProvideFeedback(system); },
+        [](QWidget&, olv::platform::System&) -> QWidget* {
+            return &Window_RestartRequiredWarning::Instance();
+        },
+        "Restart required", "Neustart erforderlich" },
+    { "Window_AskToProvideFeedback",
+        [](QWidget&, olv::platform::System& system) -> QWidget* {
+            return new Window_AskToProvideFeedback(system);
+        },
         "Please send feedback", "Bitte um R\u00fcckmeldung" },
-    { "win_ReportError", [](QWidget&, olv::platform::System& system) -> QWidget* {
+    { "win_ReportError",
+        [](QWidget&, olv::platform::System& system) -> QWidget* {
             return new win_ReportError(QStringLiteral("test"), system);
         },
         "Report error", "Fehler melden" },

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const QColor kBlack(0x00, 0x00, 0x00);
@@ -65,8 +64,8 @@ TEST(Window_About, SettingsControlsAndTexts)
         window.ST_VersionNumber, { QRect(67, 110, 150, 18), "Version " OLV_PROJECT_VERSION, 11, false }));
 
     EXPECT_TRUE(olv::test::LooksLike(window.ST_Copyright,
-        { QRect(32, 140, 220, 30), QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAll rights reserved."), 11,
-            std::nullopt, kBlack, Qt::AlignHCenter, true }));
+        { QRect(32, 140, 220, 30), QString::fromUtf8("Copyright \u00a9 2010 Tobrin\nAll rights reserved."),
+            11, std::nullopt, kBlack, Qt::AlignHCenter, true }));
     EXPECT_EQ(window.ST_Copyright->toolTip(), "Contact Developer");
 
     // Every text fits its control.

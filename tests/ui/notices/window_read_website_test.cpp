@@ -8,10 +8,10 @@
 #include "platform/system_fake.h"
 #include "plist/preferences.h"
 #include "probe/record.h"
-#include "tests/support/label_checks.h"
-#include "tests/support/screenshot.h"
 #include "tab_order.h"
 #include "temporary_home.h"
+#include "tests/support/label_checks.h"
+#include "tests/support/screenshot.h"
 #include "ui/notices/preference_at_start_and_quit.h"
 #include "ui/notices/window_read_website.h"
 

@@ -50,10 +50,12 @@ TEST(Window_RestartRequiredWarning, LayoutAndTexts)
     auto* ok = notice->findChild<QPushButton*>("PB_Ok");
     ASSERT_TRUE(shortText && longText && ok);
     EXPECT_TRUE(olv::test::LooksLike(shortText,
-        { QRect(0, 14, 190, 25), "Restart required", std::nullopt, true, std::nullopt, Qt::AlignHCenter, true }));
+        { QRect(0, 14, 190, 25), "Restart required", std::nullopt, true, std::nullopt, Qt::AlignHCenter,
+            true }));
     EXPECT_TRUE(olv::test::LooksLike(longText,
-        { QRect(0, 42, 190, 50), "Obviously a restart is required\nfor your Mac to start up \nin another mode.", 11,
-            false, std::nullopt, Qt::AlignHCenter }));
+        { QRect(0, 42, 190, 50),
+            "Obviously a restart is required\nfor your Mac to start up \nin another mode.", 11, false,
+            std::nullopt, Qt::AlignHCenter }));
     EXPECT_EQ(ok->geometry(), QRect(55, 104, 80, 20));
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_TRUE(ok->isDefault());
