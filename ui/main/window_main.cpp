@@ -247,31 +247,6 @@ void Window_Main::StartInspection()
     });
 }
 
-void Window_Main::Determine_OS_Version()
-{
-    olv::Determine_OS_Version(probeContext_);
-}
-void Window_Main::Determine_Processor()
-{
-    olv::Determine_Processor(probeContext_);
-}
-void Window_Main::Determine_EFI()
-{
-    olv::Determine_EFI(probeContext_);
-}
-void Window_Main::Determine_KernelBootMode()
-{
-    olv::Determine_KernelBootMode(probeContext_);
-}
-void Window_Main::Determine_KernelMode()
-{
-    olv::Determine_KernelMode(probeContext_);
-}
-void Window_Main::Determine_SupportedStatus()
-{
-    olv::Determine_SupportedStatus(probeContext_);
-}
-
 void Window_Main::RB_Choose_Action(int index)
 {
     // Reports its exceptions under "RB_Choose.Action".

@@ -60,13 +60,6 @@ public:
     bool IsInspecting() const { return inspecting_; }
     olv::FindingsSource Source() const { return source_; }
 
-    void Determine_OS_Version();
-    void Determine_Processor();
-    void Determine_EFI();
-    void Determine_KernelBootMode();
-    void Determine_KernelMode();
-    void Determine_SupportedStatus();
-
     // Both RB_Choose buttons raise it when they become selected, by a click or from code:
     // the mode switch's request.
     void RB_Choose_Action(int index);
