@@ -43,6 +43,10 @@ public:
     // top-level dict or array gives "Not a plist file". Throws NilObjectException ("<path>: <reason>")
     // when the file exists but cannot be read, or is not a regular file.
     void Load(const std::filesystem::path& file, const std::filesystem::path& other);
+    // For callers that keep settings in a dict: a document with an array at the top becomes what
+    // such a file was before arrays were read, "Not a plist file" with an empty dict, its bytes
+    // kept beside it at the next save (a binary file is never saved over).
+    void RequireDictRoot();
     // Reads the document from XML text; the file binding stays as it is.
     void LoadFromText(std::string_view text);
 

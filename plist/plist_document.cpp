@@ -271,6 +271,21 @@ void plist::LoadFromText(std::string_view text)
         MarkIncomplete(Incomplete::TooDeep, text, end.offset);
 }
 
+void plist::RequireDictRoot()
+{
+    if (!root_->isArray())
+        return;
+    ResetRoot();
+    headers_ = DefaultHeaders();
+    incomplete_ = Incomplete::No;
+    incompleteLine_ = 0;
+    RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
+    if (isBinary_)
+        unreadBinary_ = true;
+    else
+        keepUnreadableText_ = true;
+}
+
 // ---- Saving
 
 void plist::WriteTo(TextOutputStream& stream) const

@@ -84,6 +84,7 @@ void LoadPreferences()
         throw NilObjectException("Preferences folder");
     g_preferenceFile = folder / kFileName;
     g_prefs = std::make_unique<plist>(g_preferenceFile);
+    g_prefs->RequireDictRoot();
     g_base = Snapshot(*g_prefs);
 }
 
@@ -98,6 +99,7 @@ void SavePreferences()
         plistfile::EditLock lock(g_preferenceFile);
         if (std::filesystem::exists(g_preferenceFile, ec)) {
             plist onDisk(g_preferenceFile);
+            onDisk.RequireDictRoot();
             if (!onDisk.error() && onDisk.incomplete() == plist::Incomplete::No)
                 Merge(g_prefs->root(), g_base->root(), onDisk.root());
         }

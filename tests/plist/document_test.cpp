@@ -142,6 +142,24 @@ TEST(Document, AnArrayAtTheTopIsReadEditedAndWrittenBackAsAnArray)
     EXPECT_FALSE(fresh.root().isArray());
 }
 
+TEST(Document, ACallerThatKeepsADictTreatsAnArrayAtTheTopAsNoPlist)
+{
+    TempFolder folder;
+    const fs::path file = folder / "prefs.plist";
+    const std::string list = "<plist version=\"1.0\"><array><string>x</string></array></plist>\n";
+    WriteFile(file, list);
+    plist doc(file);
+    doc.RequireDictRoot();
+    EXPECT_EQ(doc.errorMessage(), "Not a plist file");
+    EXPECT_FALSE(doc.root().isArray());
+    EXPECT_EQ(doc.root().count(), 0);
+    doc.root().SetBoolean("k", true);
+    doc.Save();
+    EXPECT_EQ(ReadTextFile(folder / "prefs.plist.unreadable"), list);
+    plist back(file);
+    EXPECT_TRUE(back.root().GetBoolean("k", false));
+}
+
 TEST(Document, ANonPlistIsReplacedByAWellFormedDocumentAndItsTextKeptBesideIt)
 {
     TempFolder folder;

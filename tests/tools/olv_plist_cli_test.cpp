@@ -345,7 +345,8 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-insert", "Name", "-string", "again", file }, 1, "", "Key Name already exists" },
         { { "-insert", "List.0", "-string", "first", file }, 0, "", "" },
         { { "-insert", "List", "-integer", "9", "-append", file }, 0, "", "" },
-        { { "-insert", "Sub", "-dictionary", "", file }, 0, "", "" },
+        { { "-insert", "Sub", "-dictionary", file }, 0, "", "" },
+        { { "-insert", "Sub.list", "-array", file }, 0, "", "" },
         { { "-insert", "Sub.when", "-date", "2001-01-01T00:00:00Z", file }, 0, "", "" },
         { { "-replace", "Missing.key", "-string", "x", file }, 1, "", "No value at that key path: Missing" },
         { { "-replace", "Count", "-integer", "1.5", file }, 1, "", "1.5 is not a whole number" },
@@ -354,7 +355,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-convert", "json", "-o", "-", file }, 0,
             "{\"Name\":\"Tom & \\\"Jerry\\\" é\",\"Count\":7,\"Big\":18446744073709551615,\"Ratio\":3.14159,"
             "\"On\":true,\"When\":\"2009-03-05T07:08:09Z\",\"List\":[\"first\",1,\"x\",9],\"Empty\":{},"
-            "\"Flag\":true,\"Sub\":{\"when\":\"2001-01-01T00:00:00Z\"}}\n",
+            "\"Flag\":true,\"Sub\":{\"list\":[],\"when\":\"2001-01-01T00:00:00Z\"}}\n",
             "" },
         { { "-convert", "binary1", file }, 0, "", "" },
         { { "-extract", "Sub.when", "raw", "-o", "-", file }, 0, "2001-01-01T00:00:00Z\n", "" },

@@ -57,6 +57,10 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, bool valueT
             options.append = true;
         } else if (valueTypeExpected && options.valueType.empty() && IsPlutilValueType(arg)) {
             options.valueType = arg.substr(1);
+            if (arg == "-dictionary" || arg == "-array") {
+                options.rest.emplace_back(); // an empty container takes no value
+                continue;
+            }
             if (i + 1 >= args.size()) {
                 why = plistmessage::Format(kPlutilMissingValue, { arg });
                 return false;

@@ -112,7 +112,7 @@ inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
     "  -help                                      this text\n"
     "-o - writes to standard output; FILE - reads standard input. -r indents JSON. -n: a raw value\n"
     "without a line end. KEYPATH is keys joined by . (array elements by number; \\. for a dot in a key).\n"
-    "TYPE is bool, integer, float, string, date, data, dictionary or array (the last two empty).\n"
+    "TYPE is bool, integer, float, string, date, data, dictionary or array (the last two: empty, no VALUE).\n"
     "Exit status: 0 done, 1 failed (nothing is written)." };
 inline constexpr LocalText kPlutilMissingValue { "olv_plist", "kPlutilMissingValue", "%1 needs a value" };
 inline constexpr LocalText kPlutilUnknownOption { "olv_plist", "kPlutilUnknownOption", "Unknown option %1" };
