@@ -577,9 +577,10 @@ bool SameValue(const plistDict::Entry& a, const plistDict::Entry& b)
     }
 }
 
-// Where `read` (the tree read back from the bytes written) differs from `written`; empty when
-// it holds every entry with the same value.
-std::string FirstDifference(const plistDict& written, const plistDict& read)
+// Where `read` (the tree read back from the bytes written) differs from `written` (an entry's
+// path, which is empty for the key "" at the top); nothing when it holds every entry with the
+// same value.
+std::optional<std::string> FirstDifference(const plistDict& written, const plistDict& read)
 {
     std::vector<std::pair<const plistDict*, const plistDict*>> stack { { &written, &read } };
     while (!stack.empty()) {
@@ -597,7 +598,7 @@ std::string FirstDifference(const plistDict& written, const plistDict& read)
                 stack.push_back({ x.child(), y.child() });
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -708,9 +709,10 @@ bool Write(const plistDict& root, std::string& bytes, std::string& why)
 
     plistDict check;
     const ReadResult reread = Read(bytes, check);
-    const std::string difference = reread.read ? FirstDifference(root, check) : "the whole tree";
-    if (!difference.empty()) {
-        why = difference + ": its binary form does not read back as the same value";
+    const std::optional<std::string> difference
+        = reread.read ? FirstDifference(root, check) : std::optional<std::string>("the whole tree");
+    if (difference) {
+        why = *difference + ": its binary form does not read back as the same value";
         bytes.clear();
         return false;
     }
