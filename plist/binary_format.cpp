@@ -432,7 +432,8 @@ std::string EntryPath(const plistDict& node, std::string_view key)
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it)
         path += **it + ":";
-    return path + std::string(key);
+    path += key;
+    return path.empty() ? "\"\"" : path; // the key "" at the top
 }
 
 bool IsUidReference(const plistDict& node)

@@ -67,7 +67,7 @@ TEST(LibraryRoundTrip, ABinaryKeyLibplistWouldAbortOnIsRefused)
 
 // A string of bytes that are no UTF-8 (an "ASCII" string with a high byte), under the empty key:
 // libplist writes it cut short. The check of what was written missed it once, as the path of a
-// top-level entry keyed "" is the empty text; now the save is refused.
+// top-level entry keyed "" was the empty text; now the save is refused, naming the key as "".
 TEST(LibraryRoundTrip, AStringLibplistWouldCutShortIsNeverWritten)
 {
     std::ifstream in(
@@ -80,7 +80,7 @@ TEST(LibraryRoundTrip, AStringLibplistWouldCutShortIsNeverWritten)
     std::string written;
     std::string why;
     EXPECT_FALSE(binaryformat::Write(tree, written, why));
-    EXPECT_EQ(why, ": its binary form does not read back as the same value");
+    EXPECT_EQ(why, "\"\": its binary form does not read back as the same value");
     EXPECT_EQ(written, "");
 }
 
