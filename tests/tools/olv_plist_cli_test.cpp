@@ -357,6 +357,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
             "\"On\":true,\"When\":\"2009-03-05T07:08:09Z\",\"List\":[\"first\",1,\"x\",9],\"Empty\":{},"
             "\"Flag\":true,\"Sub\":{\"list\":[],\"when\":\"2001-01-01T00:00:00Z\"}}\n",
             "" },
+        { { "-convert", "json", "-e", "json", file }, 0, "", "" },
         { { "-convert", "binary1", file }, 0, "", "" },
         { { "-extract", "Sub.when", "raw", "-o", "-", file }, 0, "2001-01-01T00:00:00Z\n", "" },
         { { "-frobnicate", file }, 1, "", "Unknown option -frobnicate" },
@@ -381,7 +382,8 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
     // plutil writes the extract over the file when no -o is given.
     ASSERT_EQ(RunAs(plutil, { "-extract", "List", "xml1", file }).status, 0);
     EXPECT_TRUE(Plistlib(file, "v == ['first', 1, 'x', 9]"));
-    EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string> { "Info.plist", "plutil" }));
+    EXPECT_EQ(ReadFile(folder / "Info.json").substr(0, 9), "{\"Name\":\"");
+    EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string> { "Info.json", "Info.plist", "plutil" }));
 }
 
 TEST(OlvPlistCli, PlutilEditorsFollowOneAnother)

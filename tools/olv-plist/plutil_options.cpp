@@ -6,6 +6,7 @@
 #include "tools/olv-plist/plutil_edit.h"
 #include "tools/olv-plist/texts.h"
 
+#include <filesystem>
 #include <ostream>
 
 namespace olv::plisttool {
@@ -18,6 +19,7 @@ constexpr int kPlutilFailed = 1;
 struct Options {
     std::string out;
     bool hasOut = false;
+    std::string extension; // -e: each result beside its file, under this extension
     bool silent = false;
     bool readable = false;
     bool append = false;
@@ -41,12 +43,8 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, bool valueT
                 why = plistmessage::Format(kPlutilMissingValue, { arg });
                 return false;
             }
-            if (arg == "-o") {
-                options.out = args[++i];
-                options.hasOut = true;
-            } else {
-                ++i; // the extension of files written beside their sources: -o is what is kept
-            }
+            (arg == "-o" ? options.out : options.extension) = args[++i];
+            options.hasOut = options.hasOut || arg == "-o";
         } else if (arg == "-s") {
             options.silent = true;
         } else if (arg == "-r") {
@@ -146,9 +144,12 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
             return Usage(output, plistmessage::Format(kPlutilNoFiles, { command }));
         int status = kSucceeded;
         for (const std::string& file : options.rest) {
-            if (ConvertDocument(
-                    file, format, options.readable, options.hasOut ? &options.out : nullptr, output)
-                != kSucceeded)
+            std::string target = options.out;
+            const bool besideFile = !options.hasOut && !options.extension.empty() && file != "-";
+            if (besideFile)
+                target = std::filesystem::path(file).replace_extension(options.extension).string();
+            const std::string* out = options.hasOut || besideFile ? &target : nullptr;
+            if (ConvertDocument(file, format, options.readable, out, output) != kSucceeded)
                 status = kPlutilFailed;
         }
         return status;
