@@ -432,7 +432,8 @@ std::string EntryPath(const plistDict& node, std::string_view key)
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it)
         path += **it + ":";
-    return path + std::string(key);
+    path += key;
+    return path.empty() ? "\"\"" : path; // the key "" at the top
 }
 
 bool IsUidReference(const plistDict& node)
@@ -577,9 +578,10 @@ bool SameValue(const plistDict::Entry& a, const plistDict::Entry& b)
     }
 }
 
-// Where `read` (the tree read back from the bytes written) differs from `written`; empty when
-// it holds every entry with the same value.
-std::string FirstDifference(const plistDict& written, const plistDict& read)
+// Where `read` (the tree read back from the bytes written) differs from `written` (an entry's
+// path, which is empty for the key "" at the top); nothing when it holds every entry with the
+// same value.
+std::optional<std::string> FirstDifference(const plistDict& written, const plistDict& read)
 {
     std::vector<std::pair<const plistDict*, const plistDict*>> stack { { &written, &read } };
     while (!stack.empty()) {
@@ -597,7 +599,7 @@ std::string FirstDifference(const plistDict& written, const plistDict& read)
                 stack.push_back({ x.child(), y.child() });
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -708,9 +710,10 @@ bool Write(const plistDict& root, std::string& bytes, std::string& why)
 
     plistDict check;
     const ReadResult reread = Read(bytes, check);
-    const std::string difference = reread.read ? FirstDifference(root, check) : "the whole tree";
-    if (!difference.empty()) {
-        why = difference + ": its binary form does not read back as the same value";
+    const std::optional<std::string> difference
+        = reread.read ? FirstDifference(root, check) : std::optional<std::string>("the whole tree");
+    if (difference) {
+        why = *difference + ": its binary form does not read back as the same value";
         bytes.clear();
         return false;
     }

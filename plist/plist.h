@@ -1,5 +1,7 @@
 // A property-list document bound to a file: reads it into a tree of plistDict nodes, keeps the
-// lines before the top-level dict, and writes the tree back as an XML property list. Binary
+// lines before the top-level dict (or array), and writes the tree back as an XML property list.
+// A document read from a file whose top level is an array has an array root; every other
+// document (a new one, a missing file, one that is not a property list) has a dict root. Binary
 // property lists are converted to XML text and back (binary_conversion.h) and saved binary again.
 //
 // Operations record their outcome in error() / errorMessage() instead of raising; the one
@@ -38,9 +40,13 @@ public:
     // Reads `file`, or `other` when `file` does not exist and `other` is not empty; the
     // document saves to `file` either way. A missing file gives an empty document with the
     // default headers and the error "<absolute path> does not exist"; a text without a
-    // top-level dict gives "Not a plist file". Throws NilObjectException ("<path>: <reason>")
+    // top-level dict or array gives "Not a plist file". Throws NilObjectException ("<path>: <reason>")
     // when the file exists but cannot be read, or is not a regular file.
     void Load(const std::filesystem::path& file, const std::filesystem::path& other);
+    // For callers that keep settings in a dict: a document with an array at the top becomes what
+    // such a file was before arrays were read, "Not a plist file" with an empty dict, its bytes
+    // kept beside it at the next save (a binary file is never saved over).
+    void RequireDictRoot();
     // Reads the document from XML text; the file binding stays as it is.
     void LoadFromText(std::string_view text);
 
@@ -85,7 +91,7 @@ public:
     size_t incompleteLine() const { return incompleteLine_; }
     // The fault in words, naming the file and the line; empty for a document read whole.
     std::string incompleteMessage() const;
-    // The lines before the top-level dict's entries, the "<dict>" line last.
+    // The lines before the top-level container's entries, the "<dict>" (or "<array>") line last.
     const std::vector<std::string>& headers() const { return headers_; }
     bool debug() const { return debug_; }
     // When on, every error a node records is also shown through the debug message handler.

@@ -36,21 +36,6 @@ std::string AbsolutePath(const fs::path& file)
     return (ec ? file : absolute).lexically_normal().string();
 }
 
-// The line (1 for the first) on which `offset` stands. At the very end of a text that ends with a
-// line end, the last line: the text stops there, not on the empty line after it.
-size_t LineAt(std::string_view text, size_t offset)
-{
-    offset = std::min(offset, text.size());
-    size_t line = 1;
-    for (size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-            ++line;
-    }
-    if (offset == text.size() && offset > 0 && (text[offset - 1] == '\n' || text[offset - 1] == '\r'))
-        --line;
-    return line;
-}
-
 [[noreturn]] void CannotRead(const fs::path& file, const std::string& why)
 {
     throw NilObjectException(plistmessage::Format(plistmessage::kCannotRead, { AbsolutePath(file), why }));
@@ -214,7 +199,7 @@ void plist::MarkIncomplete(Incomplete why, std::string_view text, size_t offset)
     if (incomplete_ != Incomplete::No)
         return; // the first fault met is the one told
     incomplete_ = why;
-    incompleteLine_ = text.empty() ? 0 : LineAt(text, offset);
+    incompleteLine_ = text.empty() ? 0 : PlistTokenizer::LineAt(text, offset);
 }
 
 std::string plist::incompleteMessage() const
@@ -248,11 +233,15 @@ void plist::LoadFromText(std::string_view text)
     incomplete_ = Incomplete::No;
     incompleteLine_ = 0;
 
-    // The top-level dict is the first element inside "<plist>" (or the first element at all).
+    // The top-level dict (or array) is the first element inside "<plist>" (or the first element
+    // at all).
     PlistTokenizer tokens(text);
     bool sawPlist = false;
     const PlistTokenizer::Token token = xmlformat::TopLevelElement(tokens, sawPlist);
-    if (token.kind == PlistTokenizer::Kind::End || !plisttext::EqualsIgnoringCase(token.name, "dict")) {
+    const bool isArray
+        = token.kind != PlistTokenizer::Kind::End && plisttext::EqualsIgnoringCase(token.name, "array");
+    if (token.kind == PlistTokenizer::Kind::End
+        || (!isArray && !plisttext::EqualsIgnoringCase(token.name, "dict"))) {
         // Saving writes a well-formed document rather than these bytes with a dict appended;
         // the bytes themselves are kept in a file beside it.
         RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
@@ -269,15 +258,32 @@ void plist::LoadFromText(std::string_view text)
         headers_.back().erase(headers_.back().find_last_not_of(" \t") + 1);
     if (!sawPlist)
         headers_.emplace_back(R"(<plist version="1.0">)");
-    headers_.emplace_back("<dict>");
+    headers_.emplace_back(isArray ? "<array>" : "<dict>");
 
-    if (token.kind != PlistTokenizer::Kind::StartTag)
+    if (token.kind != PlistTokenizer::Kind::StartTag) {
+        root_->Clear(isArray);
         return;
-    const plistDict::ReadEnd end = root_->LoadWhole(tokens, "root", false, nullptr, this);
+    }
+    const plistDict::ReadEnd end = root_->LoadWhole(tokens, "root", isArray, nullptr, this);
     if (end.kind == plistDict::ReadEnd::Kind::EndedEarly)
         MarkIncomplete(Incomplete::EndsEarly, text, end.offset);
     else if (end.kind == plistDict::ReadEnd::Kind::TooDeep)
         MarkIncomplete(Incomplete::TooDeep, text, end.offset);
+}
+
+void plist::RequireDictRoot()
+{
+    if (!root_->isArray())
+        return;
+    ResetRoot();
+    headers_ = DefaultHeaders();
+    incomplete_ = Incomplete::No;
+    incompleteLine_ = 0;
+    RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
+    if (isBinary_)
+        unreadBinary_ = true;
+    else
+        keepUnreadableText_ = true;
 }
 
 // ---- Saving
@@ -287,7 +293,7 @@ void plist::WriteTo(TextOutputStream& stream) const
     for (const std::string& line : headers_)
         stream.WriteLine(line);
     root_->Write(stream, 1);
-    stream.WriteLine("</dict>");
+    stream.WriteLine(root_->isArray() ? "</array>" : "</dict>");
     stream.WriteLine("</plist>");
 }
 

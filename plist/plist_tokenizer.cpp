@@ -1,5 +1,6 @@
 #include "plist_tokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace olv {
@@ -295,6 +296,19 @@ PlistTokenizer::Token PlistTokenizer::Tag(size_t start)
     position_ = at + 1;
     Kind kind = closing ? Kind::EndTag : (last == '/' ? Kind::EmptyTag : Kind::StartTag);
     return Token { kind, name, {}, start };
+}
+
+size_t PlistTokenizer::LineAt(std::string_view text, size_t offset)
+{
+    offset = std::min(offset, text.size());
+    size_t line = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    if (offset == text.size() && offset > 0 && (text[offset - 1] == '\n' || text[offset - 1] == '\r'))
+        --line;
+    return line;
 }
 
 } // namespace olv

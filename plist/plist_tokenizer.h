@@ -45,6 +45,11 @@ public:
     // The same for the literal content of a CDATA section: only line ends are normalized.
     static void AppendLiteral(std::string_view text, std::string& out);
 
+    // The line (1 for the first) on which `offset` of `text` stands, whatever the line ends. At
+    // the very end of a text that ends with a line end, the last line: the text stops there, not
+    // on the empty line after it.
+    static size_t LineAt(std::string_view text, size_t offset);
+
 private:
     Token Markup();
     Token Tag(size_t start);

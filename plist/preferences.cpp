@@ -82,6 +82,7 @@ void LoadPreferences(const std::filesystem::path& folder)
         throw NilObjectException("Preferences folder");
     g_preferenceFile = folder / kFileName;
     g_prefs = std::make_unique<plist>(g_preferenceFile);
+    g_prefs->RequireDictRoot();
     g_base = Snapshot(*g_prefs);
 }
 
@@ -96,6 +97,7 @@ void SavePreferences()
         plistfile::EditLock lock(g_preferenceFile);
         if (std::filesystem::exists(g_preferenceFile, ec)) {
             plist onDisk(g_preferenceFile);
+            onDisk.RequireDictRoot();
             if (!onDisk.error() && onDisk.incomplete() == plist::Incomplete::No)
                 Merge(g_prefs->root(), g_base->root(), onDisk.root());
         }

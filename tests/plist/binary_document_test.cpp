@@ -136,22 +136,16 @@ TEST(BinaryDocument, AFileThatWasNotReadIsNeverReplaced)
     } cases[] = {
         { "bplist00 damaged beyond reading",
             " as a binary property list: it is damaged or no binary property list" },
-        { "", "" }, // an array at the top: made below
         // A string holding NUL, which libplist 2.2 would cut short: made below.
         { "",
             " as a binary property list: a string in it holds a NUL character, which libplist cannot read" },
     };
-    ASSERT_EQ(Python("import plistlib,sys; open(sys.argv[1],\"wb\").write(plistlib.dumps([1, 2], "
-                     "fmt=plistlib.FMT_BINARY))",
-                  { (folder / "array").string() }),
-        0);
-    cases[1].bytes = ReadTextFile(folder / "array");
     ASSERT_EQ(
         Python("import plistlib,sys; open(sys.argv[1],\"wb\").write(plistlib.dumps({\"k\": \"a\\x00b\"}, "
                "fmt=plistlib.FMT_BINARY))",
             { (folder / "array").string() }),
         0);
-    cases[2].bytes = ReadTextFile(folder / "array");
+    cases[1].bytes = ReadTextFile(folder / "array");
     for (const Case& c : cases) {
         const fs::path file = folder / "doc.plist";
         WriteFile(file, c.bytes);
@@ -169,6 +163,30 @@ TEST(BinaryDocument, AFileThatWasNotReadIsNeverReplaced)
         EXPECT_EQ(ReadTextFile(file), c.bytes);
         EXPECT_EQ(Names(folder.path()), (std::vector<std::string> { "array", "doc.plist" }));
     }
+}
+
+TEST(BinaryDocument, AnArrayAtTheTopIsReadEditedAndSavedBinary)
+{
+    TempFolder folder;
+    const fs::path file = folder / "list.plist";
+    ASSERT_EQ(
+        Python("import plistlib,sys; open(sys.argv[1],\"wb\").write(plistlib.dumps([1, {\"k\": \"v\"}], "
+               "fmt=plistlib.FMT_BINARY))",
+            { file.string() }),
+        0);
+    plist doc(file);
+    ASSERT_FALSE(doc.error()) << doc.errorMessage();
+    ASSERT_TRUE(doc.root().isArray());
+    ASSERT_EQ(doc.root().count(), 2);
+    doc.root().AppendString("three");
+    doc.root().index(1)->SetString("k", "w");
+    doc.Save(true);
+    ASSERT_FALSE(doc.error()) << doc.errorMessage();
+    EXPECT_EQ(ReadTextFile(file).substr(0, 6), "bplist");
+    EXPECT_EQ(Python("import plistlib,sys; v = plistlib.load(open(sys.argv[1], \"rb\")); "
+                     "sys.exit(0 if v == [1, {\"k\": \"w\"}, \"three\"] else 1)",
+                  { file.string() }),
+        0);
 }
 
 TEST(BinaryDocument, AValueWithoutAnExactBinaryFormIsRefused)

@@ -109,11 +109,62 @@ TEST(Document, TheAlternativeIsReadWhenTheFileIsMissing)
     EXPECT_EQ(neither.errorMessage(), (folder / "a.plist").string() + " does not exist");
 }
 
+TEST(Document, AnArrayAtTheTopIsReadEditedAndWrittenBackAsAnArray)
+{
+    TempFolder folder;
+    const fs::path file = folder / "list.plist";
+    const std::string header
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kept -->\n<plist version=\"1.0\">\n";
+    WriteFile(file,
+        header
+            + "<array>\n\t<string>a</string>\n\t<dict>\n\t\t<key>k</key>\n\t\t<integer>1</integer>\n"
+              "\t</dict>\n</array>\n</plist>\n");
+    plist doc(file);
+    ASSERT_FALSE(doc.error()) << doc.errorMessage();
+    ASSERT_TRUE(doc.root().isArray());
+    EXPECT_EQ(doc.headers().back(), "<array>");
+    doc.root().index(1)->SetInteger("k", 2);
+    doc.root().AppendString("b");
+    doc.Save();
+    ASSERT_FALSE(doc.error()) << doc.errorMessage();
+    EXPECT_EQ(ReadTextFile(file),
+        header
+            + "<array>\n\t<string>a</string>\n\t<dict>\n\t\t<key>k</key>\n\t\t<integer>2</integer>\n"
+              "\t</dict>\n\t<string>b</string>\n</array>\n</plist>\n");
+
+    // An empty array at the top stays one; a new document still starts as a dict.
+    WriteFile(file, "<plist version=\"1.0\"><array/></plist>");
+    plist empty(file);
+    ASSERT_FALSE(empty.error()) << empty.errorMessage();
+    EXPECT_TRUE(empty.root().isArray());
+    EXPECT_NE(empty.ToText().find("<array>\n</array>\n</plist>\n"), std::string::npos);
+    plist fresh(folder / "new.plist");
+    EXPECT_FALSE(fresh.root().isArray());
+}
+
+TEST(Document, ACallerThatKeepsADictTreatsAnArrayAtTheTopAsNoPlist)
+{
+    TempFolder folder;
+    const fs::path file = folder / "prefs.plist";
+    const std::string list = "<plist version=\"1.0\"><array><string>x</string></array></plist>\n";
+    WriteFile(file, list);
+    plist doc(file);
+    doc.RequireDictRoot();
+    EXPECT_EQ(doc.errorMessage(), "Not a plist file");
+    EXPECT_FALSE(doc.root().isArray());
+    EXPECT_EQ(doc.root().count(), 0);
+    doc.root().SetBoolean("k", true);
+    doc.Save();
+    EXPECT_EQ(ReadTextFile(folder / "prefs.plist.unreadable"), list);
+    plist back(file);
+    EXPECT_TRUE(back.root().GetBoolean("k", false));
+}
+
 TEST(Document, ANonPlistIsReplacedByAWellFormedDocumentAndItsTextKeptBesideIt)
 {
     TempFolder folder;
     fs::path file = folder / "junk.plist";
-    const std::string junk = "<plist><array><string>x</string></array></plist>\nnotes\n";
+    const std::string junk = "<plist><string>x</string></plist>\nnotes\n";
     WriteFile(file, junk);
     plist doc(file);
     EXPECT_EQ(doc.errorMessage(), "Not a plist file");

@@ -223,9 +223,9 @@ TEST(Reader, TopLevelDictInAnyPlace)
     }
 }
 
-TEST(Reader, TextsWithoutATopLevelDictAreNoPlist)
+TEST(Reader, TextsWithoutATopLevelDictOrArrayAreNoPlist)
 {
-    for (const char* text : { "", "hello", "<plist version=\"1.0\"><array><dict/></array></plist>",
+    for (const char* text : { "", "hello", "<plist version=\"1.0\"><integer>1</integer></plist>",
              "<?xml version=\"1.0\"?><!-- <dict> --><plist/>",
              "<plist version=\"1.0\"><string>x</string></plist>" }) {
         SCOPED_TRACE(text);

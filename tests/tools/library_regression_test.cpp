@@ -53,7 +53,8 @@ TEST(LibraryRoundTrip, ABinaryKeyLibplistWouldAbortOnIsRefused)
     EXPECT_EQ(read.why, "a string in it holds a NUL character, which libplist cannot read");
 
     // Saved (were it saved) in a copy, not in the source tree.
-    const fs::path copy = fs::temp_directory_path() / ("olv-finding-" + std::to_string(::getpid()) + ".plist");
+    const fs::path copy
+        = fs::temp_directory_path() / ("olv-finding-" + std::to_string(::getpid()) + ".plist");
     fs::copy_file(finding, copy, fs::copy_options::overwrite_existing);
     plist document { copy };
     EXPECT_TRUE(document.error());
@@ -62,6 +63,25 @@ TEST(LibraryRoundTrip, ABinaryKeyLibplistWouldAbortOnIsRefused)
     std::ifstream again(copy, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), bytes);
     fs::remove(copy);
+}
+
+// A string of bytes that are no UTF-8 (an "ASCII" string with a high byte), under the empty key:
+// libplist writes it cut short. The check of what was written missed it once, as the path of a
+// top-level entry keyed "" was the empty text; now the save is refused, naming the key as "".
+TEST(LibraryRoundTrip, AStringLibplistWouldCutShortIsNeverWritten)
+{
+    std::ifstream in(
+        std::string(OLV_TEST_SOURCE_DIR) + "/fuzz_findings/unwritable-string-under-the-empty-key.bplist",
+        std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    plistDict tree;
+    ASSERT_TRUE(binaryformat::Read(bytes, tree).read);
+    ASSERT_NE(tree.Find(""), nullptr);
+    std::string written;
+    std::string why;
+    EXPECT_FALSE(binaryformat::Write(tree, written, why));
+    EXPECT_EQ(why, "\"\": its binary form does not read back as the same value");
+    EXPECT_EQ(written, "");
 }
 
 } // namespace

@@ -295,7 +295,7 @@ TEST_F(OlvPlist, WrongUsagePrintsTheUsage)
         { "get", file },
         { "set", file, "k", "string" },
         { "frobnicate", file },
-        { "--help" },
+        { "convert", file, "json", "-x", "out" },
     };
     for (const auto& args : cases) {
         const Result result = RunCommand(args);

@@ -43,7 +43,7 @@ plistDict* Container(plistDict& root, const std::string& path, Output& output)
 template <class Edit> int EditAndSave(const CommandArguments& args, Output& output, Edit edit)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], CommandDocument::Use::Edit, output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Edit, output))
         return kFailed;
     plist& document = opened.document();
     const std::vector<std::string> path = SplitKeyPath(args[1]);

@@ -14,7 +14,7 @@ namespace olv::plisttool {
 int CommandCat(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output))
         return kFailed;
     opened.document().WriteTo(output.out);
     return opened.Finish(output.err);
@@ -23,7 +23,7 @@ int CommandCat(const CommandArguments& args, Output& output)
 int CommandJson(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output))
         return kFailed;
     WriteJson(opened.document().root(), output.out);
     output.out.WriteLine("");
@@ -33,7 +33,7 @@ int CommandJson(const CommandArguments& args, Output& output)
 int CommandGet(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output))
         return kFailed;
     const std::vector<std::string> path = SplitKeyPath(args[1]);
     std::string message;

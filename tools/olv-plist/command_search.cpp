@@ -59,7 +59,7 @@ std::string OneLine(const std::string& value)
 int CommandFind(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output))
         return kFailed;
     // One walk gives every match, in the order successive FindNext calls report them.
     for (const plist::SearchMatch& match : opened.document().FindAll(args[1])) {
@@ -75,7 +75,7 @@ int CommandFind(const CommandArguments& args, Output& output)
 int CommandDump(const CommandArguments& args, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(args[0], CommandDocument::Use::Read, output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Read, output))
         return kFailed;
     output.out.Write(opened.document().DumpText());
     return opened.Finish(output.err);

@@ -185,7 +185,7 @@ int CommandSet(const CommandArguments& args, Output& output)
     }
 
     CommandDocument opened;
-    if (!opened.Open(args[0], CommandDocument::Use::Edit, output.err))
+    if (!opened.Open(args[0], CommandDocument::Use::Edit, output))
         return kFailed;
     plist& document = opened.document();
     const std::vector<std::string> path = SplitKeyPath(args[1]);

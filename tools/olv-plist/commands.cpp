@@ -1,12 +1,16 @@
 #include "tools/olv-plist/commands.h"
 
 #include "base/exceptions.h"
+#include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/edit_texts.h"
+#include "tools/olv-plist/plutil_options.h"
 #include "tools/olv-plist/texts.h"
 
+#include <cstdint>
 #include <new>
 #include <ostream>
+#include <unistd.h>
 
 namespace olv::plisttool {
 
@@ -15,7 +19,10 @@ const std::vector<Command>& Commands()
     // A new command is one row here and its function.
     static const std::vector<Command> commands = {
         { "cat", kCatSynopsis, kCatSummary, 1, 1, &CommandCat },
+        { "print", kPrintSynopsis, kPrintSummary, 1, 1, &CommandPrint },
         { "json", kJsonSynopsis, kJsonSummary, 1, 1, &CommandJson },
+        { "lint", kLintSynopsis, kLintSummary, 1, SIZE_MAX, &CommandLint },
+        { "convert", kConvertSynopsis, kConvertSummary, 2, 4, &CommandConvert },
         { "get", kGetSynopsis, kGetSummary, 2, 2, &CommandGet },
         { "set", kSetSynopsis, kSetSummary, 4, 4, &CommandSet },
         { "find", kFindSynopsis, kFindSummary, 2, 2, &CommandFind },
@@ -39,25 +46,21 @@ std::string Usage()
     return text + Localized(kUsageNotes) + "\n" + Localized(kEditNotes) + "\n";
 }
 
-int Run(const std::vector<std::string>& args, int outFd, std::ostream& err)
+std::string VersionText()
 {
-    const Command* found = nullptr;
-    if (!args.empty()) {
-        for (const Command& command : Commands()) {
-            if (args[0] == command.name)
-                found = &command;
-        }
-    }
-    if (!found || args.size() - 1 < found->minArguments || args.size() - 1 > found->maxArguments) {
-        err << Usage();
-        return kWrongUsage;
-    }
+    return plistmessage::Format(kVersion, { OLV_VERSION });
+}
 
+namespace {
+
+// Runs `body` with the output streams, turning what it raises into a message and kFailed.
+template <class Body> int WithOutput(int inFd, int outFd, std::ostream& err, int usageStatus, Body body)
+{
     TextOutputStream out(outFd);
-    Output output { out, err };
+    Output output { out, err, inFd, outFd };
     int status = kFailed;
     try {
-        status = found->run(CommandArguments(args.begin() + 1, args.end()), output);
+        status = body(output);
     } catch (const std::bad_alloc&) {
         // Nothing has been saved: a document is written only once it is whole in memory.
         err << Localized(kOutOfMemory) << '\n';
@@ -72,7 +75,51 @@ int Run(const std::vector<std::string>& args, int outFd, std::ostream& err)
         err << Localized(kCouldNotWriteOutput) << '\n';
         status = kFailed;
     }
-    return status;
+    return status == kWrongUsage ? usageStatus : status;
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, int outFd, std::ostream& err)
+{
+    return Main("olv-plist", args, STDIN_FILENO, outFd, err);
+}
+
+int Main(const std::string& programName, const std::vector<std::string>& args, int inFd, int outFd,
+    std::ostream& err)
+{
+    const std::string name = programName.substr(programName.find_last_of('/') + 1);
+    if (name == "plutil" || IsPlutilCommandLine(args)) {
+        // plutil ends every failure, wrong usage included, with 1.
+        return WithOutput(
+            inFd, outFd, err, kFailed, [&args](Output& output) { return RunPlutil(args, output); });
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        return WithOutput(inFd, outFd, err, kWrongUsage, [](Output& output) {
+            output.out.Write(Usage());
+            return kSucceeded;
+        });
+    }
+    if (args.size() == 1 && (args[0] == "--version" || args[0] == "version")) {
+        return WithOutput(inFd, outFd, err, kWrongUsage, [](Output& output) {
+            output.out.WriteLine(VersionText());
+            return kSucceeded;
+        });
+    }
+    const Command* found = nullptr;
+    if (!args.empty()) {
+        for (const Command& command : Commands()) {
+            if (args[0] == command.name)
+                found = &command;
+        }
+    }
+    if (!found || args.size() - 1 < found->minArguments || args.size() - 1 > found->maxArguments) {
+        err << Usage();
+        return kWrongUsage;
+    }
+    return WithOutput(inFd, outFd, err, kWrongUsage, [found, &args](Output& output) {
+        return found->run(CommandArguments(args.begin() + 1, args.end()), output);
+    });
 }
 
 } // namespace olv::plisttool

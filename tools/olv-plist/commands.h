@@ -24,6 +24,8 @@ enum ExitStatus : int {
 struct Output {
     TextOutputStream& out;
     std::ostream& err;
+    int in; // standard input, read when a FILE is "-"
+    int outFd; // standard output, for what goes there as bytes
 };
 
 // The arguments after the command's name.
@@ -47,9 +49,17 @@ const std::vector<Command>& Commands();
 // The usage text: every command's synopsis and summary.
 std::string Usage();
 
+// "olv-plist VERSION".
+std::string VersionText();
+
 // Runs the command line `args` (without the program's name), writing standard output to `outFd`
 // and messages to `err`. Returns the exit status.
 int Run(const std::vector<std::string>& args, int outFd, std::ostream& err);
+
+// As Run, reading standard input from `inFd`. Started as "plutil", or with one of plutil's
+// options first, the command line is plutil's (plutil_options.h).
+int Main(const std::string& programName, const std::vector<std::string>& args, int inFd, int outFd,
+    std::ostream& err);
 
 // The commands themselves, one file per family.
 int CommandCat(const CommandArguments& args, Output& output);
@@ -62,5 +72,8 @@ int CommandRemove(const CommandArguments& args, Output& output);
 int CommandCopy(const CommandArguments& args, Output& output);
 int CommandMove(const CommandArguments& args, Output& output);
 int CommandRename(const CommandArguments& args, Output& output);
+int CommandLint(const CommandArguments& args, Output& output);
+int CommandConvert(const CommandArguments& args, Output& output);
+int CommandPrint(const CommandArguments& args, Output& output);
 
 } // namespace olv::plisttool

@@ -1,20 +1,38 @@
 #include "tools/olv-plist/document.h"
 
+#include "plist/binary_format.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
+#include "plist/xml_format.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/texts.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+#include <unistd.h>
 
 namespace olv::plisttool {
+
+std::string StandardInputName()
+{
+    return Localized(kStandardInput);
+}
 
 CommandDocument::CommandDocument() = default;
 
 CommandDocument::~CommandDocument() = default;
 
-bool CommandDocument::Open(const std::string& path, Use use, std::ostream& err)
+bool CommandDocument::Open(const std::string& path, Use use, Output& output)
 {
+    std::ostream& err = output.err;
+    if (path == "-") {
+        if (use == Use::Edit) {
+            err << Localized(kCannotEditStandardInput) << '\n';
+            return false;
+        }
+        return LoadStandardInput(output.in, err);
+    }
     if (use == Use::Edit)
         lock_ = std::make_unique<plistfile::EditLock>(path);
     document_ = std::make_unique<plist>(std::filesystem::path(path));
@@ -25,6 +43,53 @@ bool CommandDocument::Open(const std::string& path, Use use, std::ostream& err)
     if (use == Use::Edit && document_->incomplete() != plist::Incomplete::No) {
         err << plistmessage::Format(plistmessage::kNotSavedIncomplete, { document_->incompleteMessage() })
             << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool CommandDocument::LoadStandardInput(int fd, std::ostream& err)
+{
+    fromStandardInput_ = true;
+    document_ = std::make_unique<plist>();
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err << plistmessage::Format(
+                plistmessage::kCannotRead, { StandardInputName(), std::strerror(errno) })
+                << '\n';
+            return false;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    if (binaryformat::IsBinary(bytes)) {
+        // The same path a binary file takes: the tree from libplist, read by the XML reader.
+        plistDict root;
+        const binaryformat::ReadResult read = binaryformat::Read(bytes, root);
+        if (!read.read) {
+            err << plistmessage::Format(plistmessage::kCouldNotReadBinary, { StandardInputName(), read.why })
+                << '\n';
+            return false;
+        }
+        document_->LoadFromText(xmlformat::Write(root));
+        if (read.tooDeep) {
+            err << plistmessage::Format(kIncompleteWarning,
+                { plistmessage::Format(plistmessage::kTooDeepBinary,
+                    { StandardInputName(), std::to_string(plistDict::kMaxDepth) }) })
+                << '\n';
+            return false;
+        }
+    } else {
+        document_->LoadFromText(bytes);
+    }
+    if (document_->error()) {
+        err << StandardInputName() << ": " << document_->errorMessage() << '\n';
         return false;
     }
     return true;
@@ -42,11 +107,31 @@ bool CommandDocument::Save(std::ostream& err)
     return false;
 }
 
+std::string CommandDocument::IncompleteMessage() const
+{
+    if (!fromStandardInput_)
+        return document_->incompleteMessage();
+    const std::string name = StandardInputName();
+    const std::string line = std::to_string(document_->incompleteLine());
+    switch (document_->incomplete()) {
+    case plist::Incomplete::EndsEarly:
+        return plistmessage::Format(plistmessage::kEndsEarly, { name, line });
+    case plist::Incomplete::TooDeep:
+        return plistmessage::Format(
+            plistmessage::kTooDeep, { name, line, std::to_string(plistDict::kMaxDepth) });
+    case plist::Incomplete::ChangedWhileRead:
+        return plistmessage::Format(plistmessage::kChangedWhileRead, { name, line });
+    case plist::Incomplete::No:
+        break;
+    }
+    return {};
+}
+
 int CommandDocument::Finish(std::ostream& err) const
 {
     if (document_->incomplete() == plist::Incomplete::No)
         return kSucceeded;
-    err << plistmessage::Format(kIncompleteWarning, { document_->incompleteMessage() }) << '\n';
+    err << plistmessage::Format(kIncompleteWarning, { IncompleteMessage() }) << '\n';
     return kFailed;
 }
 

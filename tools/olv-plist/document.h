@@ -1,4 +1,4 @@
-// The document a command works on.
+// The document a command works on: a file, or standard input when the FILE is "-".
 #pragma once
 
 #include "plist/file_lock.h"
@@ -13,6 +13,8 @@ class plist;
 
 namespace olv::plisttool {
 
+struct Output;
+
 class CommandDocument {
 public:
     enum class Use { Read, Edit };
@@ -22,10 +24,11 @@ public:
     CommandDocument(const CommandDocument&) = delete;
     CommandDocument& operator=(const CommandDocument&) = delete;
 
-    // Loads `path`; false, after printing why, when the file is missing, cannot be read or holds
-    // no property list. To edit, the document's edit lock is taken first and held until this
-    // object goes, and a document that was not read whole is refused (it could not be saved).
-    bool Open(const std::string& path, Use use, std::ostream& err);
+    // Loads `path` ("-": all of standard input); false, after printing why, when the file is
+    // missing, cannot be read or holds no property list. To edit, the document's edit lock is
+    // taken first and held until this object goes, and a document that was not read whole is
+    // refused (it could not be saved); standard input cannot be edited.
+    bool Open(const std::string& path, Use use, Output& output);
 
     // Saves with the library; false, after printing why, when it could not.
     bool Save(std::ostream& err);
@@ -34,11 +37,21 @@ public:
     // gets a warning and fails, though what was read has been printed.
     int Finish(std::ostream& err) const;
 
+    // Why the document was not read whole, naming it; empty when it was.
+    std::string IncompleteMessage() const;
+
     plist& document() { return *document_; }
+    bool fromStandardInput() const { return fromStandardInput_; }
 
 private:
+    bool LoadStandardInput(int fd, std::ostream& err);
+
     std::unique_ptr<plistfile::EditLock> lock_;
     std::unique_ptr<plist> document_;
+    bool fromStandardInput_ = false;
 };
+
+// The name of standard input in messages.
+std::string StandardInputName();
 
 } // namespace olv::plisttool

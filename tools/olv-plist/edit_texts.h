@@ -24,7 +24,7 @@ inline constexpr LocalText kRenameSummary { "olv_plist", "kRenameSummary",
     "give an entry a new key and save FILE" };
 
 inline constexpr LocalText kEditNotes { "olv_plist", "kEditNotes",
-    "DEST is a KEY:KEY... path to a dict or array; the empty text names the top-level dict.\n"
+    "DEST is a KEY:KEY... path to a dict or array; the empty text names the top-level dict or array.\n"
     "find prints one line per match, PATH TAB TYPE TAB VALUE, with \\n, \\r, \\t and \\\\ in the value\n"
     "for its line breaks, tabs and backslashes." };
 

@@ -1,9 +1,16 @@
 #include "tools/olv-plist/json_writer.h"
 
+#include "plist/base64.h"
 #include "plist/plist_dict.h"
+#include "plist/plist_messages.h"
+#include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/utf8.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <regex>
 #include <vector>
 
 namespace olv::plisttool {
@@ -128,6 +135,153 @@ void WriteJson(const plistDict& node, TextOutputStream& out)
         }
     }
     out.Write(chunk);
+}
+
+namespace {
+
+bool IsUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string Trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The entry's value as JSON (numbers, booleans, strings) or as raw text; false with `why`.
+bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std::string& why)
+{
+    const std::string& value = entry.value();
+    switch (entry.kind()) {
+    case plistDict::Kind::Boolean:
+        out += value == "true" ? "true" : "false";
+        return true;
+    case plistDict::Kind::Integer: {
+        static const std::regex kDecimal("([-+]?)0*([0-9]+)");
+        static const std::regex kHex("([-+]?)0[xX]([0-9a-fA-F]+)");
+        const std::string text = Trim(value);
+        std::smatch parts;
+        if (std::regex_match(text, parts, kDecimal)) {
+            if (parts[1] == "-" && parts[2] != "0")
+                out += '-';
+            out += parts[2].str();
+            return true;
+        }
+        if (std::regex_match(text, parts, kHex) && parts[2].length() <= 16) {
+            const unsigned long long magnitude = std::strtoull(parts[2].str().c_str(), nullptr, 16);
+            if (parts[1] == "-" && magnitude != 0)
+                out += '-';
+            out += std::to_string(magnitude);
+            return true;
+        }
+        break;
+    }
+    case plistDict::Kind::Real: {
+        static const std::regex kJsonNumber("-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][-+]?[0-9]+)?");
+        const std::string text = Trim(value);
+        char* end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(number))
+            break;
+        out += std::regex_match(text, kJsonNumber) ? text : plistnumber::DoubleText(number);
+        return true;
+    }
+    case plistDict::Kind::Date:
+        if (const auto date = PlistDate::FromText(Trim(value))) {
+            const std::string text = date->PlistDateTime();
+            out += json ? JsonString(text) : text;
+            return true;
+        }
+        break;
+    case plistDict::Kind::Data:
+        if (const auto bytes = base64::DecodeExactly(value)) {
+            const std::string text = base64::Encode(*bytes);
+            out += json ? JsonString(text) : text;
+            return true;
+        }
+        break;
+    default:
+        if (json && !IsUtf8(value))
+            break;
+        out += json ? JsonString(value) : value;
+        return true;
+    }
+    why = plistmessage::Format(kNoJsonForm, { entry.key(), std::string(entry.type()), value });
+    return false;
+}
+
+void NewLine(bool pretty, int depth, std::string& out)
+{
+    if (!pretty)
+        return;
+    out += '\n';
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+}
+
+bool PlainNode(const plistDict& node, bool pretty, int depth, std::string& out, std::string& why);
+
+bool PlainValue(const plistDict::Entry& entry, bool pretty, int depth, std::string& out, std::string& why)
+{
+    if (entry.isContainer())
+        return PlainNode(*entry.child(), pretty, depth, out, why);
+    return ScalarText(entry, true, out, why);
+}
+
+// Nesting is bounded by the reader's depth limit, so the walk may recurse.
+bool PlainNode(const plistDict& node, bool pretty, int depth, std::string& out, std::string& why)
+{
+    const bool array = node.isArray();
+    out += array ? '[' : '{';
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const plistDict::Entry& entry = node.EntryAt(i);
+        if (i > 0)
+            out += ',';
+        NewLine(pretty, depth + 1, out);
+        if (!array) {
+            if (!IsUtf8(entry.key())) {
+                why = plistmessage::Format(kNoJsonKey, { entry.key() });
+                return false;
+            }
+            out += JsonString(entry.key());
+            out += pretty ? " : " : ":";
+        }
+        if (!PlainValue(entry, pretty, depth + 1, out, why))
+            return false;
+    }
+    if (node.count() > 0)
+        NewLine(pretty, depth, out);
+    out += array ? ']' : '}';
+    return true;
+}
+
+} // namespace
+
+bool WritePlainJson(const plistDict& node, bool pretty, std::string& out, std::string& why)
+{
+    out.clear();
+    return PlainNode(node, pretty, 0, out, why);
+}
+
+bool WritePlainJsonValue(const plistDict::Entry& entry, bool pretty, std::string& out, std::string& why)
+{
+    out.clear();
+    return PlainValue(entry, pretty, 0, out, why);
+}
+
+bool RawText(const plistDict::Entry& entry, std::string& out, std::string& why)
+{
+    out.clear();
+    return ScalarText(entry, false, out, why);
 }
 
 } // namespace olv::plisttool

@@ -9,7 +9,8 @@
 int main(int argc, char** argv)
 {
     try {
-        return olv::plisttool::Run({ argv + 1, argv + argc }, STDOUT_FILENO, std::cerr);
+        return olv::plisttool::Main(argv[0] ? argv[0] : "olv-plist", { argv + 1, argv + argc }, STDIN_FILENO,
+            STDOUT_FILENO, std::cerr);
     } catch (const std::bad_alloc&) {
         // Even the arguments did not fit: no command has run.
         std::fputs("out of memory\n", stderr);

@@ -6,7 +6,10 @@
 namespace olv::plisttool {
 
 inline constexpr LocalText kUsageHeader { "olv_plist", "kUsageHeader",
-    "usage: olv-plist COMMAND FILE [ARGUMENT ...]" };
+    "usage: olv-plist COMMAND FILE [ARGUMENT ...]\n"
+    "       olv-plist --help | --version\n"
+    "       olv-plist -lint|-p|-convert|-extract|-replace|-insert|-remove ...   (plutil's options; -help "
+    "lists them)" };
 inline constexpr LocalText kUsageNotes { "olv_plist", "kUsageNotes",
     "KEY:KEY... names an entry inside nested dicts and arrays (array elements by number); write \\: for a\n"
     "colon and \\\\ for a backslash inside a key. TYPE is string, integer, real, boolean, date or data.\n"
@@ -15,6 +18,15 @@ inline constexpr LocalText kUsageNotes { "olv_plist", "kUsageNotes",
     "so that edits made at the same time follow one another and none is lost; reading commands take none.\n"
     "A FILE that was not read whole (cut short, nested too deeply, changed while it was read) is printed as\n"
     "far as it was read, with a warning, and never saved.\n"
+    "FILE may be - for standard input; cat, print, json and convert then write to standard output.\n"
+    "convert writes FILE in FORMAT (xml1, binary1 or json) to OUT (- for standard output), or over FILE\n"
+    "itself without -o. json is the plain mapping: dicts as objects, arrays as arrays, dates as ISO 8601\n"
+    "strings, data as Base64; a text that is not UTF-8 (and so two keys that differ only there) is\n"
+    "refused rather than changed, as are reals that are not finite.\n"
+    "lint prints FILE: OK for each well-formed file, and names each other one with the line of its\n"
+    "first fault on standard error.\n"
+    "Started under the name plutil, or with one of plutil's options first, olv-plist takes plutil's\n"
+    "command line, with plutil's exit status (1 for every failure).\n"
     "Exit status: 0 done, 1 the file or the command failed (nothing is written), 2 wrong usage." };
 
 inline constexpr LocalText kCatSynopsis { "olv_plist", "kCatSynopsis", "FILE" };
@@ -26,6 +38,96 @@ inline constexpr LocalText kGetSynopsis { "olv_plist", "kGetSynopsis", "FILE KEY
 inline constexpr LocalText kGetSummary { "olv_plist", "kGetSummary", "print one value" };
 inline constexpr LocalText kSetSynopsis { "olv_plist", "kSetSynopsis", "FILE KEY[:KEY...] TYPE VALUE" };
 inline constexpr LocalText kSetSummary { "olv_plist", "kSetSummary", "store one value and save FILE" };
+
+inline constexpr LocalText kLintSynopsis { "olv_plist", "kLintSynopsis", "FILE..." };
+inline constexpr LocalText kLintSummary { "olv_plist", "kLintSummary",
+    "check that each FILE is a well-formed property list" };
+inline constexpr LocalText kConvertSynopsis { "olv_plist", "kConvertSynopsis", "FILE FORMAT [-o OUT]" };
+inline constexpr LocalText kConvertSummary { "olv_plist", "kConvertSummary",
+    "write FILE as xml1, binary1 or json" };
+inline constexpr LocalText kPrintSynopsis { "olv_plist", "kPrintSynopsis", "FILE" };
+inline constexpr LocalText kPrintSummary { "olv_plist", "kPrintSummary",
+    "print FILE as an indented, readable view" };
+
+inline constexpr LocalText kVersion { "olv_plist", "kVersion", "olv-plist %1" };
+inline constexpr LocalText kStandardInput { "olv_plist", "kStandardInput", "<stdin>" };
+inline constexpr LocalText kCannotEditStandardInput { "olv_plist", "kCannotEditStandardInput",
+    "Standard input cannot be edited: name a file" };
+inline constexpr LocalText kCouldNotWrite { "olv_plist", "kCouldNotWrite", "Could not write %1: %2" };
+inline constexpr LocalText kCouldNotConvert { "olv_plist", "kCouldNotConvert", "Could not convert %1: %2" };
+inline constexpr LocalText kNotConvertedIncomplete { "olv_plist", "kNotConvertedIncomplete",
+    "Not converted, as the result would lack what was not read: %1" };
+inline constexpr LocalText kUnknownFormat { "olv_plist", "kUnknownFormat",
+    "Unknown format %1: use xml1, binary1 or json (or raw, to extract a value)" };
+inline constexpr LocalText kRawNeedsScalar { "olv_plist", "kRawNeedsScalar",
+    "raw is for a single value, not a dict or an array" };
+inline constexpr LocalText kBinaryNeedsContainer { "olv_plist", "kBinaryNeedsContainer",
+    "a binary property list written here holds a dict or an array" };
+inline constexpr LocalText kNoJsonForm { "olv_plist", "kNoJsonForm",
+    "the value of %1 (%2 %3) has no exact JSON form" };
+inline constexpr LocalText kNoJsonKey { "olv_plist", "kNoJsonKey",
+    "the key %1 is not UTF-8, which JSON cannot carry" };
+
+inline constexpr LocalText kLintFaultAtLine { "olv_plist", "kLintFaultAtLine", "%1: line %2: %3" };
+inline constexpr LocalText kLintEndsEarly { "olv_plist", "kLintEndsEarly",
+    "the text ends inside an element that is never closed" };
+inline constexpr LocalText kLintNoValue { "olv_plist", "kLintNoValue",
+    "no property list: the text holds no value" };
+inline constexpr LocalText kLintStrayText { "olv_plist", "kLintStrayText", "text outside any value" };
+inline constexpr LocalText kLintSecondValue { "olv_plist", "kLintSecondValue",
+    "a second value after the top-level one" };
+inline constexpr LocalText kLintKeyOutsideDict { "olv_plist", "kLintKeyOutsideDict", "a key outside a dict" };
+inline constexpr LocalText kLintKeyWithoutValue { "olv_plist", "kLintKeyWithoutValue",
+    "a key without a value" };
+inline constexpr LocalText kLintValueWithoutKey { "olv_plist", "kLintValueWithoutKey",
+    "a <%1> in a dict without a key before it" };
+inline constexpr LocalText kLintTooDeep { "olv_plist", "kLintTooDeep",
+    "containers nested deeper than %1 levels" };
+inline constexpr LocalText kLintUnknownElement { "olv_plist", "kLintUnknownElement",
+    "<%1> is no element of a property list" };
+inline constexpr LocalText kLintBadReference { "olv_plist", "kLintBadReference",
+    "an & that starts no character reference" };
+inline constexpr LocalText kLintTagInside { "olv_plist", "kLintTagInside", "a tag inside <%1>" };
+inline constexpr LocalText kLintUnexpectedEnd { "olv_plist", "kLintUnexpectedEnd",
+    "</%1> closes no element that is open" };
+inline constexpr LocalText kLintBadInteger { "olv_plist", "kLintBadInteger",
+    "<integer> holds %1, not a whole number" };
+inline constexpr LocalText kLintBadReal { "olv_plist", "kLintBadReal", "<real> holds %1, not a number" };
+inline constexpr LocalText kLintBadDate { "olv_plist", "kLintBadDate",
+    "<date> holds %1, not a date of the form YYYY-MM-DDTHH:MM:SSZ" };
+inline constexpr LocalText kLintBadData { "olv_plist", "kLintBadData", "<data> holds %1, not Base64 text" };
+inline constexpr LocalText kLintNotEmpty { "olv_plist", "kLintNotEmpty",
+    "<%1> holds text; it must be empty" };
+
+inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
+    "usage: plutil COMMAND [OPTIONS] FILE...   (olv-plist, taking plutil's command line)\n"
+    "  -lint [-s] FILE...                         check each FILE; prints FILE: OK unless -s\n"
+    "  -p FILE                                    print FILE as an indented, readable view\n"
+    "  -convert FORMAT [-r] [-o OUT|-e EXT] FILE...\n"
+    "                                             FORMAT is xml1, binary1 or json; over FILE without -o\n"
+    "                                             or -e (EXT: beside FILE, under that extension)\n"
+    "  -extract KEYPATH FORMAT [-r] [-n] [-o OUT] FILE\n"
+    "                                             the value at KEYPATH; FORMAT may also be raw\n"
+    "  -replace KEYPATH -TYPE VALUE FILE          store VALUE at KEYPATH\n"
+    "  -insert KEYPATH -TYPE VALUE [-append] FILE add VALUE; -append adds it to the array at KEYPATH\n"
+    "  -remove KEYPATH FILE                       remove the value at KEYPATH\n"
+    "  -help                                      this text\n"
+    "-o - writes to standard output; FILE - reads standard input. -r indents JSON. -n: a raw value\n"
+    "without a line end. KEYPATH is keys joined by . (array elements by number; \\. for a dot in a key).\n"
+    "TYPE is bool, integer, float, string, date, data, dictionary or array (the last two: empty, no VALUE).\n"
+    "Exit status: 0 done, 1 failed (nothing is written)." };
+inline constexpr LocalText kPlutilMissingValue { "olv_plist", "kPlutilMissingValue", "%1 needs a value" };
+inline constexpr LocalText kPlutilUnknownOption { "olv_plist", "kPlutilUnknownOption", "Unknown option %1" };
+inline constexpr LocalText kPlutilMissingArgument { "olv_plist", "kPlutilMissingArgument",
+    "%1 lacks its arguments" };
+inline constexpr LocalText kPlutilNoFiles { "olv_plist", "kPlutilNoFiles", "%1 needs at least one file" };
+inline constexpr LocalText kPlutilOneFile { "olv_plist", "kPlutilOneFile", "%1 takes one file" };
+inline constexpr LocalText kPlutilMissingType { "olv_plist", "kPlutilMissingType",
+    "%1 needs a value with its type, as in -string TEXT" };
+inline constexpr LocalText kNoValueAtPath { "olv_plist", "kNoValueAtPath", "No value at that key path: %1" };
+inline constexpr LocalText kNotAnArrayAtPath { "olv_plist", "kNotAnArrayAtPath",
+    "No array at the key path %1 to append to" };
+inline constexpr LocalText kKeyExists { "olv_plist", "kKeyExists", "Key %1 already exists" };
 
 inline constexpr LocalText kCouldNotWriteOutput { "olv_plist", "kCouldNotWriteOutput",
     "Could not write to standard output" };

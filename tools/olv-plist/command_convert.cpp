@@ -1,0 +1,155 @@
+// The commands that check and convert documents: lint, convert, print.
+#include "plist/file_lock.h"
+#include "plist/file_read.h"
+#include "plist/file_replace.h"
+#include "plist/plist.h"
+#include "plist/plist_messages.h"
+#include "plist/text_output_stream.h"
+#include "tools/olv-plist/commands.h"
+#include "tools/olv-plist/convert.h"
+#include "tools/olv-plist/document.h"
+#include "tools/olv-plist/lint.h"
+#include "tools/olv-plist/print_format.h"
+#include "tools/olv-plist/texts.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <unistd.h>
+
+namespace olv::plisttool {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return a == b || fs::equivalent(a, b, ec);
+}
+
+bool ReadAll(const std::string& file, Output& output, std::string& bytes, std::string& why)
+{
+    if (file != "-") {
+        const plistfile::WholeFile read = plistfile::ReadWholeFile(file, bytes);
+        why = read.why;
+        return read.read;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(output.in, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            return false;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+} // namespace
+
+bool WriteResult(const std::string& target, const std::string& bytes, bool locked, Output& output)
+{
+    if (target == "-") {
+        output.out.Write(bytes);
+        return true;
+    }
+    std::unique_ptr<plistfile::EditLock> lock;
+    if (!locked)
+        lock = std::make_unique<plistfile::EditLock>(target);
+    std::string why;
+    if (plistfile::ReplaceWithBytes(target, bytes, &why))
+        return true;
+    output.err << plistmessage::Format(kCouldNotWrite, { target, why }) << '\n';
+    return false;
+}
+
+int ConvertDocument(
+    const std::string& file, Format format, bool pretty, const std::string* outPath, Output& output)
+{
+    const std::string target = outPath ? *outPath : file;
+    const bool inPlace = target != "-" && file != "-" && SameFile(file, target);
+    CommandDocument opened;
+    if (!opened.Open(file, inPlace ? CommandDocument::Use::Edit : CommandDocument::Use::Read, output))
+        return kFailed;
+    if (opened.document().incomplete() != plist::Incomplete::No) {
+        // The converted file would pass what was read for the whole document.
+        output.err << plistmessage::Format(kNotConvertedIncomplete, { opened.IncompleteMessage() }) << '\n';
+        return kFailed;
+    }
+    std::string bytes;
+    std::string why;
+    if (!EncodeTree(opened.document().root(), format, pretty, bytes, why)) {
+        output.err << plistmessage::Format(
+            kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })
+                   << '\n';
+        return kFailed;
+    }
+    return WriteResult(target, bytes, inPlace, output) ? kSucceeded : kFailed;
+}
+
+int LintFiles(const CommandArguments& files, bool silent, Output& output)
+{
+    int status = kSucceeded;
+    for (const std::string& file : files) {
+        const std::string name = file == "-" ? StandardInputName() : file;
+        std::string bytes;
+        std::string why;
+        if (!ReadAll(file, output, bytes, why)) {
+            output.err << name << ": " << why << '\n';
+            status = kFailed;
+            continue;
+        }
+        const LintResult result = Lint(bytes);
+        if (result.ok) {
+            if (!silent)
+                output.out.WriteLine(name + ": OK");
+            continue;
+        }
+        status = kFailed;
+        if (result.line > 0)
+            output.err << plistmessage::Format(
+                kLintFaultAtLine, { name, std::to_string(result.line), result.why })
+                       << '\n';
+        else
+            output.err << name << ": " << result.why << '\n';
+    }
+    return status;
+}
+
+int PrintDocument(const std::string& file, Output& output)
+{
+    CommandDocument opened;
+    if (!opened.Open(file, CommandDocument::Use::Read, output))
+        return kFailed;
+    output.out.Write(PrintText(opened.document().root()));
+    return opened.Finish(output.err);
+}
+
+int CommandLint(const CommandArguments& args, Output& output)
+{
+    return LintFiles(args, false, output);
+}
+
+int CommandConvert(const CommandArguments& args, Output& output)
+{
+    Format format = Format::Xml;
+    if (!ParseFormat(args[1], false, format)) {
+        output.err << plistmessage::Format(kUnknownFormat, { args[1] }) << '\n';
+        return kWrongUsage;
+    }
+    if (args.size() == 3 || (args.size() == 4 && args[2] != "-o"))
+        return kWrongUsage;
+    return ConvertDocument(args[0], format, true, args.size() == 4 ? &args[3] : nullptr, output);
+}
+
+int CommandPrint(const CommandArguments& args, Output& output)
+{
+    return PrintDocument(args[0], output);
+}
+
+} // namespace olv::plisttool

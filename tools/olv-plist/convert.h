@@ -1,0 +1,29 @@
+// What olv-plist's own commands and plutil's options share: checking, converting, printing and
+// writing a result.
+#pragma once
+
+#include "tools/olv-plist/commands.h"
+#include "tools/olv-plist/formats.h"
+
+#include <string>
+
+namespace olv::plisttool {
+
+// Writes `bytes` to `target` ("-": standard output) whole or not at all, as the library saves;
+// the target's edit lock is taken unless the caller holds it. False after saying why.
+bool WriteResult(const std::string& target, const std::string& bytes, bool locked, Output& output);
+
+// Converts `file` ("-": standard input) to `format`, written to `outPath` or, without one, over
+// `file` itself (standard input: to standard output). A document that was not read whole is not
+// converted.
+int ConvertDocument(
+    const std::string& file, Format format, bool pretty, const std::string* outPath, Output& output);
+
+// "FILE: OK" on standard output for each well-formed file (unless `silent`); each other file on
+// standard error with the line of its first fault. kFailed when any file was not well-formed.
+int LintFiles(const CommandArguments& files, bool silent, Output& output);
+
+// The readable view of `file`.
+int PrintDocument(const std::string& file, Output& output);
+
+} // namespace olv::plisttool

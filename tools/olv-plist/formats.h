@@ -1,0 +1,27 @@
+// The forms convert and extract write: XML and binary property lists, plain JSON, and a scalar's
+// bare value text.
+#pragma once
+
+#include <string>
+
+namespace olv {
+class plistDict;
+}
+
+namespace olv::plisttool {
+
+enum class Format { Xml, Binary, Json, Raw };
+
+// "xml1", "binary1", "json", and with `raw` also "raw"; false for any other name.
+bool ParseFormat(const std::string& name, bool raw, Format& format);
+
+// The document under `root` (a dict or an array) in `format` (not Raw). False with `why` when it
+// has no such form. `pretty` indents JSON.
+bool EncodeTree(const plistDict& root, Format format, bool pretty, std::string& bytes, std::string& why);
+
+// One entry of `node` on its own: a container as a document, a scalar as a document of that one
+// value (XML, JSON) or its bare text (Raw: dates in ISO 8601, data in Base64).
+bool EncodeEntry(const plistDict& node, int32_t position, Format format, bool pretty, std::string& bytes,
+    std::string& why);
+
+} // namespace olv::plisttool

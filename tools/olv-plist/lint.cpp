@@ -1,0 +1,247 @@
+#include "tools/olv-plist/lint.h"
+
+#include "base/local_text.h"
+#include "plist/base64.h"
+#include "plist/binary_format.h"
+#include "plist/plist_dict.h"
+#include "plist/plist_messages.h"
+#include "plist/plist_tokenizer.h"
+#include "plist/plist_values.h"
+#include "tools/olv-plist/texts.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+#include <vector>
+
+namespace olv::plisttool {
+namespace {
+
+using Token = PlistTokenizer::Token;
+using Kind = PlistTokenizer::Kind;
+
+bool IsBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Every "&" starts a reference XML knows.
+bool ReferencesValid(std::string_view text)
+{
+    static const std::regex kReference("&(lt|gt|amp|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);");
+    for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        const size_t end = text.find(';', at);
+        if (end == std::string_view::npos || end - at > 12
+            || !std::regex_match(text.begin() + at, text.begin() + end + 1, kReference))
+            return false;
+    }
+    return true;
+}
+
+// The content is a valid text of the scalar type `name`; false with `why` otherwise.
+bool ScalarValid(std::string_view name, const std::string& content, std::string& why)
+{
+    static const std::regex kInteger("[ \t\r\n]*[-+]?([0-9]+|0[xX][0-9a-fA-F]+)[ \t\r\n]*");
+    static const std::regex kDate(
+        "[ \t\r\n]*-?[0-9]{4,}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]+)?Z[ \t\r\n]*");
+    if (name == "integer" && !std::regex_match(content, kInteger))
+        why = plistmessage::Format(kLintBadInteger, { content });
+    else if (name == "real") {
+        char* end = nullptr;
+        errno = 0;
+        std::strtod(content.c_str(), &end);
+        if (content.empty() || !IsBlank(std::string_view(end)))
+            why = plistmessage::Format(kLintBadReal, { content });
+    } else if (name == "date" && !std::regex_match(content, kDate))
+        why = plistmessage::Format(kLintBadDate, { content });
+    else if (name == "data" && !base64::DecodeExactly(content))
+        why = plistmessage::Format(kLintBadData, { content });
+    else if ((name == "true" || name == "false") && !IsBlank(content))
+        why = plistmessage::Format(kLintNotEmpty, { std::string(name) });
+    return why.empty();
+}
+
+bool IsScalar(std::string_view name)
+{
+    for (const char* type : { "string", "integer", "real", "date", "data", "true", "false" }) {
+        if (name == type)
+            return true;
+    }
+    return false;
+}
+
+class XmlLint {
+public:
+    explicit XmlLint(std::string_view text)
+        : text_(text)
+        , tokens_(text)
+    {
+    }
+
+    LintResult Run()
+    {
+        for (;;) {
+            const Token token = tokens_.Next();
+            if (token.kind == Kind::End)
+                return AtEnd();
+            if (!Step(token))
+                return result_;
+        }
+    }
+
+private:
+    struct Frame {
+        bool dict;
+        bool haveKey;
+    };
+
+    bool Fault(size_t offset, std::string why)
+    {
+        result_.ok = false;
+        result_.line = PlistTokenizer::LineAt(text_, offset);
+        result_.why = std::move(why);
+        return false;
+    }
+
+    LintResult AtEnd()
+    {
+        if (!stack_.empty() || (inPlist_ && !plistClosed_))
+            Fault(text_.size(), Localized(kLintEndsEarly));
+        else if (!haveTop_)
+            Fault(text_.size(), Localized(kLintNoValue));
+        return result_;
+    }
+
+    bool Step(const Token& token)
+    {
+        if (token.kind == Kind::Text) {
+            if (!IsBlank(token.text))
+                return Fault(token.offset, Localized(kLintStrayText));
+            return true;
+        }
+        if (token.kind == Kind::CData)
+            return Fault(token.offset, Localized(kLintStrayText));
+        if (token.kind == Kind::EndTag)
+            return EndTag(token);
+
+        const std::string name(token.name);
+        if (stack_.empty() && !haveTop_ && !inPlist_ && name == "plist" && token.kind == Kind::StartTag) {
+            inPlist_ = true;
+            return true;
+        }
+        if (stack_.empty() && (haveTop_ || plistClosed_))
+            return Fault(token.offset, Localized(kLintSecondValue));
+        Frame* frame = stack_.empty() ? nullptr : &stack_.back();
+        if (name == "key") {
+            if (!frame || !frame->dict)
+                return Fault(token.offset, Localized(kLintKeyOutsideDict));
+            if (frame->haveKey)
+                return Fault(token.offset, Localized(kLintKeyWithoutValue));
+            std::string content;
+            if (token.kind == Kind::StartTag && !Content(token, content))
+                return false;
+            frame->haveKey = true;
+            return true;
+        }
+        if (frame && frame->dict && !frame->haveKey)
+            return Fault(token.offset, plistmessage::Format(kLintValueWithoutKey, { name }));
+        if (name == "dict" || name == "array") {
+            if (token.kind == Kind::StartTag) {
+                if (stack_.size() >= static_cast<size_t>(plistDict::kMaxDepth))
+                    return Fault(token.offset,
+                        plistmessage::Format(kLintTooDeep, { std::to_string(plistDict::kMaxDepth) }));
+                stack_.push_back({ name == "dict", false });
+                return true;
+            }
+            return ValueDone();
+        }
+        if (!IsScalar(name))
+            return Fault(token.offset, plistmessage::Format(kLintUnknownElement, { name }));
+        std::string content;
+        if (token.kind == Kind::StartTag && !Content(token, content))
+            return false;
+        std::string why;
+        if (!ScalarValid(name, content, why))
+            return Fault(token.offset, why);
+        return ValueDone();
+    }
+
+    // The character data of the element `start` opened, up to its end tag.
+    bool Content(const Token& start, std::string& content)
+    {
+        for (;;) {
+            const Token token = tokens_.Next();
+            if (token.kind == Kind::End)
+                return Fault(text_.size(), Localized(kLintEndsEarly));
+            if (token.kind == Kind::Text) {
+                if (!ReferencesValid(token.text))
+                    return Fault(token.offset, Localized(kLintBadReference));
+                PlistTokenizer::AppendDecoded(token.text, content);
+            } else if (token.kind == Kind::CData) {
+                PlistTokenizer::AppendLiteral(token.text, content);
+            } else if (token.kind == Kind::EndTag && token.name == start.name) {
+                return true;
+            } else {
+                return Fault(token.offset, plistmessage::Format(kLintTagInside, { std::string(start.name) }));
+            }
+        }
+    }
+
+    bool EndTag(const Token& token)
+    {
+        const std::string name(token.name);
+        if (!stack_.empty()) {
+            const Frame frame = stack_.back();
+            if (name != (frame.dict ? "dict" : "array"))
+                return Fault(token.offset, plistmessage::Format(kLintUnexpectedEnd, { name }));
+            if (frame.haveKey)
+                return Fault(token.offset, Localized(kLintKeyWithoutValue));
+            stack_.pop_back();
+            return ValueDone();
+        }
+        if (inPlist_ && !plistClosed_ && name == "plist" && haveTop_) {
+            plistClosed_ = true;
+            return true;
+        }
+        return Fault(token.offset, plistmessage::Format(kLintUnexpectedEnd, { name }));
+    }
+
+    bool ValueDone()
+    {
+        if (stack_.empty())
+            haveTop_ = true;
+        else
+            stack_.back().haveKey = false;
+        return true;
+    }
+
+    std::string_view text_;
+    PlistTokenizer tokens_;
+    std::vector<Frame> stack_;
+    LintResult result_;
+    bool inPlist_ = false;
+    bool plistClosed_ = false;
+    bool haveTop_ = false;
+};
+
+} // namespace
+
+LintResult Lint(std::string_view bytes)
+{
+    if (binaryformat::IsBinary(bytes)) {
+        plistDict root;
+        const binaryformat::ReadResult read = binaryformat::Read(bytes, root);
+        LintResult result;
+        if (!read.read) {
+            result.ok = false;
+            result.why = read.why;
+        } else if (read.tooDeep) {
+            result.ok = false;
+            result.why = plistmessage::Format(kLintTooDeep, { std::to_string(plistDict::kMaxDepth) });
+        }
+        return result;
+    }
+    return XmlLint(bytes).Run();
+}
+
+} // namespace olv::plisttool

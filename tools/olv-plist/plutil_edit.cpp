@@ -1,0 +1,282 @@
+#include "tools/olv-plist/plutil_edit.h"
+
+#include "plist/base64.h"
+#include "plist/plist.h"
+#include "plist/plist_messages.h"
+#include "plist/plist_values.h"
+#include "tools/olv-plist/convert.h"
+#include "tools/olv-plist/document.h"
+#include "tools/olv-plist/texts.h"
+#include "tools/olv-plist/xml_text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <regex>
+
+namespace olv::plisttool {
+namespace {
+
+std::vector<std::string> SplitDotted(const std::string& path)
+{
+    std::vector<std::string> keys(1);
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\' && i + 1 < path.size())
+            keys.back() += path[++i];
+        else if (path[i] == '.')
+            keys.emplace_back();
+        else
+            keys.back() += path[i];
+    }
+    return keys;
+}
+
+// The position of `key` in `node`: a dict's entry spelt exactly so, an array's element by its
+// number; -1 when there is none.
+int32_t PositionIn(const plistDict& node, const std::string& key)
+{
+    if (node.isArray()) {
+        static const std::regex kNumber("0|[1-9][0-9]{0,8}");
+        if (!std::regex_match(key, kNumber))
+            return -1;
+        const long position = std::strtol(key.c_str(), nullptr, 10);
+        return position < node.count() ? static_cast<int32_t>(position) : -1;
+    }
+    const plistDict::Entry* entry = node.Find(key);
+    if (!entry || entry->key() != key)
+        return -1;
+    for (int32_t i = 0; i < node.count(); ++i) {
+        if (&node.EntryAt(i) == entry)
+            return i;
+    }
+    return -1;
+}
+
+// The node that holds the last key of `keys`; nil after saying why.
+plistDict* Parent(plistDict& root, const std::vector<std::string>& keys, Output& output)
+{
+    plistDict* node = &root;
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        const int32_t at = PositionIn(*node, keys[i]);
+        const plistDict::Entry* entry = at < 0 ? nullptr : &node->EntryAt(at);
+        if (!entry || !entry->isContainer()) {
+            output.err << plistmessage::Format(kNoValueAtPath, { keys[i] }) << '\n';
+            return nullptr;
+        }
+        node = entry->child();
+    }
+    return node;
+}
+
+struct NewValue {
+    bool container = false;
+    bool isArray = false;
+    std::string type;
+    std::string text;
+};
+
+bool ParseNewValue(const std::string& option, const std::string& text, NewValue& value, std::string& why)
+{
+    value.text = text;
+    if (option == "string") {
+        value.type = "string";
+        if (const std::string bad = NotXmlText(text); !bad.empty())
+            why = plistmessage::Format(kNotXmlValue, { bad });
+    } else if (option == "bool") {
+        value.type = "boolean";
+        static const std::regex kTrue("yes|true|1", std::regex::icase);
+        static const std::regex kFalse("no|false|0", std::regex::icase);
+        if (std::regex_match(text, kTrue))
+            value.text = "true";
+        else if (std::regex_match(text, kFalse))
+            value.text = "false";
+        else
+            why = plistmessage::Format(kNotABoolean, { text });
+    } else if (option == "integer") {
+        value.type = "integer";
+        static const std::regex kInteger("([-+]?)0*([0-9]+)");
+        std::smatch parts;
+        const bool negative = std::regex_match(text, parts, kInteger) && parts[1] == "-" && parts[2] != "0";
+        const std::string digits = parts.empty() ? std::string() : parts[2].str();
+        // From -2^63 to 2^64-1, the integers property lists hold.
+        const std::string limit = negative ? "9223372036854775808" : "18446744073709551615";
+        if (parts.empty() || digits.size() > limit.size()
+            || (digits.size() == limit.size() && digits > limit))
+            why = plistmessage::Format(kNotAnInteger, { text });
+        else
+            value.text = (negative ? "-" : "") + digits;
+    } else if (option == "float") {
+        value.type = "real";
+        char* end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(number))
+            why = plistmessage::Format(kNotAReal, { text });
+        else
+            value.text = plistnumber::DoubleText(number);
+    } else if (option == "date") {
+        value.type = "date";
+        if (const auto date = PlistDate::FromText(text))
+            value.text = date->PlistDateTime();
+        else
+            why = plistmessage::Format(kNotADate, { text });
+    } else if (option == "data") {
+        value.type = "data";
+        if (const auto bytes = base64::DecodeExactly(text))
+            value.text = base64::Encode(*bytes);
+        else
+            why = plistmessage::Format(kNotBase64, { text });
+    } else if (option == "dictionary" || option == "array") {
+        value.container = true;
+        value.isArray = option == "array";
+    }
+    return why.empty();
+}
+
+void Store(plistDict& node, const std::string& key, const NewValue& value)
+{
+    if (value.container)
+        node.LoadContainer(key, value.isArray);
+    else
+        node.LoadScalar(key, value.type, value.text);
+}
+
+// Appends the value to the array, then moves the elements from `position` on behind it.
+void InsertInArray(plistDict& array, int32_t position, const NewValue& value)
+{
+    const int32_t count = array.count();
+    Store(array, {}, value);
+    for (int32_t moved = position; moved < count; ++moved)
+        array.Move(std::to_string(position), &array, true, {});
+}
+
+} // namespace
+
+bool IsPlutilValueType(const std::string& option)
+{
+    for (const char* type :
+        { "-bool", "-integer", "-float", "-string", "-date", "-data", "-dictionary", "-array" }) {
+        if (option == type)
+            return true;
+    }
+    return false;
+}
+
+int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
+    bool newLine, const std::string* outPath, Output& output)
+{
+    const std::string target = outPath ? *outPath : file;
+    const bool inPlace = target != "-" && file != "-" && (!outPath || *outPath == file);
+    CommandDocument opened;
+    if (!opened.Open(file, inPlace ? CommandDocument::Use::Edit : CommandDocument::Use::Read, output))
+        return kFailed;
+    if (opened.document().incomplete() != plist::Incomplete::No) {
+        output.err << plistmessage::Format(kNotConvertedIncomplete, { opened.IncompleteMessage() }) << '\n';
+        return kFailed;
+    }
+    const std::vector<std::string> keys = SplitDotted(keyPath);
+    plistDict* node = Parent(opened.document().root(), keys, output);
+    if (!node)
+        return kFailed;
+    const int32_t at = PositionIn(*node, keys.back());
+    if (at < 0) {
+        output.err << plistmessage::Format(kNoValueAtPath, { keys.back() }) << '\n';
+        return kFailed;
+    }
+    std::string bytes;
+    std::string why;
+    if (!EncodeEntry(*node, at, format, pretty, bytes, why)) {
+        output.err << plistmessage::Format(kCouldNotConvert, { keyPath, why }) << '\n';
+        return kFailed;
+    }
+    if (format == Format::Raw && !newLine && !bytes.empty())
+        bytes.pop_back();
+    return WriteResult(target, bytes, inPlace, output) ? kSucceeded : kFailed;
+}
+
+int RemoveValue(const std::string& file, const std::string& keyPath, Output& output)
+{
+    CommandDocument opened;
+    if (!opened.Open(file, CommandDocument::Use::Edit, output))
+        return kFailed;
+    const std::vector<std::string> keys = SplitDotted(keyPath);
+    plistDict* node = Parent(opened.document().root(), keys, output);
+    if (!node)
+        return kFailed;
+    const int32_t at = PositionIn(*node, keys.back());
+    if (at < 0) {
+        output.err << plistmessage::Format(kNoValueAtPath, { keys.back() }) << '\n';
+        return kFailed;
+    }
+    if (node->isArray())
+        node->Remove(at);
+    else
+        node->Remove(std::string_view(node->EntryAt(at).key()));
+    return opened.Save(output.err) ? kSucceeded : kFailed;
+}
+
+int EditValue(const std::string& file, const std::string& keyPath, EditMode mode, const std::string& type,
+    const std::string& value, Output& output)
+{
+    NewValue newValue;
+    std::string why;
+    if (!ParseNewValue(type, value, newValue, why)) {
+        output.err << why << '\n';
+        return kFailed;
+    }
+    const std::vector<std::string> keys = SplitDotted(keyPath);
+    for (const std::string& key : keys) {
+        if (const std::string bad = NotXmlText(key); !bad.empty()) {
+            output.err << plistmessage::Format(kNotXmlKey, { bad }) << '\n';
+            return kFailed;
+        }
+    }
+    CommandDocument opened;
+    if (!opened.Open(file, CommandDocument::Use::Edit, output))
+        return kFailed;
+    plistDict& root = opened.document().root();
+    plistDict* node = nullptr;
+    std::string key;
+    if (mode == EditMode::Append) {
+        // The path names the array itself.
+        plistDict* parent = keyPath.empty() ? nullptr : Parent(root, keys, output);
+        if (!keyPath.empty() && !parent)
+            return kFailed;
+        const int32_t at = parent ? PositionIn(*parent, keys.back()) : -1;
+        node = keyPath.empty() ? &root : at < 0 ? nullptr : parent->EntryAt(at).child();
+        if (!node || !node->isArray()) {
+            output.err << plistmessage::Format(kNotAnArrayAtPath, { keyPath }) << '\n';
+            return kFailed;
+        }
+        Store(*node, {}, newValue);
+    } else {
+        node = Parent(root, keys, output);
+        if (!node)
+            return kFailed;
+        key = keys.back();
+        const int32_t at = PositionIn(*node, key);
+        if (node->isArray()) {
+            static const std::regex kNumber("0|[1-9][0-9]{0,8}");
+            const long position = std::regex_match(key, kNumber) ? std::strtol(key.c_str(), nullptr, 10) : -1;
+            if (position < 0 || position > node->count()) {
+                output.err << plistmessage::Format(kNoValueAtPath, { key }) << '\n';
+                return kFailed;
+            }
+            if (mode == EditMode::Replace && at >= 0)
+                node->Remove(at);
+            InsertInArray(*node, static_cast<int32_t>(position), newValue);
+        } else {
+            if (mode == EditMode::Insert && at >= 0) {
+                output.err << plistmessage::Format(kKeyExists, { key }) << '\n';
+                return kFailed;
+            }
+            Store(*node, key, newValue);
+        }
+    }
+    if (opened.document().error()) {
+        output.err << opened.document().errorMessage() << '\n';
+        return kFailed;
+    }
+    return opened.Save(output.err) ? kSucceeded : kFailed;
+}
+
+} // namespace olv::plisttool

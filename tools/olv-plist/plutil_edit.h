@@ -1,0 +1,32 @@
+// plutil's -extract, -remove, -replace and -insert: key paths of keys joined by "." (write "\."
+// for a dot inside a key), keys matched in their exact spelling, as plutil matches them.
+#pragma once
+
+#include "tools/olv-plist/commands.h"
+#include "tools/olv-plist/formats.h"
+
+#include <string>
+
+namespace olv::plisttool {
+
+// "-bool", "-integer", "-float", "-string", "-date", "-data", "-dictionary", "-array".
+bool IsPlutilValueType(const std::string& option);
+
+enum class EditMode {
+    Replace, // store the value, over what stands there
+    Insert, // a new key of a dict, or a new element before the one numbered
+    Append, // a new last element of the array the path names
+};
+
+// The value at `keyPath` of `file` in `format`, written to `outPath` ("-": standard output) or,
+// without one, over `file`. `newLine` ends a raw value with a line end.
+int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
+    bool newLine, const std::string* outPath, Output& output);
+
+int RemoveValue(const std::string& file, const std::string& keyPath, Output& output);
+
+// `type` is the option's name without its "-".
+int EditValue(const std::string& file, const std::string& keyPath, EditMode mode, const std::string& type,
+    const std::string& value, Output& output);
+
+} // namespace olv::plisttool

@@ -1,0 +1,181 @@
+#include "tools/olv-plist/plutil_options.h"
+
+#include "plist/plist_messages.h"
+#include "plist/text_output_stream.h"
+#include "tools/olv-plist/convert.h"
+#include "tools/olv-plist/plutil_edit.h"
+#include "tools/olv-plist/texts.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace olv::plisttool {
+namespace {
+
+constexpr int kPlutilFailed = 1;
+
+// The options after the command: those that take a value, the flags, and the rest (files and
+// the command's own arguments) in order. "--" ends the options.
+struct Options {
+    std::string out;
+    bool hasOut = false;
+    std::string extension; // -e: each result beside its file, under this extension
+    bool silent = false;
+    bool readable = false;
+    bool append = false;
+    bool noNewLine = false; // -n: a raw value without a line end
+    std::string valueType; // -bool, -integer, ... of -replace and -insert
+    std::vector<std::string> rest;
+};
+
+bool ParseOptions(const std::vector<std::string>& args, size_t from, bool valueTypeExpected, Options& options,
+    std::string& why)
+{
+    bool optionsEnded = false;
+    for (size_t i = from; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.rest.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-o" || arg == "-e") {
+            if (i + 1 >= args.size()) {
+                why = plistmessage::Format(kPlutilMissingValue, { arg });
+                return false;
+            }
+            (arg == "-o" ? options.out : options.extension) = args[++i];
+            options.hasOut = options.hasOut || arg == "-o";
+        } else if (arg == "-s") {
+            options.silent = true;
+        } else if (arg == "-r") {
+            options.readable = true;
+        } else if (arg == "-n") {
+            options.noNewLine = true;
+        } else if (arg == "-append") {
+            options.append = true;
+        } else if (valueTypeExpected && options.valueType.empty() && IsPlutilValueType(arg)) {
+            options.valueType = arg.substr(1);
+            if (arg == "-dictionary" || arg == "-array") {
+                options.rest.emplace_back(); // an empty container takes no value
+                continue;
+            }
+            if (i + 1 >= args.size()) {
+                why = plistmessage::Format(kPlutilMissingValue, { arg });
+                return false;
+            }
+            options.rest.push_back(args[++i]);
+        } else {
+            why = plistmessage::Format(kPlutilUnknownOption, { arg });
+            return false;
+        }
+    }
+    return true;
+}
+
+int Usage(Output& output, const std::string& why)
+{
+    if (!why.empty())
+        output.err << why << '\n';
+    output.err << PlutilUsage();
+    return kPlutilFailed;
+}
+
+} // namespace
+
+bool IsPlutilCommandLine(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return false;
+    for (const char* option :
+        { "-lint", "-p", "-convert", "-extract", "-replace", "-insert", "-remove", "-help", "-h" }) {
+        if (args[0] == option)
+            return true;
+    }
+    return false;
+}
+
+std::string PlutilUsage()
+{
+    return Localized(kPlutilUsage) + "\n";
+}
+
+int RunPlutil(const std::vector<std::string>& args, Output& output)
+{
+    if (args.empty())
+        return Usage(output, {});
+    const std::string& command = args[0];
+    if (command == "-help" || command == "-h") {
+        output.out.Write(PlutilUsage());
+        return kSucceeded;
+    }
+    if (!IsPlutilCommandLine(args))
+        return Usage(output, plistmessage::Format(kPlutilUnknownOption, { command }));
+    const bool edits = command == "-replace" || command == "-insert";
+    Options options;
+    std::string why;
+    size_t from = 1;
+    std::vector<std::string> leading; // the command's own arguments before the options
+    const size_t leadingCount = command == "-convert" ? 1
+        : command == "-extract"                       ? 2
+        : edits || command == "-remove"               ? 1
+                                                      : 0;
+    for (; from < args.size() && leading.size() < leadingCount; ++from)
+        leading.push_back(args[from]);
+    if (leading.size() < leadingCount)
+        return Usage(output, plistmessage::Format(kPlutilMissingArgument, { command }));
+    if (!ParseOptions(args, from, edits, options, why))
+        return Usage(output, why);
+
+    if (command == "-lint") {
+        if (options.rest.empty())
+            return Usage(output, plistmessage::Format(kPlutilNoFiles, { command }));
+        return LintFiles(options.rest, options.silent, output) == kSucceeded ? kSucceeded : kPlutilFailed;
+    }
+    if (command == "-p") {
+        if (options.rest.size() != 1)
+            return Usage(output, plistmessage::Format(kPlutilOneFile, { command }));
+        return PrintDocument(options.rest[0], output) == kSucceeded ? kSucceeded : kPlutilFailed;
+    }
+    if (command == "-convert") {
+        Format format = Format::Xml;
+        if (!ParseFormat(leading[0], false, format))
+            return Usage(output, plistmessage::Format(kUnknownFormat, { leading[0] }));
+        if (options.rest.empty())
+            return Usage(output, plistmessage::Format(kPlutilNoFiles, { command }));
+        int status = kSucceeded;
+        for (const std::string& file : options.rest) {
+            std::string target = options.out;
+            const bool besideFile = !options.hasOut && !options.extension.empty() && file != "-";
+            if (besideFile)
+                target = std::filesystem::path(file).replace_extension(options.extension).string();
+            const std::string* out = options.hasOut || besideFile ? &target : nullptr;
+            if (ConvertDocument(file, format, options.readable, out, output) != kSucceeded)
+                status = kPlutilFailed;
+        }
+        return status;
+    }
+    if (options.rest.size() != (edits ? 2u : 1u))
+        return Usage(output, plistmessage::Format(kPlutilOneFile, { command }));
+    if (command == "-extract") {
+        Format format = Format::Xml;
+        if (!ParseFormat(leading[1], true, format))
+            return Usage(output, plistmessage::Format(kUnknownFormat, { leading[1] }));
+        return ExtractValue(options.rest[0], leading[0], format, options.readable, !options.noNewLine,
+                   options.hasOut ? &options.out : nullptr, output)
+                == kSucceeded
+            ? kSucceeded
+            : kPlutilFailed;
+    }
+    if (command == "-remove")
+        return RemoveValue(options.rest[0], leading[0], output) == kSucceeded ? kSucceeded : kPlutilFailed;
+    if (options.valueType.empty())
+        return Usage(output, plistmessage::Format(kPlutilMissingType, { command }));
+    const EditMode mode
+        = command == "-insert" ? (options.append ? EditMode::Append : EditMode::Insert) : EditMode::Replace;
+    return EditValue(options.rest[1], leading[0], mode, options.valueType, options.rest[0], output)
+            == kSucceeded
+        ? kSucceeded
+        : kPlutilFailed;
+}
+
+} // namespace olv::plisttool
