@@ -110,16 +110,19 @@ TEST(RunGuarded, AFailedAllocationReachesTheHandlerAsOutOfMemoryException)
         return true;
     });
     EXPECT_NO_THROW(RunGuarded("Window_Main.Determine_Processor", [] { throw std::bad_alloc(); }));
+    std::vector<std::string> expected
+        = { "OutOfMemoryException OutOfMemoryException in Window_Main.Determine_Processor" };
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer ends the process on such a request instead of failing it.
     EXPECT_NO_THROW(RunGuarded("RB_Choose.Action", [] {
         volatile size_t huge = static_cast<size_t>(-1) / 4; // more than any machine has
         std::vector<char> bytes;
         bytes.reserve(huge);
     }));
+    expected.push_back("OutOfMemoryException OutOfMemoryException in RB_Choose.Action");
+#endif
     InstallExceptionHandler(nullptr);
-    EXPECT_EQ(seen,
-        (std::vector<std::string> {
-            "OutOfMemoryException OutOfMemoryException in Window_Main.Determine_Processor",
-            "OutOfMemoryException OutOfMemoryException in RB_Choose.Action" }));
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace

@@ -184,6 +184,15 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
             "Too much output in Window_Main.Determine_KernelBootMode: nvram -p printed more than 16 MiB\n",
             false },
     };
+    // What the other probes cost here (a loaded machine, a sanitizer build) is measured, not
+    // guessed: a run with every tool answering.
+    steady_clock::duration others {};
+    {
+        SimulatedMac mac("MacBookPro5,3");
+        const steady_clock::time_point start = steady_clock::now();
+        RunProcess({ OLV_INSPECT });
+        others = steady_clock::now() - start;
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SimulatedMac mac("MacBookPro5,3");
@@ -195,8 +204,10 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
         EXPECT_EQ(result.status, 1) << "as for a failed probe";
         EXPECT_EQ(result.err, c.error);
         EXPECT_EQ(result.out, c.text);
-        // The bound, plus a second for the other probes, plus a second for a busy machine.
-        EXPECT_LT(took, bound + seconds(2)) << duration_cast<milliseconds>(took).count() << " ms";
+        // The bound, plus what the other probes take, plus a second.
+        EXPECT_LT(took, bound + others + seconds(1))
+            << duration_cast<milliseconds>(took).count() << " ms, the others "
+            << duration_cast<milliseconds>(others).count() << " ms";
         if (c.waits)
             EXPECT_GE(took, bound);
         std::cout << "[          ] " << c.what << ": " << duration_cast<milliseconds>(took).count()
