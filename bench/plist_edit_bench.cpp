@@ -1,6 +1,7 @@
-// Search and tree editing on large property lists: Find plus FindNext calls on the
-// music-library file (each call walks again from the root, past what it has reported), the
-// one-walk FindAll beside them, and removing the first element of a long array beside building it.
+// Search and tree editing on large property lists: Find plus 250 ... 16,000 FindNext calls on the
+// music-library file (each call goes on from where the last stopped, so the cost per call stays
+// flat: the "per_call" column), the one-walk FindAll beside them, and removing the first element
+// of a long array beside building it.
 //
 //   bench_plist_edit [--benchmark_filter=...]     (bench/plist-search runs it with the others)
 //
@@ -41,23 +42,28 @@ olv::plist& Library(int tracks)
     return *doc;
 }
 
-// Find, then FindNext until `calls` matches have been reported: calls² / 2 entries passed over.
+// Find, then FindNext until `calls` matches have been reported.
 void FindThenFindNext(benchmark::State& state)
 {
     olv::plist& doc = Library(static_cast<int>(state.range(0)));
     const int64_t calls = state.range(1);
     for (auto _ : state) {
+        state.PauseTiming(); // Find's walk to clear the marks is the same at any number of calls
         bool found = doc.Find(kText);
+        state.ResumeTiming();
         for (int64_t i = 0; i < calls && found; ++i)
             found = doc.FindNext(kText);
         if (!found)
             state.SkipWithError("ran out of matches");
     }
     state.counters["calls"] = static_cast<double>(calls);
+    // Seconds per FindNext call.
+    state.counters["per_call"] = benchmark::Counter(static_cast<double>(calls),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FindThenFindNext)
     ->Unit(benchmark::kMillisecond)
-    ->ArgsProduct({{50000}, {250, 500, 1000, 2000}})
+    ->ArgsProduct({{50000}, {250, 500, 1000, 2000, 4000, 8000, 16000}})
     ->Args({5000, 1000})
     ->Args({200000, 1000});
 

@@ -143,7 +143,10 @@ private:
     bool WriteFile();
     void SaveDocument(bool cleanup, bool invisible);
     static std::filesystem::path UnreadableCopyPath(const std::filesystem::path& file);
-    bool ReadStructure(plistDict& node, std::string_view text);
+    // The search walk, from where the last call stopped.
+    bool ReadStructure(std::string_view text);
+    void RestartSearch();
+    void NoteEdit() { ++edits_; }
     // A node of this document is being destroyed.
     void ForgetNode(const plistDict* node);
 
@@ -153,6 +156,15 @@ private:
     std::string foundValue_;
     std::string foundType_;
     std::string lastSearch_;
+    // Where the search goes on: the nodes from the root down and the entry reached in each.
+    struct SearchStep {
+        plistDict* node;
+        size_t position;
+    };
+    std::vector<SearchStep> searchPath_;
+    // Changes to the tree, counted; the search path holds while the count is what it was.
+    uint64_t edits_ = 0;
+    uint64_t searchEdits_ = UINT64_MAX;
 
     std::unique_ptr<plistDict> root_;
     std::vector<std::string> headers_;

@@ -56,8 +56,15 @@ plistDict::~plistDict()
         rootClass_->ForgetNode(this);
 }
 
+void plistDict::Touch()
+{
+    if (rootClass_)
+        rootClass_->NoteEdit();
+}
+
 void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass)
 {
+    Touch();
     entries_.clear();
     slots_.clear();
     exact_.clear();
@@ -74,6 +81,7 @@ void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, pl
 
 void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view value)
 {
+    Touch();
     Kind kind = KindOf(type);
     entry.kind_ = kind;
     if (kind != Kind::Other && type == kKindNames[static_cast<size_t>(kind)])
@@ -87,6 +95,7 @@ void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view 
 
 plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
 {
+    Touch();
     entry.kind_ = isArray ? Kind::Array : Kind::Dict;
     entry.typeName_.reset();
     entry.value_.clear();

@@ -309,7 +309,7 @@ private:
     void BuildExactIndex();
 
     // Makes `entry` a scalar of the given type with the value text, dropping a child it had.
-    static void SetScalar(Entry& entry, std::string_view type, std::string_view value);
+    void SetScalar(Entry& entry, std::string_view type, std::string_view value);
     // Makes `entry` a container with a fresh child node of this node.
     plistDict& SetContainer(Entry& entry, bool isArray);
     void Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
@@ -321,7 +321,9 @@ private:
     void AppendScalar(std::string_view type, std::string value);
 
     // Helpers of the search, editing and control files.
-    static void SetMark(Entry& entry, bool reported);
+    void SetMark(Entry& entry, bool reported);
+    // Tells the owning document that the tree changed (a search in progress walks it afresh).
+    void Touch();
     bool RemoveElement(int32_t index);
     // With `exactKey` the entry goes to the key spelt exactly as `name`, else to the one a lookup finds.
     static std::string CopyConflict(

@@ -68,6 +68,7 @@ bool plistDict::RemoveElement(int32_t index)
         return false;
     // The element's subtree goes with it. Later elements move down one number, containers
     // included, so that each is still found under its (new) key; their marks move with them.
+    Touch();
     entries_.erase(entries_.begin() + position);
     for (Entry& entry : entries_) {
         int32_t number = 0;
@@ -199,10 +200,10 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
         // Entries of a dict that holds a key in several spellings go to their own spellings,
         // lest they merge into one.
         target = exactKey ? &destination.ExactEntryFor(key, created) : &destination.EntryFor(key, created);
-        SetMark(*target, false);
+        destination.SetMark(*target, false);
     }
     if (!from) {
-        SetScalar(*target, type, value);
+        destination.SetScalar(*target, type, value);
         if (!hasValue)
             target->flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
         return;
@@ -245,6 +246,7 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     }
     // Renamed in place: the entry keeps its place in the file, its subtree and its type. A
     // new key that differs only in letter case changes how the key is spelt.
+    Touch();
     Entry& entry = entries_[position];
     entry.key_.assign(newKey);
     if (entry.child_)

@@ -150,6 +150,7 @@ void plistDict::RebuildIndex()
 
 plistDict::Entry& plistDict::AppendEntry(std::string key)
 {
+    Touch();
     entries_.emplace_back();
     entries_.back().key_ = std::move(key);
     const size_t n = entries_.size();
@@ -188,6 +189,7 @@ plistDict::Entry& plistDict::ExactEntryFor(std::string_view key, bool& created)
         if (found && entries_[slots_[slot] - 1].key_ == key)
             return entries_[slots_[slot] - 1];
         created = true;
+        Touch();
         entries_.emplace_back();
         entries_.back().key_.assign(key);
         if (found)
@@ -205,6 +207,7 @@ plistDict::Entry& plistDict::ExactEntryFor(std::string_view key, bool& created)
 
 void plistDict::EraseEntry(uint32_t position)
 {
+    Touch();
     entries_.erase(entries_.begin() + position);
     RebuildIndex();
 }

@@ -1,6 +1,6 @@
-// The search: values that contain a text, reported one per call in walk order. The only state
-// of a search in progress is the mark each scalar entry carries, so every call walks again
-// from the root and passes over what it has reported.
+// The search: values that contain a text, reported one per call in walk order. Each scalar entry
+// carries a mark telling whether it has been reported; the document keeps the point where the
+// last call stopped, so that finding every match costs one walk.
 #include "plist.h"
 
 #include "plist_text.h"
@@ -104,10 +104,14 @@ private:
 void plistDict::SetMark(Entry& entry, bool reported)
 {
     entry.flags_ |= Entry::kHasMark;
-    if (reported)
+    if (reported) {
         entry.flags_ |= Entry::kMarkTrue;
-    else
+    } else {
+        // An entry reported before may be reported again: a search in progress must see it.
+        if (entry.flags_ & Entry::kMarkTrue)
+            Touch();
         entry.flags_ &= static_cast<uint8_t>(~Entry::kMarkTrue);
+    }
 }
 
 bool plist::Find(std::string_view text)
@@ -119,7 +123,8 @@ bool plist::Find(std::string_view text)
     RecordError(false, {});
     ClearSearch(*root_);
     lastSearch_.assign(text);
-    return ReadStructure(*root_, text);
+    RestartSearch();
+    return ReadStructure(text);
 }
 
 bool plist::FindNext(std::string_view text)
@@ -128,9 +133,10 @@ bool plist::FindNext(std::string_view text)
     if (!plisttext::EqualsIgnoringCase(text, lastSearch_)) {
         ClearSearch(*root_);
         lastSearch_.assign(text);
+        RestartSearch();
     }
     // When nothing further is found, the found properties keep describing the last match.
-    return ReadStructure(*root_, text);
+    return ReadStructure(text);
 }
 
 void plist::ClearSearch(plistDict& node)
@@ -139,38 +145,62 @@ void plist::ClearSearch(plistDict& node)
         if (entry.child())
             ClearSearch(*entry.child());
         else
-            plistDict::SetMark(entry, false);
+            node.SetMark(entry, false);
     }
+    // Whatever was reported below `node` may be reported again.
+    NoteEdit();
 }
 
-// The walk leaves the nodes' cursors alone, so a caller may search in the middle of its own
-// walk over the entries.
-bool plist::ReadStructure(plistDict& node, std::string_view text)
+void plist::RestartSearch()
+{
+    searchPath_.clear();
+    searchPath_.push_back({ root_.get(), 0 });
+    searchEdits_ = edits_;
+}
+
+// Every call goes on from where the last one stopped: every entry before that point in walk
+// order holds no match or has been reported. A change to the tree since (a value set, an entry
+// added or removed, a mark cleared) may break that, and the walk then starts again from the root,
+// passing over what is reported as every walk does. The walk leaves the nodes' cursors alone,
+// so a caller may search in the middle of its own walk over the entries.
+bool plist::ReadStructure(std::string_view text)
 {
     // The empty text is in every value; it names nothing to look for, so it finds nothing.
     const SearchText search(text);
     if (search.empty())
         return false;
-    auto walk = [&](auto& self, plistDict& at) -> bool {
-        for (plistDict::Entry& entry : at.entries_) {
-            if (entry.isContainer()) {
-                if (entry.child() && self(self, *entry.child()))
-                    return true;
-                continue;
-            }
-            // A reported entry is passed over before its value is looked at.
-            if (entry.searched().value_or(false) || !entry.hasValue() || !search.In(entry.value()))
-                continue;
-            plistDict::SetMark(entry, true);
-            foundDict_ = &at;
-            foundKey_ = entry.key();
-            foundType_.assign(entry.type());
-            foundValue_ = entry.value();
-            return true;
+    if (searchEdits_ != edits_)
+        RestartSearch();
+    while (!searchPath_.empty()) {
+        SearchStep& step = searchPath_.back();
+        if (step.position >= step.node->entries_.size()) {
+            searchPath_.pop_back();
+            if (!searchPath_.empty())
+                ++searchPath_.back().position;
+            continue;
         }
-        return false;
-    };
-    return walk(walk, node);
+        plistDict::Entry& entry = step.node->entries_[step.position];
+        if (entry.isContainer()) {
+            if (entry.child())
+                searchPath_.push_back({ entry.child(), 0 });
+            else
+                ++step.position;
+            continue;
+        }
+        // A reported entry is passed over before its value is looked at.
+        if (entry.searched().value_or(false) || !entry.hasValue() || !search.In(entry.value())) {
+            ++step.position;
+            continue;
+        }
+        // The path stays on the entry: reported now, the next call passes over it.
+        step.node->SetMark(entry, true);
+        foundDict_ = step.node;
+        foundKey_ = entry.key();
+        foundType_.assign(entry.type());
+        foundValue_ = entry.value();
+        return true;
+    }
+    return false;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -166,6 +167,69 @@ TEST(Search, TheFoundNodeNeverDanglesWhenItsEntryIsRemoved)
     EXPECT_EQ(doc->foundKey(), "b"); // the rest still tells what was found
     doc->LoadFromText("<plist><dict/></plist>");
     EXPECT_FALSE(doc->FindNext("two"));
+}
+
+// Each call goes on from where the last one stopped; a change to the tree between calls is
+// seen as a walk from the root would see it.
+TEST(Search, ChangesBetweenCallsKeepTheWalkOrder)
+{
+    constexpr std::string_view kBody = R"(
+<key>a</key><string>box a</string>
+<key>inner</key><dict><key>b</key><string>box b</string><key>c</key><string>box c</string></dict>
+<key>list</key><array><string>box 0</string><string>plain</string></array>
+<key>d</key><string>box d</string>)";
+    struct Case {
+        std::string_view what;
+        std::function<void(plist&)> change;
+        std::vector<std::string>
+            rest; // reported after the change, the match "inner/b" being the last before it
+    };
+    const std::vector<Case> cases = {
+        { "nothing", [](plist&) {}, { "inner/c", "list/0", "root/d" } },
+        { "a reported value set again", [](plist& doc) { doc.root().SetString("a", "box a again"); },
+            { "root/a", "inner/c", "list/0", "root/d" } },
+        { "a reported value set to one that does not match",
+            [](plist& doc) { doc.root().SetString("a", "plain"); }, { "inner/c", "list/0", "root/d" } },
+        { "the next match changed to no match",
+            [](plist& doc) { doc.root().child("inner")->SetString("c", "plain"); }, { "list/0", "root/d" } },
+        { "an entry added after the last match",
+            [](plist& doc) { doc.root().child("inner")->SetString("e", "box e"); },
+            { "inner/c", "inner/e", "list/0", "root/d" } },
+        { "an element appended", [](plist& doc) { doc.root().child("list")->AppendString("box 2"); },
+            { "inner/c", "list/0", "list/2", "root/d" } },
+        { "the dict holding the last match removed", [](plist& doc) { doc.root().Remove("inner"); },
+            { "list/0", "root/d" } },
+        { "an element before the rest removed", [](plist& doc) { doc.root().child("list")->Remove(0); },
+            { "inner/c", "root/d" } },
+        { "the reported marks of a subtree cleared",
+            [](plist& doc) { doc.ClearSearch(*doc.root().child("inner")); },
+            { "inner/b", "inner/c", "list/0", "root/d" } },
+        { "a reported entry renamed", [](plist& doc) { doc.root().child("inner")->Rename("b", "B2"); },
+            { "inner/B2", "inner/c", "list/0", "root/d" } },
+        { "a reported entry moved into a later array",
+            [](plist& doc) { doc.root().child("inner")->Move("b", doc.root().child("list")); },
+            { "inner/c", "list/0", "list/2", "root/d" } },
+        { "an entry added before the last match, in a new dict at the top",
+            [](plist& doc) { doc.root().child("first")->SetString("f", "box f"); },
+            { "inner/c", "list/0", "root/d", "first/f" } },
+        { "the document read again",
+            [](plist& doc) {
+                doc.LoadFromText("<plist><dict><key>z</key><string>box z</string></dict></plist>");
+            },
+            { "root/z" } },
+    };
+    for (const Case& c : cases) {
+        auto doc = DocumentWith(kBody);
+        ASSERT_TRUE(doc->Find("box"));
+        ASSERT_TRUE(doc->FindNext("box"));
+        ASSERT_EQ(doc->foundKey(), "b");
+        c.change(*doc);
+        std::vector<std::string> rest;
+        while (doc->FindNext("box"))
+            rest.push_back(doc->foundDict()->name() + "/" + doc->foundKey());
+        EXPECT_EQ(rest, c.rest) << c.what;
+        EXPECT_FALSE(doc->FindNext("box")) << c.what;
+    }
 }
 
 // FindAll, the one-walk form olv-plist uses, reports exactly what Find and FindNext report.
