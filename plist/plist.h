@@ -139,6 +139,8 @@ private:
     void LoadFile(const std::filesystem::path& source);
     void LoadBinary(const std::filesystem::path& source, std::string_view bytes);
     void MarkIncomplete(Incomplete why, std::string_view text, size_t offset);
+    // LoadFromText of a text the document keeps.
+    void LoadText(std::string text);
     // Writes the file; false with the error recorded.
     bool WriteFile();
     void SaveDocument(bool cleanup, bool invisible);

@@ -7,6 +7,7 @@
 #include "plist_text.h"
 
 #include <array>
+#include <cstring>
 
 namespace olv {
 namespace {
@@ -36,8 +37,53 @@ Kind KindOf(std::string_view type)
 std::string_view plistDict::Entry::type() const
 {
     if (typeName_)
-        return *typeName_;
+        return typeName_->text;
     return kKindNames[static_cast<size_t>(kind_)];
+}
+
+plistDict::Entry::Entry(Entry&& other) noexcept
+    : key_(other.key_)
+    , text_(other.text_)
+    , size_(other.size_)
+    , typeName_(other.typeName_)
+    , kind_(other.kind_)
+    , flags_(other.flags_)
+{
+    // What the other entry owned is this one's now.
+    other.kind_ = Kind::String;
+    other.text_ = "";
+    other.size_ = 0;
+    other.flags_ = 0;
+}
+
+plistDict::Entry& plistDict::Entry::operator=(Entry&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        key_ = other.key_;
+        text_ = other.text_;
+        size_ = other.size_;
+        typeName_ = other.typeName_;
+        kind_ = other.kind_;
+        flags_ = other.flags_;
+        other.kind_ = Kind::String;
+        other.text_ = "";
+        other.size_ = 0;
+        other.flags_ = 0;
+    }
+    return *this;
+}
+
+void plistDict::Entry::Release()
+{
+    if (isContainer())
+        delete child_;
+    else if (flags_ & kOwnsText)
+        delete[] text_;
+    kind_ = Kind::String;
+    text_ = "";
+    size_ = 0;
+    flags_ &= static_cast<uint8_t>(~kOwnsText);
 }
 
 std::optional<bool> plistDict::Entry::searched() const
@@ -62,6 +108,13 @@ void plistDict::Touch()
         rootClass_->NoteEdit();
 }
 
+PlistStore& plistDict::Store()
+{
+    if (!store_)
+        store_ = std::make_shared<PlistStore>();
+    return *store_;
+}
+
 void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass)
 {
     Touch();
@@ -79,29 +132,46 @@ void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, pl
 
 // ---- Entries
 
-void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view value)
+void plistDict::SetScalarKept(Entry& entry, std::string_view type, std::string_view kept)
 {
     Touch();
-    Kind kind = KindOf(type);
+    const Kind kind = KindOf(type);
+    entry.Release();
     entry.kind_ = kind;
     if (kind != Kind::Other && type == kKindNames[static_cast<size_t>(kind)])
-        entry.typeName_.reset();
+        entry.typeName_ = nullptr;
     else
-        entry.typeName_ = std::make_unique<std::string>(type);
-    entry.value_.assign(value);
-    entry.child_.reset();
+        entry.typeName_ = &Store().Intern(type);
+    entry.text_ = kept.empty() ? "" : kept.data();
+    entry.size_ = kept.size();
     entry.flags_ |= Entry::kHasValue;
+}
+
+void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view value)
+{
+    // Copied before the old text goes: `value` may be a view of it.
+    char* copy = nullptr;
+    if (!value.empty()) {
+        copy = new char[value.size()];
+        std::memcpy(copy, value.data(), value.size());
+    }
+    SetScalarKept(entry, type, std::string_view(copy ? copy : "", value.size()));
+    if (copy)
+        entry.flags_ |= Entry::kOwnsText;
 }
 
 plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
 {
     Touch();
-    entry.kind_ = isArray ? Kind::Array : Kind::Dict;
-    entry.typeName_.reset();
-    entry.value_.clear();
+    entry.Release();
+    entry.typeName_ = nullptr;
     entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
-    entry.child_ = std::make_unique<plistDict>();
-    entry.child_->Reset(entry.key_, isArray, this, rootClass_);
+    auto child = std::make_unique<plistDict>();
+    Store();
+    child->store_ = store_;
+    child->Reset(entry.key_->text, isArray, this, rootClass_);
+    entry.kind_ = isArray ? Kind::Array : Kind::Dict;
+    entry.child_ = child.release();
     return *entry.child_;
 }
 
@@ -155,7 +225,8 @@ plistDict* plistDict::index(int32_t i)
 {
     std::string key = std::to_string(i);
     // Arrays keep element i at position i; look there before asking the index.
-    if (i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[static_cast<size_t>(i)].key_ == key)
+    if (i >= 0 && static_cast<size_t>(i) < entries_.size()
+        && entries_[static_cast<size_t>(i)].key_->text == key)
         return entries_[static_cast<size_t>(i)].child();
     const Entry* entry = Find(key);
     return entry ? entry->child() : nullptr;
@@ -260,7 +331,7 @@ std::string plistDict::CurrentKey()
         currentIndex_ = 0;
         return {};
     }
-    return entries_[static_cast<size_t>(currentIndex_)].key_;
+    return entries_[static_cast<size_t>(currentIndex_)].key_->text;
 }
 
 } // namespace olv

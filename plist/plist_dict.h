@@ -9,6 +9,8 @@
 // document (`plist`) that owns the tree, and a node that belongs to no document records nothing.
 #pragma once
 
+#include "plist_store.h"
+#include "plist_text_view.h"
 #include "plist_values.h"
 
 #include <cstdint>
@@ -36,19 +38,27 @@ public:
     // Other and behaves like a scalar type.
     enum class Kind : uint8_t { String, Integer, Real, Boolean, Date, Data, Dict, Array, Other };
 
-    // One entry, read-only to everyone but the node.
+    // One entry, read-only to everyone but the node. Its key and type name are the tree's shared
+    // copies; its value text is a view of the text it was read from until it is set.
     class Entry {
     public:
-        const std::string& key() const { return key_; }
+        Entry() = default;
+        Entry(Entry&& other) noexcept;
+        Entry& operator=(Entry&& other) noexcept;
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        ~Entry() { Release(); }
+
+        const std::string& key() const { return key_->text; }
         // The type name as stored ("string", "dict", or whatever element name the reader met).
         std::string_view type() const;
         Kind kind() const { return kind_; }
         bool isContainer() const { return kind_ == Kind::Dict || kind_ == Kind::Array; }
         // Scalars hold a value text; containers, and a value cut off by the end of its file, do not.
         bool hasValue() const { return (flags_ & kHasValue) != 0; }
-        const std::string& value() const { return value_; }
+        PlistText value() const { return isContainer() ? PlistText() : PlistText(text_, size_); }
         // The child node of a dict or array entry; nil for a scalar.
-        plistDict* child() const { return child_.get(); }
+        plistDict* child() const { return isContainer() ? child_ : nullptr; }
         // The search mark: none, false (not reported yet) or true (reported).
         std::optional<bool> searched() const;
 
@@ -57,11 +67,18 @@ public:
         static constexpr uint8_t kHasValue = 1;
         static constexpr uint8_t kHasMark = 2;
         static constexpr uint8_t kMarkTrue = 4;
+        static constexpr uint8_t kOwnsText = 8; // text_ was allocated for this entry
 
-        std::string key_;
-        std::string value_;
-        std::unique_ptr<plistDict> child_;
-        std::unique_ptr<std::string> typeName_; // only when the name is not the kind's own spelling
+        // Frees the child or the owned text; the entry is then a scalar with the empty text.
+        void Release();
+
+        const PlistStore::Key* key_ = nullptr;
+        union {
+            const char* text_ = ""; // a scalar's value
+            plistDict* child_; // a container's node, owned
+        };
+        size_t size_ = 0;
+        const PlistStore::Key* typeName_ = nullptr; // only when the name is not the kind's own spelling
         Kind kind_ = Kind::String;
         uint8_t flags_ = 0;
     };
@@ -296,20 +313,27 @@ private:
     // Some key is held in more than one spelling.
     bool HasCaseVariants() const;
     // Appends an entry; no entry may be spelt exactly as `key` yet.
-    Entry& AppendEntry(std::string key);
+    Entry& AppendEntry(std::string_view key);
+    Entry& AppendEntry(const PlistStore::Key& key);
     // The entry PositionOf finds, appended first when absent (with `created` telling which).
     Entry& EntryFor(std::string_view key, bool& created);
     // The entry spelt exactly as `key`, appended first when absent: how a reader stores keys.
     Entry& ExactEntryFor(std::string_view key, bool& created);
+    Entry& ExactEntryFor(const PlistStore::Key& key, bool& created);
     void EraseEntry(uint32_t position);
     void RebuildIndex();
     size_t GroupSlot(std::string_view key, bool& found) const;
+    size_t GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const;
     uint32_t ExactPosition(std::string_view key) const;
     void ExactInsert(uint32_t position);
     void BuildExactIndex();
 
-    // Makes `entry` a scalar of the given type with the value text, dropping a child it had.
+    // Makes `entry` a scalar of the given type with (a copy of) the value text, dropping a child
+    // it had.
     void SetScalar(Entry& entry, std::string_view type, std::string_view value);
+    // The same with a value text the store keeps (PlistStore::Keep), not copied.
+    void SetScalarKept(Entry& entry, std::string_view type, std::string_view kept);
+    PlistStore& Store();
     // Makes `entry` a container with a fresh child node of this node.
     plistDict& SetContainer(Entry& entry, bool isArray);
     void Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
@@ -339,6 +363,8 @@ private:
         const std::function<int(const std::vector<std::string>& cells)>& addRow);
 
     std::vector<Entry> entries_;
+    // Shared by every node of the tree; made when first needed.
+    std::shared_ptr<PlistStore> store_;
     // Open-addressing tables of positions + 1 (0 = empty slot), kept once the node holds more
     // than kIndexThreshold entries; smaller nodes are searched in place. `slots_` has one slot per
     // letter-case group, naming its first entry; `exact_`, every entry by its exact key, exists

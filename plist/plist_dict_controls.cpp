@@ -396,7 +396,7 @@ void plistDict::GetList(std::string_view key, std::vector<std::string>& list, in
         const plistDict& array = *entry->child_;
         result.reserve(result.size() + array.entries_.size());
         for (const Entry& element : array.entries_)
-            result.push_back(element.isContainer() ? std::string() : element.value_);
+            result.push_back(element.isContainer() ? std::string() : std::string(element.value()));
     }
     list = std::move(result);
 }

@@ -72,10 +72,10 @@ bool plistDict::RemoveElement(int32_t index)
     entries_.erase(entries_.begin() + position);
     for (Entry& entry : entries_) {
         int32_t number = 0;
-        if (ParseIndex(entry.key_, number) && number > index) {
-            entry.key_ = std::to_string(number - 1);
-            if (entry.child_)
-                entry.child_->name_ = entry.key_;
+        if (ParseIndex(entry.key_->text, number) && number > index) {
+            entry.key_ = &Store().Number(static_cast<size_t>(number - 1));
+            if (entry.isContainer())
+                entry.child_->name_ = entry.key_->text;
         }
     }
     RebuildIndex();
@@ -107,14 +107,14 @@ void plistDict::Move(
         SetError(true, plistmessage::Format(plistmessage::kSourceDoesNotExist));
         return;
     }
-    const std::string sourceKey = entries_[position].key_;
+    const std::string sourceKey = entries_[position].key_->text;
     const std::string name(newName.empty() ? std::string_view(sourceKey) : newName);
 
     // Onto itself: there is nothing to copy, and removing the source would lose the entry.
     if (destination == this && !isArray_ && plisttext::EqualsIgnoringCase(name, sourceKey))
         return;
 
-    const plistDict* sourceChild = entries_[position].child_.get();
+    const plistDict* sourceChild = entries_[position].child();
     const bool intoOwnSubtree = sourceChild && destination->IsWithin(*sourceChild);
     if (intoOwnSubtree && removeSource) {
         // Removing the source would take the destination, and the copy, with it.
@@ -162,7 +162,7 @@ std::string plistDict::CopyConflict(
         if (source.kind_ == Kind::Dict) {
             const bool exactKeys = source.child_->HasCaseVariants();
             for (const Entry& entry : source.child_->entries_) {
-                std::string refusal = CopyConflict(entry, *existing->child_, entry.key_, exactKeys);
+                std::string refusal = CopyConflict(entry, *existing->child_, entry.key_->text, exactKeys);
                 if (!refusal.empty())
                     return refusal;
             }
@@ -185,9 +185,9 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
     // needed first.
     const Kind kind = source.kind_;
     const std::string type(source.type());
-    const std::string value = source.value_;
+    const std::string value(source.value());
     const bool hasValue = source.hasValue();
-    const plistDict* from = source.child_.get();
+    const plistDict* from = source.child();
     const std::string key(name);
 
     Entry* target = nullptr;
@@ -208,11 +208,11 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
             target->flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
         return;
     }
-    plistDict* into = created || !target->child_ ? &destination.SetContainer(*target, kind == Kind::Array)
-                                                 : target->child_.get();
+    plistDict* into = created || !target->child() ? &destination.SetContainer(*target, kind == Kind::Array)
+                                                  : target->child();
     const bool exactKeys = from->HasCaseVariants();
     for (const Entry& entry : from->entries_)
-        CopyEntry(entry, *into, entry.key_, exactKeys);
+        CopyEntry(entry, *into, entry.key_->text, exactKeys);
 }
 
 bool plistDict::IsWithin(const plistDict& ancestor) const
@@ -248,9 +248,9 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     // new key that differs only in letter case changes how the key is spelt.
     Touch();
     Entry& entry = entries_[position];
-    entry.key_.assign(newKey);
-    if (entry.child_)
-        entry.child_->name_ = entry.key_;
+    entry.key_ = &Store().Intern(newKey);
+    if (entry.isContainer())
+        entry.child_->name_ = entry.key_->text;
     SetMark(entry, false);
     RebuildIndex();
 }

@@ -37,10 +37,16 @@ uint64_t ExactHash(std::string_view text)
 
 size_t plistDict::GroupSlot(std::string_view key, bool& found) const
 {
+    return GroupSlot(key, plisttext::HashIgnoringCase(key), found);
+}
+
+size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const
+{
     const size_t mask = slots_.size() - 1;
-    size_t slot = plisttext::HashIgnoringCase(key) & mask;
+    size_t slot = foldedHash & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        if (plisttext::EqualsIgnoringCase(entries_[slots_[slot] - 1].key_, key)) {
+        const std::string& stored = entries_[slots_[slot] - 1].key_->text;
+        if (stored == key || plisttext::EqualsIgnoringCase(stored, key)) {
             found = true;
             return slot;
         }
@@ -53,7 +59,7 @@ uint32_t plistDict::ExactPosition(std::string_view key) const
 {
     const size_t mask = exact_.size() - 1;
     for (size_t slot = ExactHash(key) & mask; exact_[slot] != 0; slot = (slot + 1) & mask) {
-        if (entries_[exact_[slot] - 1].key_ == key)
+        if (entries_[exact_[slot] - 1].key_->text == key)
             return exact_[slot] - 1;
     }
     return kNoPosition;
@@ -62,7 +68,7 @@ uint32_t plistDict::ExactPosition(std::string_view key) const
 void plistDict::ExactInsert(uint32_t position)
 {
     const size_t mask = exact_.size() - 1;
-    size_t slot = ExactHash(entries_[position].key_) & mask;
+    size_t slot = ExactHash(entries_[position].key_->text) & mask;
     while (exact_[slot] != 0)
         slot = (slot + 1) & mask;
     exact_[slot] = position + 1;
@@ -80,9 +86,9 @@ uint32_t plistDict::PositionOf(std::string_view key) const
     if (slots_.empty()) {
         uint32_t first = kNoPosition;
         for (uint32_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].key_ == key)
+            if (entries_[i].key_->text == key)
                 return i;
-            if (first == kNoPosition && plisttext::EqualsIgnoringCase(entries_[i].key_, key))
+            if (first == kNoPosition && plisttext::EqualsIgnoringCase(entries_[i].key_->text, key))
                 first = i;
         }
         return first;
@@ -103,7 +109,7 @@ uint32_t plistDict::ExactPositionOf(std::string_view key) const
 {
     if (slots_.empty()) {
         for (uint32_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].key_ == key)
+            if (entries_[i].key_->text == key)
                 return i;
         }
         return kNoPosition;
@@ -112,7 +118,7 @@ uint32_t plistDict::ExactPositionOf(std::string_view key) const
         return ExactPosition(key);
     bool found = false;
     const size_t slot = GroupSlot(key, found);
-    return found && entries_[slots_[slot] - 1].key_ == key ? slots_[slot] - 1 : kNoPosition;
+    return found && entries_[slots_[slot] - 1].key_->text == key ? slots_[slot] - 1 : kNoPosition;
 }
 
 bool plistDict::HasCaseVariants() const
@@ -121,7 +127,7 @@ bool plistDict::HasCaseVariants() const
         return !exact_.empty();
     for (size_t i = 0; i < entries_.size(); ++i) {
         for (size_t j = i + 1; j < entries_.size(); ++j) {
-            if (plisttext::EqualsIgnoringCase(entries_[i].key_, entries_[j].key_))
+            if (plisttext::EqualsIgnoringCase(entries_[i].key_->text, entries_[j].key_->text))
                 return true;
         }
     }
@@ -138,7 +144,7 @@ void plistDict::RebuildIndex()
     bool variants = false;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         bool found = false;
-        const size_t slot = GroupSlot(entries_[i].key_, found);
+        const size_t slot = GroupSlot(entries_[i].key_->text, entries_[i].key_->foldedHash, found);
         if (found)
             variants = true;
         else
@@ -148,11 +154,16 @@ void plistDict::RebuildIndex()
         BuildExactIndex();
 }
 
-plistDict::Entry& plistDict::AppendEntry(std::string key)
+plistDict::Entry& plistDict::AppendEntry(std::string_view key)
+{
+    return AppendEntry(Store().Intern(key));
+}
+
+plistDict::Entry& plistDict::AppendEntry(const PlistStore::Key& key)
 {
     Touch();
     entries_.emplace_back();
-    entries_.back().key_ = std::move(key);
+    entries_.back().key_ = &key;
     const size_t n = entries_.size();
     if (slots_.empty() || n * 3 > slots_.size() * 2) {
         RebuildIndex();
@@ -160,7 +171,7 @@ plistDict::Entry& plistDict::AppendEntry(std::string key)
     }
     const auto position = static_cast<uint32_t>(n - 1);
     bool found = false;
-    const size_t slot = GroupSlot(entries_.back().key_, found);
+    const size_t slot = GroupSlot(key.text, key.foldedHash, found);
     if (!found)
         slots_[slot] = position + 1;
     if (!exact_.empty())
@@ -176,33 +187,39 @@ plistDict::Entry& plistDict::EntryFor(std::string_view key, bool& created)
     created = position == kNoPosition;
     if (!created)
         return entries_[position];
-    return AppendEntry(std::string(key));
+    return AppendEntry(key);
 }
 
 plistDict::Entry& plistDict::ExactEntryFor(std::string_view key, bool& created)
 {
+    return ExactEntryFor(Store().Intern(key), created);
+}
+
+plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& created)
+{
     created = false;
     if (!slots_.empty() && exact_.empty() && (entries_.size() + 1) * 3 <= slots_.size() * 2) {
-        // The usual case while reading: one probe run finds the key or the slot for it.
+        // The usual case while reading: one probe run finds the key or the slot for it. Keys
+        // are the store's one copies, so the same spelling is the same key.
         bool found = false;
-        const size_t slot = GroupSlot(key, found);
-        if (found && entries_[slots_[slot] - 1].key_ == key)
+        const size_t slot = GroupSlot(key.text, key.foldedHash, found);
+        if (found && entries_[slots_[slot] - 1].key_ == &key)
             return entries_[slots_[slot] - 1];
         created = true;
         Touch();
         entries_.emplace_back();
-        entries_.back().key_.assign(key);
+        entries_.back().key_ = &key;
         if (found)
             BuildExactIndex();
         else
             slots_[slot] = static_cast<uint32_t>(entries_.size());
         return entries_.back();
     }
-    const uint32_t position = ExactPositionOf(key);
+    const uint32_t position = ExactPositionOf(key.text);
     if (position != kNoPosition)
         return entries_[position];
     created = true;
-    return AppendEntry(std::string(key));
+    return AppendEntry(key);
 }
 
 void plistDict::EraseEntry(uint32_t position)

@@ -21,21 +21,38 @@ bool IsBlank(char c)
 }
 
 // The character data of the element just opened, up to its end tag named `name`; false when the
-// text ends first. Tags inside it (not valid in a property list) are passed over.
-bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& out)
+// text ends first. Tags inside it (not valid in a property list) are passed over. A text that
+// needs no change (no reference, no CR, one piece) is given as it stands in the buffer; any
+// other is built in `scratch`.
+bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& scratch, std::string_view& out)
 {
+    scratch.clear();
+    std::string_view single;
+    bool pieces = false;
     for (;;) {
         Token token = stream.Next();
         switch (token.kind) {
         case TokenKind::Text:
-            PlistTokenizer::AppendDecoded(token.text, out);
+            if (!pieces && token.text.find_first_of("&\r") == std::string_view::npos) {
+                single = token.text;
+            } else {
+                scratch.append(single.data(), single.size());
+                single = {};
+                PlistTokenizer::AppendDecoded(token.text, scratch);
+            }
+            pieces = true;
             break;
         case TokenKind::CData:
-            PlistTokenizer::AppendLiteral(token.text, out);
+            scratch.append(single.data(), single.size());
+            single = {};
+            PlistTokenizer::AppendLiteral(token.text, scratch);
+            pieces = true;
             break;
         case TokenKind::EndTag:
-            if (Is(token.name, name))
+            if (Is(token.name, name)) {
+                out = single.data() ? single : std::string_view(scratch);
                 return true;
+            }
             break;
         case TokenKind::End:
             return false;
@@ -71,14 +88,22 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-void RemoveBlanks(std::string& text)
+// `text` without blanks: itself when it holds none, else built in `scratch`.
+std::string_view WithoutBlanks(std::string_view text, std::string& scratch)
 {
-    size_t kept = 0;
+    size_t at = 0;
+    while (at < text.size() && !IsBlank(text[at]))
+        ++at;
+    if (at == text.size())
+        return text;
+    std::string kept;
+    kept.reserve(text.size());
     for (char c : text) {
         if (!IsBlank(c))
-            text[kept++] = c;
+            kept += c;
     }
-    text.resize(kept);
+    scratch.swap(kept);
+    return scratch;
 }
 
 } // namespace
@@ -110,8 +135,11 @@ void plistDict::NoteEndedEarly(const PlistTokenizer& stream, ReadEnd& end)
 
 void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
 {
-    std::string key; // the current key; in a dict it stays until the next key element
-    std::string text;
+    PlistStore& store = Store();
+    const PlistStore::Key* key
+        = &store.Intern({}); // the current key; in a dict it stays until the next key element
+    std::string scratch;
+    std::string_view text;
     // Siblings tend to be alike (a library's tracks): each child starts with room for as many
     // entries as the one before it had, which saves growing and the room growing leaves unused.
     size_t siblingCount = 0;
@@ -135,20 +163,20 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
         const bool empty = token.kind == TokenKind::EmptyTag;
 
         if (Is(token.name, "key")) {
-            text.clear();
-            if (!empty && !ReadContent(stream, "key", text)) {
+            text = {};
+            if (!empty && !ReadContent(stream, "key", scratch, text)) {
                 NoteEndedEarly(stream, end);
                 break;
             }
             if (!isArray_)
-                key = text;
+                key = &store.Intern(text);
             continue;
         }
 
         // Array elements are numbered by element, whatever stands between them. A dict keeps
         // every spelling of a key; the same spelling twice is one entry, the later value.
         bool created = false;
-        Entry& entry = isArray_ ? AppendEntry(std::to_string(entries_.size())) : ExactEntryFor(key, created);
+        Entry& entry = isArray_ ? AppendEntry(store.Number(entries_.size())) : ExactEntryFor(*key, created);
 
         if (Is(token.name, "dict") || Is(token.name, "array")) {
             plistDict& child = SetContainer(entry, Is(token.name, "array"));
@@ -167,7 +195,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
             continue;
         }
         if (Is(token.name, "true") || Is(token.name, "false")) {
-            SetScalar(entry, "boolean", Is(token.name, "true") ? "true" : "false");
+            SetScalarKept(entry, "boolean", Is(token.name, "true") ? "true" : "false");
             if (!empty && !SkipElement(stream)) {
                 NoteEndedEarly(stream, end);
                 break;
@@ -176,30 +204,32 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
         }
 
         // Any other element is a scalar of that type name, its text exactly as between its tags.
-        SetScalar(entry, token.name, {});
+        SetScalarKept(entry, token.name, {});
         if (empty)
             continue;
-        std::string& value = entry.value_;
-        if (!ReadContent(stream, token.name, value)) {
+        if (!ReadContent(stream, token.name, scratch, text)) {
             // Cut off by the end of the text: the entry keeps its type but holds no value.
-            value.clear();
             entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
             NoteEndedEarly(stream, end);
             break;
         }
         switch (entry.kind_) {
         case Kind::Data:
-            RemoveBlanks(value); // Base64 lines join without their indentation
+            text = WithoutBlanks(text, scratch); // Base64 lines join without their indentation
             break;
         case Kind::Integer:
         case Kind::Real:
         case Kind::Date:
-            if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back())))
-                value = std::string(Trimmed(value));
+            text = Trimmed(text);
             break;
         default:
             break;
         }
+        // The text stays where it stands in the buffer the tree was read from; a changed one,
+        // or one from a buffer that is not the tree's, is kept by the store.
+        text = store.Keep(text);
+        entry.text_ = text.empty() ? "" : text.data();
+        entry.size_ = text.size();
     }
     if (isArray_)
         indexOf_ = count();
@@ -215,9 +245,8 @@ void plistDict::Clear(bool isArray)
 void plistDict::LoadScalar(std::string_view key, std::string_view type, std::string value)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(std::to_string(entries_.size())) : ExactEntryFor(key, created);
-    SetScalar(entry, type, {});
-    entry.value_ = std::move(value);
+    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    SetScalar(entry, type, value);
     if (isArray_)
         indexOf_ = count();
 }
@@ -225,7 +254,7 @@ void plistDict::LoadScalar(std::string_view key, std::string_view type, std::str
 plistDict& plistDict::LoadContainer(std::string_view key, bool isArray)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(std::to_string(entries_.size())) : ExactEntryFor(key, created);
+    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
     plistDict& child = SetContainer(entry, isArray);
     if (isArray_)
         indexOf_ = count();

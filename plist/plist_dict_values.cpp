@@ -160,8 +160,7 @@ void plistDict::StoreSetter(std::string_view key, std::string_view type, std::st
         return;
     bool created = false;
     Entry& entry = EntryFor(key, created);
-    SetScalar(entry, type, {});
-    entry.value_ = std::move(value);
+    SetScalar(entry, type, value);
     entry.flags_ = static_cast<uint8_t>((entry.flags_ | Entry::kHasMark) & ~Entry::kMarkTrue);
 }
 
@@ -283,8 +282,7 @@ void plistDict::AppendScalar(std::string_view type, std::string value)
     // given by hand may still hold it.
     bool created = false;
     Entry& entry = EntryFor(key, created);
-    SetScalar(entry, type, {});
-    entry.value_ = std::move(value);
+    SetScalar(entry, type, value);
 }
 
 } // namespace olv

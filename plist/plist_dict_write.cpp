@@ -62,7 +62,7 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
         if (!isArray_) {
             stream.Write(indent);
             stream.Write("<key>");
-            WriteEscaped(stream, entry.key_);
+            WriteEscaped(stream, entry.key());
             stream.WriteLine("</key>");
         }
         stream.Write(indent);
@@ -70,7 +70,7 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
         case Kind::Dict:
         case Kind::Array: {
             std::string_view tag = entry.kind_ == Kind::Dict ? "dict" : "array";
-            const plistDict* child = entry.child_.get();
+            const plistDict* child = entry.child();
             if (!child || child->entries_.empty()) {
                 stream.Write("<");
                 stream.Write(tag);
@@ -88,12 +88,12 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
             break;
         }
         case Kind::Boolean:
-            stream.WriteLine(plisttext::EqualsIgnoringCase(entry.value_, "true") ? "<true/>" : "<false/>");
+            stream.WriteLine(plisttext::EqualsIgnoringCase(entry.value(), "true") ? "<true/>" : "<false/>");
             break;
         case Kind::Data:
             stream.WriteLine("<data>");
             stream.Write(indent);
-            WriteEscaped(stream, entry.value_);
+            WriteEscaped(stream, entry.value());
             stream.WriteLine("");
             stream.Write(indent);
             stream.WriteLine("</data>");
@@ -104,11 +104,11 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
             stream.Write(type);
             stream.Write(">");
             const std::optional<std::string> date
-                = entry.kind_ == Kind::Date ? FileDateText(entry.value_) : std::nullopt;
+                = entry.kind_ == Kind::Date ? FileDateText(entry.value()) : std::nullopt;
             if (date) {
                 stream.Write(*date);
             } else {
-                WriteEscaped(stream, entry.value_);
+                WriteEscaped(stream, entry.value());
             }
             stream.Write("</");
             stream.Write(type);

@@ -121,6 +121,7 @@ void plist::RecordError(bool flag, std::string message)
 void plist::ResetRoot()
 {
     root_->Reset("root", false, nullptr, this);
+    root_->store_.reset(); // the texts of what was read before go with it
 }
 
 // ---- Loading
@@ -166,19 +167,21 @@ void plist::LoadFile(const fs::path& source)
     plistfile::WholeFile read = plistfile::ReadWholeFile(journal ? *journal : source, text);
     if (!read.read)
         CannotRead(source, read.why);
+    const size_t size = text.size();
     if (binaryformat::IsBinary(text))
         LoadBinary(source, text);
     else
-        LoadFromText(text);
+        LoadText(std::move(text));
     if (read.changed)
-        MarkIncomplete(Incomplete::ChangedWhileRead, isBinary_ ? std::string_view() : text, text.size());
+        MarkIncomplete(
+            Incomplete::ChangedWhileRead, isBinary_ ? std::string_view() : root_->Store().text(), size);
 }
 
 void plist::LoadBinary(const fs::path& source, std::string_view bytes)
 {
     isBinary_ = true;
     org_ = savePath_;
-    const binaryconversion::XmlText converted = binaryconversion::ToXml(source, bytes);
+    binaryconversion::XmlText converted = binaryconversion::ToXml(source, bytes);
     if (!converted.converted) {
         unreadBinary_ = true;
         RecordError(true,
@@ -186,7 +189,7 @@ void plist::LoadBinary(const fs::path& source, std::string_view bytes)
         headers_ = DefaultHeaders();
         return;
     }
-    LoadFromText(converted.xml);
+    LoadText(std::move(converted.xml));
     // A binary document is saved binary, never as the text that stands in for it here.
     if (keepUnreadableText_)
         unreadBinary_ = true;
@@ -227,7 +230,15 @@ std::string plist::incompleteMessage() const
 
 void plist::LoadFromText(std::string_view text)
 {
+    LoadText(std::string(text));
+}
+
+void plist::LoadText(std::string owned)
+{
     ResetRoot();
+    // The tree's unchanged texts are views of this text, which the nodes keep.
+    root_->Store().Adopt(std::move(owned));
+    const std::string_view text = root_->store_->text();
     headers_.clear();
     keepUnreadableText_ = false;
     incomplete_ = Incomplete::No;

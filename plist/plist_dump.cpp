@@ -37,7 +37,7 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
         if (!isArray_) {
             out += indent;
             out += "<key>";
-            AppendText(out, entry.key_);
+            AppendText(out, entry.key());
             out += "</key>";
             out += kLineEnd;
             AppendLine(out, indent, entry.searched() ? "<search/>" : "<nosearch/>");
@@ -46,7 +46,7 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
         case Kind::Dict:
         case Kind::Array: {
             const std::string tag = entry.kind_ == Kind::Dict ? "dict" : "array";
-            const plistDict* child = entry.child_.get();
+            const plistDict* child = entry.child();
             if (!child || child->entries_.empty()) {
                 AppendLine(out, indent, "<" + tag + "/>");
                 break;
@@ -58,12 +58,12 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
         }
         case Kind::Boolean:
             AppendLine(
-                out, indent, plisttext::EqualsIgnoringCase(entry.value_, "true") ? "<true/>" : "<false/>");
+                out, indent, plisttext::EqualsIgnoringCase(entry.value(), "true") ? "<true/>" : "<false/>");
             break;
         case Kind::Data:
             AppendLine(out, indent, "<data>");
             out += indent;
-            AppendText(out, entry.value_);
+            AppendText(out, entry.value());
             out += kLineEnd;
             AppendLine(out, indent, "</data>");
             break;
@@ -75,11 +75,11 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
             out += '>';
             // Dates stored by key print in the form files hold, as the writer writes them.
             const std::optional<std::string> date
-                = entry.kind_ == Kind::Date ? FileDateText(entry.value_) : std::nullopt;
+                = entry.kind_ == Kind::Date ? FileDateText(entry.value()) : std::nullopt;
             if (date) {
                 out += *date;
             } else {
-                AppendText(out, entry.value_);
+                AppendText(out, entry.value());
             }
             out += "</";
             out += type;

@@ -286,9 +286,9 @@ TEST(OlvPlistSafety, OnlyRegularFilesAreReadAndOutOfMemoryIsReported)
     const std::string text
         = Document("\t<key>k</key>\n\t<string>" + std::string(64 << 20, 'x') + "</string>\n");
     WriteFile(big, text);
-    // 100 MB of address space: the program runs, the document does not fit.
+    // 50 MB of address space: the program runs, the document does not fit.
     const ProcessResult result = RunProcess(
-        { "/bin/sh", "-c", "ulimit -v 100000; exec \"$0\" set \"$1\" k string v", kOlvPlist, big });
+        { "/bin/sh", "-c", "ulimit -v 50000; exec \"$0\" set \"$1\" k string v", kOlvPlist, big });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "out of memory\n");
     EXPECT_TRUE(ReadFile(big) == text) << "the document changed";
