@@ -65,9 +65,10 @@ FileDescriptor OpenRegularFile(const fs::path& file, std::string& why)
     return fd;
 }
 
-WholeFile ReadWholeFile(const fs::path& file, std::string& out)
+WholeFile ReadWholeFile(const fs::path& file, TextBuffer& out)
 {
     WholeFile result;
+    out.Resize(0);
     FileDescriptor fd = OpenRegularFile(file, result.why);
     if (!fd.valid())
         return result;
@@ -76,19 +77,17 @@ WholeFile ReadWholeFile(const fs::path& file, std::string& out)
         result.why = ReasonFor(errno);
         return result;
     }
-    // Straight into the string: no second copy of a large file.
-    out.clear();
+    // Room for one byte more than the file holds: a read that fills it tells that it grew.
+    const size_t expected = before.st_size > 0 ? static_cast<size_t>(before.st_size) : 0;
+    out.Reserve(expected + 1);
     size_t got = 0;
-    out.resize(before.st_size > 0 ? static_cast<size_t>(before.st_size) : 0);
-    char block[1 << 16];
     for (;;) {
-        // Into the string while it has room; beyond (the file grew) by blocks.
-        const bool room = got < out.size();
-        const ssize_t n = room ? ::read(fd.get(), out.data() + got, out.size() - got)
-                               : ::read(fd.get(), block, sizeof block);
+        if (got == out.capacity()) {
+            out.Resize(got);
+            out.Reserve(out.capacity() * 2);
+        }
+        const ssize_t n = ::read(fd.get(), out.data() + got, out.capacity() - got);
         if (n > 0) {
-            if (!room)
-                out.append(block, static_cast<size_t>(n));
             got += static_cast<size_t>(n);
         } else if (n == 0) {
             break;
@@ -97,11 +96,18 @@ WholeFile ReadWholeFile(const fs::path& file, std::string& out)
             return result;
         }
     }
-    out.resize(got);
+    out.Resize(got);
     struct stat after { };
     result.read = true;
-    result.changed = ::fstat(fd.get(), &after) != 0 || !SameState(before, after)
-        || got != static_cast<size_t>(before.st_size);
+    result.changed = ::fstat(fd.get(), &after) != 0 || !SameState(before, after) || got != expected;
+    return result;
+}
+
+WholeFile ReadWholeFile(const fs::path& file, std::string& out)
+{
+    TextBuffer buffer;
+    WholeFile result = ReadWholeFile(file, buffer);
+    out.assign(buffer.view());
     return result;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "file_descriptor.h"
+#include "text_buffer.h"
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@ struct WholeFile {
 };
 
 // Reads a regular file whole into `out`.
+WholeFile ReadWholeFile(const std::filesystem::path& file, TextBuffer& out);
 WholeFile ReadWholeFile(const std::filesystem::path& file, std::string& out);
 
 // The file begins with `prefix`.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "plist_dict.h"
+#include "text_buffer.h"
 
 #include <filesystem>
 #include <functional>
@@ -140,7 +141,7 @@ private:
     void LoadBinary(const std::filesystem::path& source, std::string_view bytes);
     void MarkIncomplete(Incomplete why, std::string_view text, size_t offset);
     // LoadFromText of a text the document keeps.
-    void LoadText(std::string text);
+    void LoadText(TextBuffer text);
     // Writes the file; false with the error recorded.
     bool WriteFile();
     void SaveDocument(bool cleanup, bool invisible);

@@ -15,6 +15,7 @@
 #include "xml_format.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sys/stat.h>
 
@@ -163,13 +164,13 @@ void plist::LoadFile(const fs::path& source)
     // A save of a hard-linked file that was cut off while it copied its new text in: that text,
     // whole, is what the file holds as far as its last save went.
     const std::optional<fs::path> journal = plistfile::DeadJournal(source);
-    std::string text;
+    TextBuffer text;
     plistfile::WholeFile read = plistfile::ReadWholeFile(journal ? *journal : source, text);
     if (!read.read)
         CannotRead(source, read.why);
     const size_t size = text.size();
-    if (binaryformat::IsBinary(text))
-        LoadBinary(source, text);
+    if (binaryformat::IsBinary(text.view()))
+        LoadBinary(source, text.view());
     else
         LoadText(std::move(text));
     if (read.changed)
@@ -189,7 +190,7 @@ void plist::LoadBinary(const fs::path& source, std::string_view bytes)
         headers_ = DefaultHeaders();
         return;
     }
-    LoadText(std::move(converted.xml));
+    LoadFromText(converted.xml);
     // A binary document is saved binary, never as the text that stands in for it here.
     if (keepUnreadableText_)
         unreadBinary_ = true;
@@ -230,10 +231,15 @@ std::string plist::incompleteMessage() const
 
 void plist::LoadFromText(std::string_view text)
 {
-    LoadText(std::string(text));
+    TextBuffer copy;
+    copy.Reserve(text.size());
+    if (!text.empty())
+        std::memcpy(copy.data(), text.data(), text.size());
+    copy.Resize(text.size());
+    LoadText(std::move(copy));
 }
 
-void plist::LoadText(std::string owned)
+void plist::LoadText(TextBuffer owned)
 {
     ResetRoot();
     // The tree's unchanged texts are views of this text, which the nodes keep.

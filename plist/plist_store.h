@@ -5,6 +5,8 @@
 // A value set later is owned by its entry instead, so that setting values never makes it grow.
 #pragma once
 
+#include "text_buffer.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -26,8 +28,8 @@ public:
     PlistStore& operator=(const PlistStore&) = delete;
 
     // Keeps `text`, which the tree is then read from: its unchanged texts stay where they are.
-    void Adopt(std::string text) { text_ = std::move(text); }
-    const std::string& text() const { return text_; }
+    void Adopt(TextBuffer text) { text_ = std::move(text); }
+    std::string_view text() const { return text_.view(); }
     // `part` lies inside the adopted text.
     bool Holds(std::string_view part) const
     {
@@ -43,7 +45,7 @@ public:
     const Key& Number(size_t i);
 
 private:
-    std::string text_;
+    TextBuffer text_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     size_t left_ = 0;
