@@ -17,7 +17,7 @@ using Kind = plistDict::Kind;
 constexpr std::array<std::string_view, 8> kKindNames
     = { "string", "integer", "real", "boolean", "date", "data", "dict", "array" };
 
-Kind KindOf(std::string_view type)
+Kind KindOfName(std::string_view type)
 {
     for (size_t i = 0; i < kKindNames.size(); ++i) {
         if (type == kKindNames[i])
@@ -36,8 +36,8 @@ Kind KindOf(std::string_view type)
 
 std::string_view plistDict::Entry::type() const
 {
-    if (typeName_)
-        return typeName_->text;
+    if ((flags_ & kBoxed) && boxed_->typeName)
+        return boxed_->typeName->text;
     return kKindNames[static_cast<size_t>(kind_)];
 }
 
@@ -45,7 +45,6 @@ plistDict::Entry::Entry(Entry&& other) noexcept
     : key_(other.key_)
     , text_(other.text_)
     , size_(other.size_)
-    , typeName_(other.typeName_)
     , kind_(other.kind_)
     , flags_(other.flags_)
 {
@@ -63,7 +62,6 @@ plistDict::Entry& plistDict::Entry::operator=(Entry&& other) noexcept
         key_ = other.key_;
         text_ = other.text_;
         size_ = other.size_;
-        typeName_ = other.typeName_;
         kind_ = other.kind_;
         flags_ = other.flags_;
         other.kind_ = Kind::String;
@@ -76,14 +74,19 @@ plistDict::Entry& plistDict::Entry::operator=(Entry&& other) noexcept
 
 void plistDict::Entry::Release()
 {
-    if (isContainer())
+    if (isContainer()) {
         delete child_;
-    else if (flags_ & kOwnsText)
+    } else if (flags_ & kBoxed) {
+        if (flags_ & kOwnsText)
+            delete[] boxed_->text;
+        delete boxed_;
+    } else if (flags_ & kOwnsText) {
         delete[] text_;
+    }
     kind_ = Kind::String;
     text_ = "";
     size_ = 0;
-    flags_ &= static_cast<uint8_t>(~kOwnsText);
+    flags_ &= static_cast<uint8_t>(~(kOwnsText | kBoxed));
 }
 
 std::optional<bool> plistDict::Entry::searched() const
@@ -132,18 +135,30 @@ void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, pl
 
 // ---- Entries
 
+plistDict::Kind plistDict::KindOf(std::string_view type)
+{
+    return KindOfName(type);
+}
+
 void plistDict::SetScalarKept(Entry& entry, std::string_view type, std::string_view kept)
 {
+    SetScalarKept(entry, type, KindOf(type), kept);
+}
+
+void plistDict::SetScalarKept(Entry& entry, std::string_view type, Kind kind, std::string_view kept)
+{
     Touch();
-    const Kind kind = KindOf(type);
     entry.Release();
     entry.kind_ = kind;
-    if (kind != Kind::Other && type == kKindNames[static_cast<size_t>(kind)])
-        entry.typeName_ = nullptr;
-    else
-        entry.typeName_ = &Store().Intern(type);
-    entry.text_ = kept.empty() ? "" : kept.data();
-    entry.size_ = kept.size();
+    const bool ownName = kind == Kind::Other || type != kKindNames[static_cast<size_t>(kind)];
+    const char* text = kept.empty() ? "" : kept.data();
+    if (ownName || kept.size() > UINT32_MAX) {
+        entry.boxed_ = new Entry::Boxed { ownName ? &Store().Intern(type) : nullptr, text, kept.size() };
+        entry.flags_ |= Entry::kBoxed;
+    } else {
+        entry.text_ = text;
+        entry.size_ = static_cast<uint32_t>(kept.size());
+    }
     entry.flags_ |= Entry::kHasValue;
 }
 
@@ -164,7 +179,6 @@ plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
 {
     Touch();
     entry.Release();
-    entry.typeName_ = nullptr;
     entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
     auto child = std::make_unique<plistDict>();
     Store();

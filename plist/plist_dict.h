@@ -56,7 +56,14 @@ public:
         bool isContainer() const { return kind_ == Kind::Dict || kind_ == Kind::Array; }
         // Scalars hold a value text; containers, and a value cut off by the end of its file, do not.
         bool hasValue() const { return (flags_ & kHasValue) != 0; }
-        PlistText value() const { return isContainer() ? PlistText() : PlistText(text_, size_); }
+        PlistText value() const
+        {
+            if (isContainer())
+                return {};
+            if (flags_ & kBoxed)
+                return { boxed_->text, boxed_->size };
+            return { text_, size_ };
+        }
         // The child node of a dict or array entry; nil for a scalar.
         plistDict* child() const { return isContainer() ? child_ : nullptr; }
         // The search mark: none, false (not reported yet) or true (reported).
@@ -67,18 +74,27 @@ public:
         static constexpr uint8_t kHasValue = 1;
         static constexpr uint8_t kHasMark = 2;
         static constexpr uint8_t kMarkTrue = 4;
-        static constexpr uint8_t kOwnsText = 8; // text_ was allocated for this entry
+        static constexpr uint8_t kOwnsText = 8; // the value text was allocated for this entry
+        static constexpr uint8_t kBoxed = 16; // boxed_: a type name of its own, or a text of 4 GiB and more
 
-        // Frees the child or the owned text; the entry is then a scalar with the empty text.
+        // What does not fit the entry's 24 bytes, rare: an element name other than the
+        // kind's own spelling, or a value too long for 32 bits.
+        struct Boxed {
+            const PlistStore::Key* typeName; // nil: the kind's own spelling
+            const char* text;
+            size_t size;
+        };
+
+        // Frees the child, the box or the owned text; the entry is then a scalar with the empty text.
         void Release();
 
         const PlistStore::Key* key_ = nullptr;
         union {
             const char* text_ = ""; // a scalar's value
             plistDict* child_; // a container's node, owned
+            Boxed* boxed_; // owned
         };
-        size_t size_ = 0;
-        const PlistStore::Key* typeName_ = nullptr; // only when the name is not the kind's own spelling
+        uint32_t size_ = 0;
         Kind kind_ = Kind::String;
         uint8_t flags_ = 0;
     };
@@ -303,7 +319,9 @@ private:
     friend class plist;
 
     static constexpr uint32_t kNoPosition = UINT32_MAX;
-    static constexpr size_t kIndexThreshold = 8;
+    // Up to this many entries a node is searched in place: a track of a music library (some 20
+    // entries) needs no index of its own.
+    static constexpr size_t kIndexThreshold = 24;
 
     // Storage primitives (plist_dict_index.cpp); each keeps the key index in step with `entries_`.
     // The entry spelt exactly as `key`, else the first whose key differs only in letter case.
@@ -333,6 +351,9 @@ private:
     void SetScalar(Entry& entry, std::string_view type, std::string_view value);
     // The same with a value text the store keeps (PlistStore::Keep), not copied.
     void SetScalarKept(Entry& entry, std::string_view type, std::string_view kept);
+    void SetScalarKept(Entry& entry, std::string_view type, Kind kind, std::string_view kept);
+    // What a type name stands for.
+    static Kind KindOf(std::string_view type);
     PlistStore& Store();
     // Makes `entry` a container with a fresh child node of this node.
     plistDict& SetContainer(Entry& entry, bool isArray);

@@ -215,6 +215,14 @@ plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& cre
             slots_[slot] = static_cast<uint32_t>(entries_.size());
         return entries_.back();
     }
+    if (slots_.empty()) {
+        for (Entry& entry : entries_) {
+            if (entry.key_ == &key)
+                return entry;
+        }
+        created = true;
+        return AppendEntry(key);
+    }
     const uint32_t position = ExactPositionOf(key.text);
     if (position != kNoPosition)
         return entries_[position];

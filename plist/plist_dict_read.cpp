@@ -204,16 +204,19 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
         }
 
         // Any other element is a scalar of that type name, its text exactly as between its tags.
-        SetScalarKept(entry, token.name, {});
-        if (empty)
+        const Kind kind = KindOf(token.name);
+        if (empty) {
+            SetScalarKept(entry, token.name, kind, {});
             continue;
+        }
         if (!ReadContent(stream, token.name, scratch, text)) {
             // Cut off by the end of the text: the entry keeps its type but holds no value.
+            SetScalarKept(entry, token.name, kind, {});
             entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
             NoteEndedEarly(stream, end);
             break;
         }
-        switch (entry.kind_) {
+        switch (kind) {
         case Kind::Data:
             text = WithoutBlanks(text, scratch); // Base64 lines join without their indentation
             break;
@@ -227,9 +230,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
         }
         // The text stays where it stands in the buffer the tree was read from; a changed one,
         // or one from a buffer that is not the tree's, is kept by the store.
-        text = store.Keep(text);
-        entry.text_ = text.empty() ? "" : text.data();
-        entry.size_ = text.size();
+        SetScalarKept(entry, token.name, kind, store.Keep(text));
     }
     if (isArray_)
         indexOf_ = count();
