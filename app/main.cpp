@@ -10,9 +10,9 @@
 #include "platform/system_host.h"
 #include "probe/record.h"
 #include "ui/controls/qt_clipboard.h"
-#include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
+#include "ui/widgets/pictures.h"
 
 #include <QIcon>
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     olv::InstallErrorReporting(system);
     olv::InstallNotices(olv::Hooks(), system);
     // Without its pictures the program still opens its windows: say where they were looked for.
-    if (const QPixmap* icon = olv::pictures::Icon64()) {
+    if (const QPixmap* icon = olv::pictures::Icon64(system.ResourcesFolder())) {
         QApplication::setWindowIcon(QIcon(*icon));
     } else {
         std::fprintf(stderr, "olvander: no pictures in %s; the installation is incomplete.\n",

@@ -9,12 +9,14 @@
 #include "probe/probes.h"
 #include "probe/record.h"
 #include "probe/this_machine.h"
+#include "ui/widgets/single_instance.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 class QGroupBox;
 class QLabel;
@@ -26,7 +28,10 @@ namespace olv {
 class Canvas;
 }
 
-class Window_Main : public QMainWindow, public olv::ProbeView, public olv::ModeSwitchView {
+class Window_Main : public QMainWindow,
+                    public olv::ProbeView,
+                    public olv::ModeSwitchView,
+                    public olv::SingleInstance<Window_Main> {
     Q_OBJECT
 public:
     struct Probing {
@@ -45,9 +50,8 @@ public:
     ~Window_Main() override;
 
     // The single instance: the open one, or a new one on `system` that is shown and opened.
+    // OpenInstance() is the open one, or null.
     static Window_Main& Instance(olv::platform::System& system);
-    // The open instance, or null.
-    static Window_Main* OpenInstance();
 
     olv::MainWindowRecord& Record() { return record_; }
 
@@ -111,7 +115,7 @@ private:
     void Event_Close();
     void StartInspection();
     olv::Canvas* CanvasFor(olv::StatusCanvas canvas) const;
-    void ShowPicture(olv::Canvas* canvas, const char* fileName);
+    void ShowPicture(olv::Canvas* canvas, std::string_view fileName);
 
     // olv::ModeSwitchView
     void StartPolling() override;

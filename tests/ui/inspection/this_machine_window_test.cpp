@@ -12,8 +12,8 @@
 #include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/system_tree.h"
-#include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

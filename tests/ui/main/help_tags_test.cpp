@@ -6,8 +6,8 @@
 #include "probe/main_window_texts.h"
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
-#include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QApplication>
 #include <QFontMetrics>

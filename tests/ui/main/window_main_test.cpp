@@ -9,8 +9,8 @@
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
-#include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QAccessible>
 #include <QGroupBox>

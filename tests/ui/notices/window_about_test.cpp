@@ -5,9 +5,9 @@
 #include "platform/system_fake.h"
 #include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
-#include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/window_about.h"
+#include "ui/widgets/canvas.h"
 
 #include <QApplication>
 #include <QLabel>
