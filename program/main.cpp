@@ -20,14 +20,19 @@
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = olv::AnswerBeforeTheWindowSystem(argc, argv))
+    // Property-list dumps go to the system clipboard, Qt's, which is asked only once the
+    // application object exists.
+    olv::ui::QtClipboard clipboard;
+    olv::platform::HostSystem system(&clipboard);
+    const QString translationsFolder = olv::TranslationsFolder(system.ResourcesFolder());
+    if (const std::optional<int> answered = olv::AnswerBeforeTheWindowSystem(argc, argv, translationsFolder))
         return *answered;
     GlobalProperties::ResetRecord();
 
     olv::FrameworkApplication framework(argc, argv);
     const olv::CommandLine commandLine(QCoreApplication::arguments());
     QLocale::setDefault(commandLine.Locale());
-    olv::Translations translations(commandLine.Locale());
+    olv::Translations translations(commandLine.Locale(), translationsFolder);
     QString out, err;
     const std::optional<int> answered = commandLine.Answer(out, err);
     std::fputs(out.toLocal8Bit().constData(), stdout);
@@ -36,9 +41,6 @@ int main(int argc, char** argv)
         return *answered;
 
     olv::HelpTagWrapper helpTags(&framework);
-    // Property-list dumps go to the system clipboard.
-    olv::ui::QtClipboard clipboard;
-    olv::platform::HostSystem system(&clipboard);
     olv::InstallErrorReporting(system);
     olv::InstallNotices(olv::Hooks(), system);
     // Without its pictures the program still opens its windows: say where they were looked for.

@@ -65,7 +65,6 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     , probeContext_ { *this, record_, system }
     , modeSwitch_(*this, record_, authSh, system)
     , source_(probing.source ? *probing.source : olv::DefaultFindingsSource())
-    , thisMachine_(std::move(probing.thisMachine))
 {
     setObjectName(QStringLiteral("Window_Main"));
     setWindowTitle(Tr(kWindow_Main_Title));
@@ -193,11 +192,8 @@ void Window_Main::StartInspection()
     GB_Select_Startup_Mode->setEnabled(false);
     std::vector<BackgroundJobs::Job> jobs;
     if (source_ == olv::FindingsSource::ThisMachine) {
-        std::function<olv::ThisMachineFacts()> read = thisMachine_;
-        if (!read)
-            read = [] { return olv::ReadThisMachine(); };
-        jobs.push_back([this, read]() -> BackgroundJobs::Result {
-            auto facts = std::make_shared<const olv::ThisMachineFacts>(read());
+        jobs.push_back([this]() -> BackgroundJobs::Result {
+            auto facts = std::make_shared<const olv::ThisMachineFacts>(olv::ReadThisMachine(system_));
             return [this, facts] { olv::ShowThisMachine(*this, record_, *facts); };
         });
     } else {

@@ -37,8 +37,6 @@ public:
     struct Probing {
         // Where the findings come from; empty means as olv::DefaultFindingsSource() chooses.
         std::optional<olv::FindingsSource> source;
-        // This machine's facts; empty means those of the running system.
-        std::function<olv::ThisMachineFacts()> thisMachine;
     };
 
     static constexpr int kWidth = 633;
@@ -128,7 +126,6 @@ private:
     olv::ProbeContext probeContext_;
     olv::ModeSwitch modeSwitch_;
     olv::FindingsSource source_;
-    std::function<olv::ThisMachineFacts()> thisMachine_;
     bool inspecting_ = false;
     bool modeSelectionWanted_ = true; // what the probes asked for while the inspection runs
     // Last: stopped and waited for before anything it delivers to goes.
