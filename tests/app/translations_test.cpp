@@ -4,8 +4,8 @@
 #include "app/menu_bar.h"
 #include "app/tr.h"
 #include "app/translations.h"
-#include "tests/support/translations_folder.h"
 #include "base/local_text.h"
+#include "tests/support/translations_folder.h"
 
 #include <QAction>
 #include <QLibraryInfo>

@@ -4,7 +4,7 @@
 #include "base/error_handling.h"
 #include "sheet.h"
 #include "ui/widgets/push_button.h"
-#include "ui/widgets/static_text.h"
+#include "warning_texts.h"
 #include "window_read_website.h"
 
 #include <QLabel>
@@ -25,14 +25,10 @@ Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow)
     resize(kWidth, kHeight);
     setMinimumSize(64, 64);
 
-    olv::TextStyle bold;
-    bold.bold = true;
-    ST_WarningShort = olv::NewStaticText(
-        this, "ST_WarningShort", olv::DisplayText(kST_UnsupportedOS), QRect(0, 14, kWidth, 25), bold);
-    olv::TextStyle small;
-    small.pixelSize = olv::kSmallSystemFontSize;
-    ST_WarningLong = olv::NewStaticText(
-        this, "ST_WarningLong", olv::DisplayText(kST_UnsupportedOSlong), QRect(0, 42, kWidth, 70), small);
+    const olv::WarningTexts texts
+        = olv::NewWarningTexts(this, kWidth, kST_UnsupportedOS, kST_UnsupportedOSlong, 70);
+    ST_WarningShort = texts.shortText;
+    ST_WarningLong = texts.longText;
 
     PB_Ok = olv::NewPushButton(this, "PB_Ok", olv::Tr(kPB_Ok), QRect(85, 125, kButtonWidth, 20),
         olv::ButtonRole::DefaultAndAutoDefault);

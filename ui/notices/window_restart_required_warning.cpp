@@ -2,7 +2,7 @@
 
 #include "app/tr.h"
 #include "ui/widgets/push_button.h"
-#include "ui/widgets/static_text.h"
+#include "warning_texts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,14 +22,10 @@ Window_RestartRequiredWarning::Window_RestartRequiredWarning()
     setMinimumSize(64, 64);
 
     // The texts keep their place when the window is resized (anchored left and top).
-    olv::TextStyle bold;
-    bold.bold = true;
-    ST_WarningShort = olv::NewStaticText(
-        this, "ST_WarningShort", olv::DisplayText(kST_RestartRequired), QRect(0, 14, kWidth, 25), bold);
-    olv::TextStyle small;
-    small.pixelSize = olv::kSmallSystemFontSize;
-    ST_WarningLong = olv::NewStaticText(
-        this, "ST_WarningLong", olv::DisplayText(kST_RestartRequiredLong), QRect(0, 42, kWidth, 50), small);
+    const olv::WarningTexts texts
+        = olv::NewWarningTexts(this, kWidth, kST_RestartRequired, kST_RestartRequiredLong, 50);
+    ST_WarningShort = texts.shortText;
+    ST_WarningLong = texts.longText;
 
     PB_Ok = olv::NewPushButton(
         this, "PB_Ok", olv::Tr(kPB_Ok), QRect(55, 104, 80, 20), olv::ButtonRole::DefaultAndAutoDefault);
