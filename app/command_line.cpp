@@ -137,7 +137,7 @@ std::optional<int> CommandLine::Answer(QString& out, QString& err) const
     return std::nullopt;
 }
 
-std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv)
+std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv, const QString& translationsFolder)
 {
     int count = argc;
     QCoreApplication core(count, argv);
@@ -145,7 +145,7 @@ std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv)
     const CommandLine commandLine(QCoreApplication::arguments());
     if (commandLine.HasQtOptions())
         return std::nullopt;
-    const Translations translations(commandLine.Locale());
+    const Translations translations(commandLine.Locale(), translationsFolder);
     QString out, err;
     const std::optional<int> status = commandLine.Answer(out, err);
     std::fputs(out.toLocal8Bit().constData(), stdout);

@@ -38,6 +38,6 @@ private:
 // wrong, in the language asked for, and returns the status to end with. Nothing when the
 // program is to start, or when Qt's own options are among the arguments: the GUI application
 // takes those out first and the command line is answered again after it.
-std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv);
+std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv, const QString& translationsFolder);
 
 } // namespace olv

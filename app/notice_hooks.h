@@ -1,5 +1,5 @@
 // Where the notices and the preference plug into the start sequence, the menus and the main
-// window. Each is registered once at start (app/main.cpp); an empty slot skips its step, so
+// window. Each is registered once at start (program/main.cpp); an empty slot skips its step, so
 // the sequence runs before every piece exists.
 #pragma once
 

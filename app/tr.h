@@ -1,19 +1,11 @@
-// Looking up the program's texts through Qt's translation system.
+// The program's texts through Qt's translation system, and the running localization's language.
 #pragma once
 
-#include "base/local_text.h"
+#include "ui/widgets/tr.h"
 
 #include <QString>
 
 namespace olv {
-
-// The translation of `text` in the running localization, or its English default. The key is
-// the text's class or module (the context) and its constant's name (the disambiguation).
-QString Tr(const LocalText& text);
-
-// `text` as a label shows it: the carriage returns that join the lines of some texts become
-// line feeds.
-QString DisplayText(const LocalText& text);
 
 // Whether the running localization is `language` ("English", "German"), as the windows compare
 // GlobalProperties.kLanguage: letter case does not count.

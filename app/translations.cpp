@@ -1,6 +1,5 @@
 #include "translations.h"
 
-#include "platform/folders.h"
 #include "tr.h"
 
 #include <QCoreApplication>
@@ -46,10 +45,9 @@ void RouteLocalizedThroughQt()
     InstallTranslator(TranslateWithQt);
 }
 
-QString Translations::DefaultFolder()
+QString TranslationsFolder(const std::filesystem::path& resources)
 {
-    return QDir(QString::fromStdString(platform::ResourcesFolder().string()))
-        .filePath(QStringLiteral("translations"));
+    return QString::fromStdString((resources / "translations").string());
 }
 
 Translations::Translations(const QLocale& locale, const QString& folder)

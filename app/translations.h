@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,12 +17,12 @@ namespace olv {
 
 class Translations {
 public:
-    // Installs the translations for `locale` from `folder` (default: the resources folder's
-    // "translations"); a locale without any gets the English defaults, Qt's texts included, so
+    // Installs the translations for `locale` from `folder` (the program's: TranslationsFolder); a
+    // locale without any gets the English defaults, Qt's texts included, so
     // no window mixes two languages. Qt's "qtbase" file is looked for in `folder` first, then
     // where Qt keeps its translations. Also routes the GUI-free code's olv::Localized through
     // Qt's lookup.
-    explicit Translations(const QLocale& locale, const QString& folder = DefaultFolder());
+    Translations(const QLocale& locale, const QString& folder);
     // Removes them again; olv::Localized keeps using Qt's lookup.
     ~Translations();
     Translations(const Translations&) = delete;
@@ -31,13 +32,14 @@ public:
     const QStringList& Files() const { return files_; }
     const QStringList& QtFiles() const { return qtFiles_; }
 
-    static QString DefaultFolder();
-
 private:
     std::vector<std::unique_ptr<QTranslator>> translators_;
     QStringList files_;
     QStringList qtFiles_;
 };
+
+// The folder of the compiled translations in the resources folder `resources`.
+QString TranslationsFolder(const std::filesystem::path& resources);
 
 // Makes olv::Localized answer through Tr (idempotent).
 void RouteLocalizedThroughQt();

@@ -3,6 +3,8 @@
 #include "base/error_handling.h"
 #include "mail.h"
 #include "tr.h"
+#include "ui/widgets/push_button.h"
+#include "ui/widgets/static_text.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,25 +39,17 @@ win_ReportError::win_ReportError(const QString& message, olv::platform::System& 
     setMinimumSize(kWidth, kHeight);
     setMaximumSize(kWidth, 32000);
 
-    ST_Sorry = new QLabel(olv::DisplayText(kST_Sorry), this);
-    ST_Sorry->setObjectName(QStringLiteral("ST_Sorry"));
-    ST_Sorry->setGeometry(20, 14, 483, 37);
-    ST_Sorry->setWordWrap(true);
-    ST_Sorry->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    olv::TextStyle sorry;
+    sorry.alignment = Qt::AlignLeft | Qt::AlignTop;
+    ST_Sorry
+        = olv::NewStaticText(this, "ST_Sorry", olv::DisplayText(kST_Sorry), QRect(20, 14, 483, 37), sorry);
 
-    ST_ErrorMessage = new QLabel(QStringLiteral("Error Message"), this);
-    ST_ErrorMessage->setObjectName(QStringLiteral("ST_ErrorMessage"));
-    ST_ErrorMessage->setGeometry(20, 55, 483, 37);
-    ST_ErrorMessage->setWordWrap(true);
-    ST_ErrorMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ST_ErrorMessage->setTextFormat(Qt::PlainText);
+    olv::TextStyle error = sorry;
+    error.italic = true;
+    error.color = QColor(0xFF, 0x00, 0x00);
+    ST_ErrorMessage = olv::NewStaticText(
+        this, "ST_ErrorMessage", QStringLiteral("Error Message"), QRect(20, 55, 483, 37), error);
     ST_ErrorMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette red = ST_ErrorMessage->palette();
-    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    ST_ErrorMessage->setPalette(red);
-    QFont italic = ST_ErrorMessage->font();
-    italic.setItalic(true);
-    ST_ErrorMessage->setFont(italic);
 
     TA_Report = new QTextEdit(this);
     TA_Report->setObjectName(QStringLiteral("TA_Report"));
@@ -63,10 +57,8 @@ win_ReportError::win_ReportError(const QString& message, olv::platform::System& 
     TA_Report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TA_Report->setTabChangesFocus(true);
 
-    PB_email = new QPushButton(olv::Tr(kPB_email), this);
-    PB_email->setObjectName(QStringLiteral("PB_email"));
-    PB_email->setGeometry(434, 272, 69, 20);
-    PB_email->setDefault(true);
+    PB_email = olv::NewPushButton(
+        this, "PB_email", olv::Tr(kPB_email), QRect(434, 272, 69, 20), olv::ButtonRole::Default);
     connect(PB_email, &QPushButton::clicked, this, &win_ReportError::PB_email_Action);
 
     ST_ErrorMessage_Open();

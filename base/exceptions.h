@@ -10,25 +10,25 @@ namespace olv {
 class RuntimeException : public std::exception {
 public:
     RuntimeException() = default;
-    explicit RuntimeException(std::string message) : message_(std::move(message)) {}
+    explicit RuntimeException(std::string message)
+        : message_(std::move(message))
+    {
+    }
 
     // The class name as the error report shows it.
     virtual const char* ClassName() const noexcept { return "RuntimeException"; }
     const std::string& Message() const noexcept { return message_; }
-    const char* what() const noexcept override
-    {
-        return message_.empty() ? ClassName() : message_.c_str();
-    }
+    const char* what() const noexcept override { return message_.empty() ? ClassName() : message_.c_str(); }
 
 private:
     std::string message_;
 };
 
-#define OLV_DECLARE_EXCEPTION(Name, Base)                                        \
-    class Name : public Base {                                                   \
-    public:                                                                      \
-        using Base::Base;                                                        \
-        const char* ClassName() const noexcept override { return #Name; }        \
+#define OLV_DECLARE_EXCEPTION(Name, Base)                                                                    \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
+        const char* ClassName() const noexcept override { return #Name; }                                    \
     };
 
 OLV_DECLARE_EXCEPTION(FunctionNotFoundException, RuntimeException)

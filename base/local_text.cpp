@@ -10,6 +10,9 @@ std::string Localized(const LocalText& text)
     return g_translator ? g_translator(text) : std::string(text.english);
 }
 
-void InstallTranslator(Translator translator) { g_translator = translator; }
+void InstallTranslator(Translator translator)
+{
+    g_translator = translator;
+}
 
 } // namespace olv

@@ -8,7 +8,7 @@ namespace olv {
 
 struct LocalText {
     const char* context; // class or module name, e.g. "Window_Main"
-    const char* name;    // constant name, e.g. "kRB_Choose32bit"
+    const char* name; // constant name, e.g. "kRB_Choose32bit"
     const char* english; // the default text
 };
 

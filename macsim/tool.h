@@ -10,7 +10,7 @@
 namespace macsim {
 
 struct Call {
-    std::string name;              // the name the tool was invoked under
+    std::string name; // the name the tool was invoked under
     std::vector<std::string> args; // the arguments after that name
     std::ostream& out;
     std::ostream& err;

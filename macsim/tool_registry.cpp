@@ -5,7 +5,7 @@ namespace macsim {
 const std::vector<Tool>& Tools()
 {
     static const std::vector<Tool> tools = {
-#define MACSIM_TOOL(identifier, name) {name, &Tool_##identifier},
+#define MACSIM_TOOL(identifier, name) { name, &Tool_##identifier },
 #include "macsim/tool_list.h"
 #undef MACSIM_TOOL
     };

@@ -8,7 +8,7 @@
 namespace olv::platform {
 
 struct FileCodes {
-    std::string type;    // four characters, e.g. "TEXT"
+    std::string type; // four characters, e.g. "TEXT"
     std::string creator; // four characters, e.g. "ttxt"
 };
 

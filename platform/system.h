@@ -5,6 +5,7 @@
 
 #include "clipboard.h"
 #include "command_runner.h"
+#include "kernel_name.h"
 #include "privileged.h"
 
 #include <cstdint>
@@ -37,6 +38,11 @@ public:
     virtual std::filesystem::path PreferencesFolder() = 0;
     virtual std::filesystem::path ResourcesFolder() = 0;
 
+    // The folder below which the running system's own files (sysfs, procfs, /etc) stand: "/" for
+    // the system's own; and what uname(2) tells of the running kernel.
+    virtual std::filesystem::path SystemFilesRoot() = 0;
+    virtual KernelName RunningKernel() = 0;
+
     // Hands a web page or mailto URL to the browser or mail client.
     virtual void OpenUrl(const std::string& url) = 0;
 
@@ -66,6 +72,8 @@ public:
     std::filesystem::path HomeFolder() override { return inner_.HomeFolder(); }
     std::filesystem::path PreferencesFolder() override { return inner_.PreferencesFolder(); }
     std::filesystem::path ResourcesFolder() override { return inner_.ResourcesFolder(); }
+    std::filesystem::path SystemFilesRoot() override { return inner_.SystemFilesRoot(); }
+    KernelName RunningKernel() override { return inner_.RunningKernel(); }
     void OpenUrl(const std::string& url) override { inner_.OpenUrl(url); }
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override { return inner_.NewPrivilegeBroker(); }
     Clipboard& GetClipboard() override { return inner_.GetClipboard(); }

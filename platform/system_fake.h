@@ -31,6 +31,10 @@ public:
     std::filesystem::path preferences = "/nonexistent/home/Preferences";
     // The build's own pictures and translations unless the test says otherwise.
     std::filesystem::path resources = platform::ResourcesFolder();
+    // The running system's own files stand below `systemFiles` (none, unless the test makes
+    // them), and its kernel is `kernel`.
+    std::filesystem::path systemFiles = "/nonexistent/system";
+    KernelName kernel { "Linux", "6.1.0", "x86_64" };
     // How the privilege broker answers, and what it saw.
     std::shared_ptr<FakeAuthority> authority = std::make_shared<FakeAuthority>();
     MemoryClipboard clipboard;
@@ -48,6 +52,8 @@ public:
     std::filesystem::path HomeFolder() override { return home; }
     std::filesystem::path PreferencesFolder() override { return preferences; }
     std::filesystem::path ResourcesFolder() override { return resources; }
+    std::filesystem::path SystemFilesRoot() override { return systemFiles; }
+    KernelName RunningKernel() override { return kernel; }
     void OpenUrl(const std::string& url) override;
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override;
     Clipboard& GetClipboard() override { return clipboard; }

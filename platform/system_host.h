@@ -21,6 +21,8 @@ public:
     std::filesystem::path HomeFolder() override;
     std::filesystem::path PreferencesFolder() override;
     std::filesystem::path ResourcesFolder() override;
+    std::filesystem::path SystemFilesRoot() override { return "/"; }
+    KernelName RunningKernel() override { return RunningKernelName(); }
     void OpenUrl(const std::string& url) override;
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override;
     Clipboard& GetClipboard() override;

@@ -609,7 +609,7 @@ bool IsBinary(std::string_view bytes)
     return bytes.substr(0, 6) == "bplist";
 }
 
-ReadResult Read(std::string_view bytes, plistDict& root)
+ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept)
 {
     ReadResult result;
     root.Clear(false);
@@ -627,7 +627,19 @@ ReadResult Read(std::string_view bytes, plistDict& root)
     }
     const plist_type type = plist_get_node_type(parsed);
     if (type != PLIST_DICT && type != PLIST_ARRAY) {
-        result.why = std::string("its top level is a ") + TypeName(type) + ", not a dict or an array";
+        if (accept == TopLevel::Container) {
+            result.why = std::string("its top level is a ") + TypeName(type) + ", not a dict or an array";
+            return result;
+        }
+        root.Clear(true);
+        Store(parsed, {}, root, result.why);
+        if (!result.why.empty()) {
+            result.why = "its top-level value: " + result.why;
+            root.Clear(false);
+            return result;
+        }
+        result.read = true;
+        result.loneValue = true;
         return result;
     }
     root.Clear(type == PLIST_ARRAY);
@@ -693,11 +705,10 @@ ReadResult Read(std::string_view bytes, plistDict& root)
     return result;
 }
 
-bool Write(const plistDict& root, std::string& bytes, std::string& why)
+namespace {
+
+bool Serialize(const Node& top, std::string& bytes, std::string& why)
 {
-    const Node top = Build(root, why);
-    if (!top)
-        return false;
     char* written = nullptr;
     uint32_t length = 0;
     plist_to_bin(static_cast<plist_t>(top.get()), &written, &length);
@@ -707,6 +718,16 @@ bool Write(const plistDict& root, std::string& bytes, std::string& why)
     }
     bytes.assign(written, length);
     plist_to_bin_free(written);
+    return true;
+}
+
+} // namespace
+
+bool Write(const plistDict& root, std::string& bytes, std::string& why)
+{
+    const Node top = Build(root, why);
+    if (!top || !Serialize(top, bytes, why))
+        return false;
 
     plistDict check;
     const ReadResult reread = Read(bytes, check);
@@ -714,6 +735,29 @@ bool Write(const plistDict& root, std::string& bytes, std::string& why)
         = reread.read ? FirstDifference(root, check) : std::optional<std::string>("the whole tree");
     if (difference) {
         why = *difference + ": its binary form does not read back as the same value";
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool WriteValue(const plistDict::Entry& entry, std::string& bytes, std::string& why)
+{
+    if (entry.isContainer() && entry.child())
+        return Write(*entry.child(), bytes, why);
+    std::string problem;
+    const Node top = ScalarNode(entry, problem);
+    if (!top) {
+        why = "the value " + problem;
+        return false;
+    }
+    if (!Serialize(top, bytes, why))
+        return false;
+    plistDict check;
+    const ReadResult reread = Read(bytes, check, TopLevel::AnyValue);
+    if (!reread.read || !reread.loneValue || check.count() != 1 || check.EntryAt(0).kind() != entry.kind()
+        || !SameValue(entry, check.EntryAt(0))) {
+        why = "the value: its binary form does not read back as the same value";
         bytes.clear();
         return false;
     }

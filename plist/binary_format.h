@@ -21,16 +21,26 @@ struct ReadResult {
     std::string why; // when not read
     // Containers nested past plistDict::kMaxDepth were kept empty.
     bool tooDeep = false;
+    // The top-level object is one value, neither a dict nor an array (with TopLevel::AnyValue).
+    bool loneValue = false;
 };
 
+// What a reader takes at the top: a document's dict or array, or, as plutil does, any value.
+enum class TopLevel { Container, AnyValue };
+
 // Fills `root` (emptied first, made a dict or an array as the top-level object is) from a binary
-// property list. Not read when the bytes are no binary property list or their top-level object
-// is neither a dict nor an array.
-ReadResult Read(std::string_view bytes, plistDict& root);
+// property list. Not read when the bytes are no binary property list or, unless `accept` is
+// AnyValue, their top-level object is neither a dict nor an array. A lone value at the top is
+// read as the one element of an array `root`, and `loneValue` says so.
+ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept = TopLevel::Container);
 
 // The binary form of the tree under `root`. False, with `why` naming the entry, when a value has
 // no binary form or would not read back exactly (a string holding NUL, an integer text that is no
 // number, a type name that binary property lists do not know).
 bool Write(const plistDict& root, std::string& bytes, std::string& why);
+
+// The binary form of a property list whose top-level object is the value of `entry`: a container
+// as Write writes one, a scalar alone. False, with `why`, as Write.
+bool WriteValue(const plistDict::Entry& entry, std::string& bytes, std::string& why);
 
 } // namespace olv::binaryformat

@@ -6,7 +6,6 @@
 #include "text_compare.h"
 
 #include <algorithm>
-#include <sys/utsname.h>
 
 namespace olv {
 namespace {
@@ -211,14 +210,6 @@ const char* KernelPicture(std::optional<int32_t> bits)
 
 } // namespace
 
-KernelName RunningKernelName()
-{
-    struct utsname name { };
-    if (uname(&name) != 0)
-        return {};
-    return { name.sysname, name.release, name.machine };
-}
-
 ThisMachineFacts ReadThisMachine(const SystemFiles& files, const KernelName& kernel)
 {
     ThisMachineFacts facts;
@@ -234,9 +225,9 @@ ThisMachineFacts ReadThisMachine(const SystemFiles& files, const KernelName& ker
     return facts;
 }
 
-ThisMachineFacts ReadThisMachine()
+ThisMachineFacts ReadThisMachine(platform::System& system)
 {
-    return ReadThisMachine(SystemFiles(), RunningKernelName());
+    return ReadThisMachine(SystemFiles(system.SystemFilesRoot()), system.RunningKernel());
 }
 
 void ShowThisMachine(ProbeView& view, MainWindowRecord& record, const ThisMachineFacts& facts)

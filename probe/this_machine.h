@@ -2,6 +2,8 @@
 // the same questions answered from the system's own sources, shown through the probes' seam.
 #pragma once
 
+#include "platform/kernel_name.h"
+#include "platform/system.h"
 #include "probes.h"
 #include "system_files.h"
 
@@ -27,13 +29,7 @@ struct ThisMachineFacts {
     std::vector<std::pair<std::string, std::string>> sources;
 };
 
-// What uname(2) tells of the running kernel.
-struct KernelName {
-    std::string system; // "Linux"
-    std::string release; // "6.1.0-18-amd64"
-    std::string machine; // "x86_64"
-};
-KernelName RunningKernelName();
+using platform::KernelName;
 
 // Apple's vendor GUID for its firmware variables, as efivarfs names files with it.
 inline constexpr const char* kAppleBootArgsVariable
@@ -41,8 +37,8 @@ inline constexpr const char* kAppleBootArgsVariable
 
 ThisMachineFacts ReadThisMachine(const SystemFiles& files, const KernelName& kernel);
 
-// The running system, read from "/".
-ThisMachineFacts ReadThisMachine();
+// The running system's, as `system` gives its files and kernel.
+ThisMachineFacts ReadThisMachine(platform::System& system);
 
 // Shows `facts` on `view` as the six probes show theirs: the same pictures for the same findings ("no EFI"
 // and unknown ones have their own), the same record fields, this computer named in the caption,

@@ -41,7 +41,8 @@ bool ParseSize(const QString& text, QSize& size)
         return false;
     bool okW = false, okH = false;
     size = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
-    return okW && okH && size.width() > 0 && size.height() > 0 && size.width() <= 4096 && size.height() <= 4096;
+    return okW && okH && size.width() > 0 && size.height() > 0 && size.width() <= 4096
+        && size.height() <= 4096;
 }
 
 int Fail(const QString& message)
@@ -71,12 +72,13 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4 || (args.size() - 2) % 2 != 0)
-        return Fail("usage: olv_render_svg <drawing.svg> <output> <width>x<height> [<output> <width>x<height> ...]");
+        return Fail(
+            "usage: olv_render_svg <drawing.svg> <output> <width>x<height> [<output> <width>x<height> ...]");
 
     const QString source = args[1];
     std::vector<Target> targets;
     for (int i = 2; i < args.size(); i += 2) {
-        Target target{args[i], {}};
+        Target target { args[i], {} };
         if (!ParseSize(args[i + 1], target.size))
             return Fail("bad size \"" + args[i + 1] + "\" (expected WIDTHxHEIGHT)");
         const QString suffix = QFileInfo(target.path).suffix().toLower();
@@ -87,8 +89,8 @@ int main(int argc, char** argv)
 
     QSvgRenderer renderer(source);
     if (!renderer.isValid())
-        return Fail(source + ": not a readable SVG drawing" +
-                    (g_svgComplaints.isEmpty() ? QString() : " (" + g_svgComplaints.join("; ") + ")"));
+        return Fail(source + ": not a readable SVG drawing"
+            + (g_svgComplaints.isEmpty() ? QString() : " (" + g_svgComplaints.join("; ") + ")"));
 
     const QRectF box = renderer.viewBoxF();
     for (const Target& target : targets) {
@@ -96,8 +98,11 @@ int main(int argc, char** argv)
         const double wanted = double(target.size.width()) / target.size.height();
         if (std::abs(drawn - wanted) > 1e-6)
             return Fail(QString("%1: drawing is %2x%3, cannot fill %4x%5 without distortion")
-                            .arg(source).arg(box.width()).arg(box.height())
-                            .arg(target.size.width()).arg(target.size.height()));
+                            .arg(source)
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(target.size.width())
+                            .arg(target.size.height()));
     }
 
     for (const Target& target : targets) {
@@ -107,8 +112,8 @@ int main(int argc, char** argv)
             return Fail(source + ": " + g_svgComplaints.join("; "));
         // Written whole or not at all, so an interrupted build never leaves half a picture.
         QSaveFile file(target.path);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1) ||
-            !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1)
+            || !file.commit())
             return Fail(target.path + ": cannot be written");
     }
     return 0;

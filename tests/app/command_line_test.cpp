@@ -1,6 +1,7 @@
 // The program's command line: --help, --version, --lang CODE, and clear answers to anything else.
 #include "app/command_line.h"
 #include "app/translations.h"
+#include "tests/support/translations_folder.h"
 
 #include <QCoreApplication>
 
@@ -65,7 +66,7 @@ TEST(CommandLine, HelpListsTheOptionsOnStandardOutput)
 TEST(CommandLine, HelpSpeaksTheLanguageLangNames)
 {
     const CommandLine line(Arguments({ "--lang", "de", "--help" }));
-    Translations translations(line.Locale());
+    Translations translations(line.Locale(), olv::test::BuiltTranslations());
     QString out, err;
     EXPECT_EQ(line.Answer(out, err), 0);
     EXPECT_TRUE(out.contains(QString::fromUtf8("Die Sprache CODE (zum Beispiel de oder en_GB)")))

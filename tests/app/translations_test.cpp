@@ -5,6 +5,7 @@
 #include "app/tr.h"
 #include "app/translations.h"
 #include "base/local_text.h"
+#include "tests/support/translations_folder.h"
 
 #include <QAction>
 #include <QLibraryInfo>
@@ -21,9 +22,9 @@ namespace {
 
 TEST(Translations, GermanNamesItselfAndTranslatesTheGlobalTexts)
 {
-    Translations german(QLocale(QLocale::German, QLocale::Germany));
+    Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     ASSERT_FALSE(german.Files().isEmpty())
-        << "no German translations in " << Translations::DefaultFolder().toStdString();
+        << "no German translations in " << olv::test::BuiltTranslations().toStdString();
     EXPECT_EQ(Tr(GlobalProperties::kLanguage), "German");
     EXPECT_EQ(Localized(GlobalProperties::kLanguage), "German");
     EXPECT_TRUE(LanguageIs("german"));
@@ -41,7 +42,7 @@ TEST(Translations, EveryGlobalTextHasItsGermanTranslation)
         GlobalProperties::kMenuInfoContactDeveloper, GlobalProperties::kMenu_Window,
         GlobalProperties::kMenu_Minimize, GlobalProperties::kLanguage, GlobalProperties::kAppName,
         GlobalProperties::kContactDeveloperHelpText, GlobalProperties::kST_Copyright };
-    Translations german(QLocale(QLocale::German, QLocale::Germany));
+    Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     for (const LocalText& text : texts)
         EXPECT_NE(Tr(text), QString::fromUtf8(text.english)) << text.name;
 }
@@ -50,7 +51,7 @@ TEST(Translations, OtherLocalesKeepTheEnglishDefaults)
 {
     for (const QLocale& locale :
         { QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French), QLocale::c() }) {
-        Translations none(locale);
+        Translations none(locale, olv::test::BuiltTranslations());
         EXPECT_TRUE(none.Files().isEmpty()) << locale.name().toStdString();
         EXPECT_EQ(Tr(GlobalProperties::kLanguage), "English");
         EXPECT_EQ(Localized(GlobalProperties::kMenuHelp), "Help");
@@ -75,7 +76,7 @@ QStringList ContextMenuItems(QWidget& field)
 
 TEST(Translations, QtsOwnTextsSpeakTheProgramsLanguage)
 {
-    Translations german(QLocale(QLocale::German, QLocale::Germany));
+    Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     ASSERT_FALSE(german.QtFiles().isEmpty())
         << "no qtbase_de.qm in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
         << " (Debian's qt6-translations-l10n)";
@@ -95,7 +96,7 @@ TEST(Translations, QtsOwnTextsSpeakTheProgramsLanguage)
 
 TEST(Translations, QtsOwnTextsStayEnglishWhereTheProgramHasNoTranslation)
 {
-    Translations french(QLocale(QLocale::French, QLocale::France));
+    Translations french(QLocale(QLocale::French, QLocale::France), olv::test::BuiltTranslations());
     EXPECT_TRUE(french.QtFiles().isEmpty()) << "no window mixes French with English";
     EXPECT_EQ(MenuBar1::Instance().Item(MenuItem::FileQuit)->shortcut().toString(QKeySequence::NativeText),
         "Ctrl+Q");
@@ -106,7 +107,7 @@ TEST(Translations, QtsOwnTextsStayEnglishWhereTheProgramHasNoTranslation)
 TEST(Translations, RemovedWhenTheyGo)
 {
     {
-        Translations german(QLocale(QLocale::German, QLocale::Austria));
+        Translations german(QLocale(QLocale::German, QLocale::Austria), olv::test::BuiltTranslations());
         EXPECT_EQ(Tr(GlobalProperties::kMenuHelp), "Hilfe");
     }
     EXPECT_EQ(Tr(GlobalProperties::kMenuHelp), "Help");

@@ -5,9 +5,12 @@
 namespace olv {
 namespace {
 
-constexpr LocalText kSample{"Window_Main", "kSample", "start in 64bit mode"};
+constexpr LocalText kSample { "Window_Main", "kSample", "start in 64bit mode" };
 
-std::string Shout(const LocalText& text) { return std::string(text.context) + "." + text.name; }
+std::string Shout(const LocalText& text)
+{
+    return std::string(text.context) + "." + text.name;
+}
 
 TEST(Localized, EnglishUntilATranslatorIsInstalled)
 {

@@ -15,11 +15,11 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/simulated_mac.h"
 #include "tests/support/temp_folder.h"
-#include "ui/main/canvas.h"
-#include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_restart_required_warning.h"
+#include "ui/widgets/canvas.h"
+#include "ui/widgets/pictures.h"
 
 #include <QPushButton>
 #include <QRadioButton>

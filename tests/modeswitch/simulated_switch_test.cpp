@@ -86,8 +86,8 @@ TEST_F(SimulatedSwitchTest, AnAllowedScriptSwitchesTo64AndBack)
     EXPECT_EQ(BootArgs(), "<none>");
 
     EXPECT_EQ(RunShell("pkexec /bin/sh " + ShellQuote(Script(1)) + "; echo \"status $?\""), "status 0\n");
-    EXPECT_EQ(
-        RunShell(kReadBoot), "{\n    Kernel = \"mach_kernel\";\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n");
+    EXPECT_EQ(RunShell(kReadBoot),
+        "{\n    Kernel = \"mach_kernel\";\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n");
     EXPECT_EQ(BootArgs(), "arch=x86_64");
 
     EXPECT_EQ(RunShell("pkexec /bin/sh " + ShellQuote(Script(0)) + "; echo \"status $?\""), "status 0\n");

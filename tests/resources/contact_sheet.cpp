@@ -12,8 +12,8 @@ namespace {
 constexpr int kColumns = 5;
 }
 
-ContactSheet::ContactSheet(const QString& folder, const QStringList& files, const QColor& background,
-                           bool physicalPixels)
+ContactSheet::ContactSheet(
+    const QString& folder, const QStringList& files, const QColor& background, bool physicalPixels)
 {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, background);

@@ -13,7 +13,7 @@ namespace olv::test {
 class ContactSheet : public QWidget {
 public:
     ContactSheet(const QString& folder, const QStringList& files, const QColor& background,
-                 bool physicalPixels = false);
+        bool physicalPixels = false);
 };
 
 } // namespace olv::test

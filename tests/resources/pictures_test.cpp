@@ -21,25 +21,25 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"Processor unknown.png", 128},
-    {"Processor 32 bit.png", 128},
-    {"Processor 64 bit.png", 128},
-    {"EFI 32bit.png", 128},
-    {"EFI 64bit.png", 128},
-    {"EFI unknown.png", 128},
-    {"EFI none.png", 128},
-    {"Kernel Boot Mode 32bit.png", 128},
-    {"Kernel Boot Mode 64bit.png", 128},
-    {"kernel 32bit.png", 128},
-    {"kernel 64bit.png", 128},
-    {"kernel unknown.png", 128},
-    {"CheckMarkSupported.png", 100},
-    {"CheckMarkNotSupportedButWorks.png", 100},
-    {"CapableButNotSupported.png", 100},
-    {"CheckMarkNotSupported.png", 100},
-    {"Unknowm Model.png", 100},
-    {"Icon 64.jpg", 64},
-    {"Icon 64 pressed.jpg", 64},
+    { "Processor unknown.png", 128 },
+    { "Processor 32 bit.png", 128 },
+    { "Processor 64 bit.png", 128 },
+    { "EFI 32bit.png", 128 },
+    { "EFI 64bit.png", 128 },
+    { "EFI unknown.png", 128 },
+    { "EFI none.png", 128 },
+    { "Kernel Boot Mode 32bit.png", 128 },
+    { "Kernel Boot Mode 64bit.png", 128 },
+    { "kernel 32bit.png", 128 },
+    { "kernel 64bit.png", 128 },
+    { "kernel unknown.png", 128 },
+    { "CheckMarkSupported.png", 100 },
+    { "CheckMarkNotSupportedButWorks.png", 100 },
+    { "CapableButNotSupported.png", 100 },
+    { "CheckMarkNotSupported.png", 100 },
+    { "Unknowm Model.png", 100 },
+    { "Icon 64.jpg", 64 },
+    { "Icon 64 pressed.jpg", 64 },
 };
 
 QString ResourcesFolder()
@@ -91,11 +91,11 @@ TEST(Pictures, EachLoadsAtItsSizeAndTwiceThatForHighDensityScreens)
 TEST(Pictures, DrawingsStandFreeOnAnyBackgroundAndIconsSitOnALightTile)
 {
     for (const Picture& picture : kPictures) {
-        for (const QString& file : {QString(picture.file), HighDensityName(picture.file)}) {
+        for (const QString& file : { QString(picture.file), HighDensityName(picture.file) }) {
             SCOPED_TRACE(file.toStdString());
             const QImage image = Load(file).convertToFormat(QImage::Format_ARGB32);
             const int last = image.width() - 1;
-            const QPoint corners[] = {{0, 0}, {last, 0}, {0, last}, {last, last}};
+            const QPoint corners[] = { { 0, 0 }, { last, 0 }, { 0, last }, { last, last } };
             if (file.endsWith(".jpg")) {
                 for (QPoint corner : corners)
                     EXPECT_GT(image.pixelColor(corner).lightness(), 170);
@@ -125,7 +125,7 @@ double MeanLightness(const QImage& image)
 
 TEST(Pictures, PressedIconIsVisiblyDarkerThanTheIcon)
 {
-    for (const char* suffix : {".jpg", "@2x.jpg"}) {
+    for (const char* suffix : { ".jpg", "@2x.jpg" }) {
         SCOPED_TRACE(suffix);
         const double normal = MeanLightness(Load(QString("Icon 64") + suffix));
         const double pressed = MeanLightness(Load(QString("Icon 64 pressed") + suffix));
@@ -155,14 +155,15 @@ TEST(Pictures, ContactSheetsOnLightAndDarkWindowBackgrounds)
     for (const QString& file : AllFiles())
         dense << HighDensityName(file);
     const Sheet sheets[] = {
-        {"pictures-light", QColor(0xec, 0xec, 0xec), AllFiles(), false},
-        {"pictures-dark", QColor(0x1e, 0x1e, 0x1e), AllFiles(), false},
-        {"pictures-2x-light", QColor(0xec, 0xec, 0xec), dense, true},
-        {"pictures-2x-dark", QColor(0x32, 0x32, 0x32), dense, true},
+        { "pictures-light", QColor(0xec, 0xec, 0xec), AllFiles(), false },
+        { "pictures-dark", QColor(0x1e, 0x1e, 0x1e), AllFiles(), false },
+        { "pictures-2x-light", QColor(0xec, 0xec, 0xec), dense, true },
+        { "pictures-2x-dark", QColor(0x32, 0x32, 0x32), dense, true },
     };
     for (const Sheet& sheet : sheets) {
         SCOPED_TRACE(sheet.name);
-        olv::test::ContactSheet window(ResourcesFolder(), sheet.files, sheet.background, sheet.physicalPixels);
+        olv::test::ContactSheet window(
+            ResourcesFolder(), sheet.files, sheet.background, sheet.physicalPixels);
         window.show();
         int shown = 0;
         for (const QLabel* label : window.findChildren<QLabel*>())
@@ -181,18 +182,19 @@ TEST(PictureRenderer, RefusesDrawingsItCannotRenderFaithfully)
         const char* output;
         const char* size;
     };
-    const QByteArray square = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)svg";
+    const QByteArray square
+        = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)svg";
     const Case cases[] = {
-        {"not SVG at all", "plain text", "out.png", "10x10"},
-        {"a gradient that does not exist",
-         R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="url(#gone)"/></svg>)svg",
-         "out.png", "10x10"},
-        {"a shape that does not exist",
-         R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 10 10"><use xlink:href="#gone"/></svg>)svg",
-         "out.png", "10x10"},
-        {"a size that would stretch the drawing", square, "out.png", "10x20"},
-        {"a size that is no size", square, "out.png", "0x10"},
-        {"a format without a reader in the program", square, "out.gif", "10x10"},
+        { "not SVG at all", "plain text", "out.png", "10x10" },
+        { "a gradient that does not exist",
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="url(#gone)"/></svg>)svg",
+            "out.png", "10x10" },
+        { "a shape that does not exist",
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 10 10"><use xlink:href="#gone"/></svg>)svg",
+            "out.png", "10x10" },
+        { "a size that would stretch the drawing", square, "out.png", "10x20" },
+        { "a size that is no size", square, "out.png", "0x10" },
+        { "a format without a reader in the program", square, "out.gif", "10x10" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +206,7 @@ TEST(PictureRenderer, RefusesDrawingsItCannotRenderFaithfully)
         drawing.close();
 
         QProcess renderer;
-        renderer.start(OLV_RENDER_SVG, {drawing.fileName(), folder.filePath(c.output), c.size});
+        renderer.start(OLV_RENDER_SVG, { drawing.fileName(), folder.filePath(c.output), c.size });
         ASSERT_TRUE(renderer.waitForFinished(30000));
         EXPECT_NE(renderer.exitCode(), 0);
         EXPECT_FALSE(renderer.readAllStandardError().isEmpty());

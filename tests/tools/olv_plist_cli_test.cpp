@@ -441,3 +441,193 @@ TEST(OlvPlistCli, DocumentsWithAnArrayAtTheTopAreReadEditedAndWritten)
 }
 
 } // namespace
+
+namespace {
+
+// A binary property list of the Python value `expression`, written by plistlib.
+std::string WritePythonBinary(const std::string& file, const std::string& expression)
+{
+    const ProcessResult made = RunProcess({ "/usr/bin/env", "python3", "-c",
+        "import plistlib, sys, datetime; open(sys.argv[1], 'wb').write(plistlib.dumps(" + expression
+            + ", fmt=plistlib.FMT_BINARY))",
+        file });
+    EXPECT_EQ(made.status, 0) << made.err;
+    return file;
+}
+
+TEST(OlvPlistCli, PlutilValuesGivenAsXmlOrJsonAreStoredWhole)
+{
+    TempFolder folder;
+    const std::string file = folder / "Info.plist";
+    WriteFile(file,
+        kHeader
+            + "<dict>\n\t<key>Keep</key>\n\t<string>k</string>\n\t<key>List</key>\n\t<array/>\n</dict>\n</"
+              "plist>\n");
+    struct Step {
+        std::vector<std::string> args; // before FILE
+        std::string err; // empty: succeeds
+    };
+    const std::vector<Step> steps = {
+        { { "-insert", "J", "-json",
+              R"({"n":-7,"r":2.5e0,"s":"é\u00e9\ud83d\ude00","b":false,"l":[1,[]],"d":{}})" },
+            "" },
+        { { "-insert", "X", "-xml",
+              "<dict><key>when</key><date>2009-03-05T07:08:09Z</date><key>blob</key><data>AQID</data>"
+              "<key>Name</key><string>a</string><key>name</key><string>b</string></dict>" },
+            "" },
+        { { "-insert", "List.0", "-xml", kHeader + "<integer>18446744073709551615</integer></plist>" }, "" },
+        { { "-insert", "List", "-json", "\"last\"", "-append" }, "" },
+        { { "-replace", "Keep", "-json", "[true]" }, "" },
+        // Refused, and nothing written.
+        { { "-insert", "Bad", "-json", R"({"a":null})" },
+            "-json: at character 6: null, which a property list cannot hold" },
+        { { "-insert", "Bad", "-json", R"({"a":1,"a":2})" },
+            "-json: at character 8: the key a a second time in one object, whose first value would be lost" },
+        { { "-insert", "Bad", "-json", "18446744073709551616" },
+            "-json: at character 1: 18446744073709551616 is not a whole number that can be stored exactly" },
+        { { "-insert", "Bad", "-json", "[1,]" }, "-json: at character 4: no JSON value starts here" },
+        { { "-insert", "Bad", "-json", "\"a\\u0001\"" },
+            "The value holds U+0001, which XML 1.0 does not allow: other programs could not read the file" },
+        { { "-insert", "Bad", "-xml", "<dict><key>a</key></dict>" },
+            "-xml: the value is no property list: line 1: a key without a value" },
+        { { "-insert", "Bad", "-xml", "plain words" },
+            "-xml: the value is no property list: line 1: text outside any value" },
+        { { "-insert", "Bad", "-json", std::string(600, '[') + std::string(600, ']') },
+            "-json: at character 513: containers nested deeper than 512 levels" },
+        // Deep enough alone, but not where it would stand.
+        { { "-insert", "J.l.1.0", "-json", std::string(510, '[') + std::string(510, ']') },
+            "The value would nest containers deeper than 512 levels, more than the file could keep" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.args[0] + " " + step.args[1] + " " + step.args[2]);
+        const std::string before = ReadFile(file);
+        std::vector<std::string> args = step.args;
+        args.push_back(file);
+        const ProcessResult result = OlvPlist(args);
+        EXPECT_EQ(result.status, step.err.empty() ? 0 : 1);
+        EXPECT_EQ(result.err, step.err.empty() ? "" : step.err + "\n");
+        if (!step.err.empty())
+            EXPECT_EQ(ReadFile(file), before);
+    }
+    EXPECT_TRUE(Plistlib(file,
+        "v == {'Keep': [True], 'List': [2**64 - 1, 'last'], 'J': {'n': -7, 'r': 2.5, 's': 'éé😀', 'b': False, "
+        "'l': [1, []], 'd': {}}, 'X': {'when': datetime.datetime(2009, 3, 5, 7, 8, 9), 'blob': "
+        "b'\\x01\\x02\\x03', "
+        "'Name': 'a', 'name': 'b'}}"));
+    EXPECT_EQ(OlvPlist({ "-extract", "J.r", "xml1", "-o", "-", file }).out.find("<real>2.5</real>")
+            != std::string::npos,
+        true);
+}
+
+TEST(OlvPlistCli, ExtractFailsWhenTheValueIsNotOfTheTypeExpected)
+{
+    TempFolder folder;
+    const std::string file = folder / "Info.plist";
+    WriteFile(file, kSample);
+    struct Case {
+        std::string keyPath;
+        std::string expect;
+        std::string format;
+        std::string out; // on success
+        std::string err; // empty: succeeds
+    };
+    const std::vector<Case> cases = {
+        { "Name", "string", "raw", "Tom & \"Jerry\" é\n", "" },
+        { "Count", "integer", "raw", "-42\n", "" },
+        { "Ratio", "float", "raw", "2.5\n", "" },
+        { "On", "bool", "raw", "true\n", "" },
+        { "When", "date", "raw", "2009-03-05T07:08:09Z\n", "" },
+        { "Blob", "data", "raw", "AQID\n", "" },
+        { "List", "array", "json", "[1,\"x\"]\n", "" },
+        { "Empty", "dictionary", "json", "{}\n", "" },
+        { "Count", "string", "raw", "", "The value at Count is of type integer, not string as -expect asks" },
+        { "Ratio", "integer", "raw", "", "The value at Ratio is of type float, not integer as -expect asks" },
+        { "List", "dictionary", "xml1", "",
+            "The value at List is of type array, not dictionary as -expect asks" },
+        { "Empty", "array", "json", "",
+            "The value at Empty is of type dictionary, not array as -expect asks" },
+        { "Name", "text", "raw", "",
+            "Unknown type text for -expect: use bool, integer, float, string, date, data, dictionary or "
+            "array" },
+    };
+    const std::string out = folder / "out";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyPath + " " + c.expect);
+        const ProcessResult result
+            = OlvPlist({ "-extract", c.keyPath, c.format, "-expect", c.expect, "-o", "-", file });
+        EXPECT_EQ(result.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.err);
+        // Written to a file, a refused value writes nothing.
+        if (!c.err.empty()) {
+            EXPECT_EQ(
+                OlvPlist({ "-extract", c.keyPath, c.format, "-expect", c.expect, "-o", out, file }).status,
+                1);
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+    EXPECT_EQ(ReadFile(file), kSample);
+}
+
+// Documents whose top level is one value alone, as plistlib and plutil write them (-extract of a
+// single value to binary1 among them): well-formed, printed and converted, refused by name where a
+// key is needed.
+TEST(OlvPlistCli, DocumentsWithOneValueAtTheTopAreLintedPrintedAndConverted)
+{
+    TempFolder folder;
+    struct Case {
+        std::string name;
+        std::string python; // the value, as plistlib writes it
+        std::string print;
+        std::string json;
+        std::string type;
+    };
+    const std::vector<Case> cases = {
+        { "string", "'Tom & é'", "\"Tom & é\"\n", "\"Tom & é\"\n", "string" },
+        { "integer", "-42", "-42\n", "-42\n", "integer" },
+        { "big", "2**64 - 1", "18446744073709551615\n", "18446744073709551615\n", "integer" },
+        { "real", "2.5", "2.5\n", "2.5\n", "real" },
+        { "boolean", "True", "true\n", "true\n", "boolean" },
+        { "date", "datetime.datetime(2009, 3, 5, 7, 8, 9)", "2009-03-05 07:08:09 +0000\n",
+            "\"2009-03-05T07:08:09Z\"\n", "date" },
+        { "data", "b'\\x01\\x02\\x03'", "{length = 3, bytes = 0x010203}\n", "\"AQID\"\n", "data" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = WritePythonBinary(folder / (c.name + ".bin"), c.python);
+        EXPECT_EQ(OlvPlist({ "lint", file }).out, file + ": OK\n");
+        EXPECT_EQ(OlvPlist({ "-lint", file }).status, 0);
+        EXPECT_EQ(OlvPlist({ "print", file }).out, c.print);
+        EXPECT_EQ(OlvPlist({ "-convert", "json", "-o", "-", file }).out, c.json);
+        EXPECT_EQ(OlvPlist({ "print", "-" }, ReadFile(file)).out, c.print);
+        // To XML, and from there back to binary: the same value, as plistlib reads it.
+        const std::string xml = folder / (c.name + ".xml");
+        ASSERT_EQ(OlvPlist({ "convert", file, "xml1", "-o", xml }).status, 0);
+        EXPECT_TRUE(Plistlib(xml, "v == " + c.python));
+        EXPECT_EQ(OlvPlist({ "print", xml }).out, c.print);
+        ASSERT_EQ(OlvPlist({ "-convert", "binary1", xml }).status, 0);
+        EXPECT_TRUE(Plistlib(xml, "v == " + c.python));
+        // A command that needs keys says what the file holds.
+        const ProcessResult get = OlvPlist({ "get", file, "a" });
+        EXPECT_EQ(get.status, 1);
+        EXPECT_EQ(get.err,
+            file + ": its top level is a single " + c.type
+                + ", not a dict or an array; print, convert and lint take such a file\n");
+        EXPECT_EQ(OlvPlist({ "-replace", "a", "-string", "x", file }).status, 1);
+        EXPECT_TRUE(Plistlib(file, "v == " + c.python));
+    }
+    // -extract of one value to binary1 writes such a document.
+    const std::string info = folder / "Info.plist";
+    WriteFile(info, kSample);
+    for (const char* key : { "Name", "Big", "When", "Blob", "On" }) {
+        SCOPED_TRACE(key);
+        const std::string out = folder / (std::string(key) + ".one");
+        ASSERT_EQ(OlvPlist({ "-extract", key, "binary1", "-o", out, info }).status, 0);
+        EXPECT_EQ(ReadFile(out).substr(0, 8), "bplist00");
+        EXPECT_EQ(OlvPlist({ "-extract", key, "json", "-o", "-", info }).out,
+            OlvPlist({ "-convert", "json", "-o", "-", out }).out);
+    }
+    EXPECT_TRUE(Plistlib(folder / "Big.one", "v == 2**64 - 1"));
+}
+
+} // namespace

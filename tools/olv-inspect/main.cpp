@@ -65,10 +65,10 @@ int main(int argc, char** argv)
             "--source simulated needs MACSIM_ROOT, the simulated Mac's state folder (./run sets it)");
 
     olv::inspect::Findings findings;
+    olv::platform::HostSystem system;
     if (source == olv::FindingsSource::ThisMachine) {
-        findings = olv::inspect::InspectThisMachine(olv::ReadThisMachine());
+        findings = olv::inspect::InspectThisMachine(olv::ReadThisMachine(system));
     } else {
-        olv::platform::HostSystem system;
         findings = olv::inspect::Inspect(system);
         findings.source = source;
     }

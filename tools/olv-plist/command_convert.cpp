@@ -74,7 +74,8 @@ int ConvertDocument(
     const std::string target = outPath ? *outPath : file;
     const bool inPlace = target != "-" && file != "-" && SameFile(file, target);
     CommandDocument opened;
-    if (!opened.Open(file, inPlace ? CommandDocument::Use::Edit : CommandDocument::Use::Read, output))
+    if (!opened.Open(file, inPlace ? CommandDocument::Use::Edit : CommandDocument::Use::Read, output,
+            CommandDocument::Top::AnyValue))
         return kFailed;
     if (opened.document().incomplete() != plist::Incomplete::No) {
         // The converted file would pass what was read for the whole document.
@@ -83,7 +84,10 @@ int ConvertDocument(
     }
     std::string bytes;
     std::string why;
-    if (!EncodeTree(opened.document().root(), format, pretty, bytes, why)) {
+    const plistDict& root = opened.document().root();
+    const bool encoded = opened.loneValue() ? EncodeEntry(root, 0, format, pretty, bytes, why)
+                                            : EncodeTree(root, format, pretty, bytes, why);
+    if (!encoded) {
         output.err << plistmessage::Format(
             kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })
                    << '\n';
@@ -124,9 +128,10 @@ int LintFiles(const CommandArguments& files, bool silent, Output& output)
 int PrintDocument(const std::string& file, Output& output)
 {
     CommandDocument opened;
-    if (!opened.Open(file, CommandDocument::Use::Read, output))
+    if (!opened.Open(file, CommandDocument::Use::Read, output, CommandDocument::Top::AnyValue))
         return kFailed;
-    output.out.Write(PrintText(opened.document().root()));
+    const plistDict& root = opened.document().root();
+    output.out.Write(opened.loneValue() ? PrintValueText(root.EntryAt(0)) : PrintText(root));
     return opened.Finish(output.err);
 }
 

@@ -1,9 +1,11 @@
 #include "tools/olv-plist/document.h"
 
 #include "plist/binary_format.h"
+#include "plist/file_read.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/xml_format.h"
+#include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/texts.h"
 
@@ -23,7 +25,7 @@ CommandDocument::CommandDocument() = default;
 
 CommandDocument::~CommandDocument() = default;
 
-bool CommandDocument::Open(const std::string& path, Use use, Output& output)
+bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top top)
 {
     std::ostream& err = output.err;
     if (path == "-") {
@@ -31,13 +33,18 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output)
             err << Localized(kCannotEditStandardInput) << '\n';
             return false;
         }
-        return LoadStandardInput(output.in, err);
+        return LoadStandardInput(output.in, err, top);
     }
     if (use == Use::Edit)
         lock_ = std::make_unique<plistfile::EditLock>(path);
     document_ = std::make_unique<plist>(std::filesystem::path(path));
     if (document_->error()) {
-        err << document_->errorMessage() << '\n';
+        // The library reads documents with a dict or an array at the top; plutil reads any value.
+        std::string bytes;
+        if (plistfile::ReadWholeFile(path, bytes).read && LoadLoneValue(bytes, path, top, err))
+            return true;
+        if (!refused_)
+            err << document_->errorMessage() << '\n';
         return false;
     }
     if (use == Use::Edit && document_->incomplete() != plist::Incomplete::No) {
@@ -48,7 +55,26 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output)
     return true;
 }
 
-bool CommandDocument::LoadStandardInput(int fd, std::ostream& err)
+bool CommandDocument::LoadLoneValue(
+    std::string_view bytes, const std::string& name, Top top, std::ostream& err)
+{
+    plistDict tree;
+    bool lone = false;
+    std::string why;
+    if (!ReadAnyTopLevel(bytes, tree, lone, why) || !lone)
+        return false;
+    if (top == Top::Container) {
+        err << plistmessage::Format(kLoneValueRefused, { name, tree.EntryAt(0).type() }) << '\n';
+        refused_ = true;
+        return false;
+    }
+    document_ = std::make_unique<plist>();
+    document_->LoadFromText(xmlformat::Write(tree));
+    loneValue_ = !document_->error();
+    return loneValue_;
+}
+
+bool CommandDocument::LoadStandardInput(int fd, std::ostream& err, Top top)
 {
     fromStandardInput_ = true;
     document_ = std::make_unique<plist>();
@@ -73,6 +99,10 @@ bool CommandDocument::LoadStandardInput(int fd, std::ostream& err)
         plistDict root;
         const binaryformat::ReadResult read = binaryformat::Read(bytes, root);
         if (!read.read) {
+            if (LoadLoneValue(bytes, StandardInputName(), top, err))
+                return true;
+            if (refused_)
+                return false;
             err << plistmessage::Format(plistmessage::kCouldNotReadBinary, { StandardInputName(), read.why })
                 << '\n';
             return false;
@@ -89,7 +119,11 @@ bool CommandDocument::LoadStandardInput(int fd, std::ostream& err)
         document_->LoadFromText(bytes);
     }
     if (document_->error()) {
-        err << StandardInputName() << ": " << document_->errorMessage() << '\n';
+        const std::string message = document_->errorMessage();
+        if (LoadLoneValue(bytes, StandardInputName(), top, err))
+            return true;
+        if (!refused_)
+            err << StandardInputName() << ": " << message << '\n';
         return false;
     }
     return true;

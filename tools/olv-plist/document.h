@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace olv {
 class plist;
@@ -18,6 +19,9 @@ struct Output;
 class CommandDocument {
 public:
     enum class Use { Read, Edit };
+    // What the command takes at the top level: a dict or an array, or also one value alone
+    // (print and convert, as plutil's do), which then stands as the one element of an array root.
+    enum class Top { Container, AnyValue };
 
     CommandDocument();
     ~CommandDocument();
@@ -27,8 +31,9 @@ public:
     // Loads `path` ("-": all of standard input); false, after printing why, when the file is
     // missing, cannot be read or holds no property list. To edit, the document's edit lock is
     // taken first and held until this object goes, and a document that was not read whole is
-    // refused (it could not be saved); standard input cannot be edited.
-    bool Open(const std::string& path, Use use, Output& output);
+    // refused (it could not be saved); standard input cannot be edited. A lone value at the top
+    // is read only with Top::AnyValue; otherwise the message names it.
+    bool Open(const std::string& path, Use use, Output& output, Top top = Top::Container);
 
     // Saves with the library; false, after printing why, when it could not.
     bool Save(std::ostream& err);
@@ -42,13 +47,20 @@ public:
 
     plist& document() { return *document_; }
     bool fromStandardInput() const { return fromStandardInput_; }
+    // The top level is one value alone, the root's one element.
+    bool loneValue() const { return loneValue_; }
 
 private:
-    bool LoadStandardInput(int fd, std::ostream& err);
+    bool LoadStandardInput(int fd, std::ostream& err, Top top);
+    // After the library could not read `bytes` as a document: true when they hold a lone value at
+    // the top, which is then loaded (with Top::AnyValue) or refused by name.
+    bool LoadLoneValue(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
 
     std::unique_ptr<plistfile::EditLock> lock_;
     std::unique_ptr<plist> document_;
     bool fromStandardInput_ = false;
+    bool loneValue_ = false;
+    bool refused_ = false; // LoadLoneValue has said why
 };
 
 // The name of standard input in messages.

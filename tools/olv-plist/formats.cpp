@@ -83,8 +83,7 @@ bool EncodeEntry(
         return true;
     }
     case Format::Binary:
-        why = Localized(kBinaryNeedsContainer);
-        return false;
+        return binaryformat::WriteValue(entry, bytes, why);
     case Format::Json:
         if (!WritePlainJsonValue(entry, pretty, bytes, why))
             return false;

@@ -20,7 +20,7 @@ bool ParseFormat(const std::string& name, bool raw, Format& format);
 bool EncodeTree(const plistDict& root, Format format, bool pretty, std::string& bytes, std::string& why);
 
 // One entry of `node` on its own: a container as a document, a scalar as a document of that one
-// value (XML, JSON) or its bare text (Raw: dates in ISO 8601, data in Base64).
+// value (XML, binary, a JSON fragment) or its bare text (Raw: dates in ISO 8601, data in Base64).
 bool EncodeEntry(const plistDict& node, int32_t position, Format format, bool pretty, std::string& bytes,
     std::string& why);
 

@@ -230,7 +230,9 @@ LintResult Lint(std::string_view bytes)
 {
     if (binaryformat::IsBinary(bytes)) {
         plistDict root;
-        const binaryformat::ReadResult read = binaryformat::Read(bytes, root);
+        // A lone value at the top is a well-formed property list, as plutil judges it.
+        const binaryformat::ReadResult read
+            = binaryformat::Read(bytes, root, binaryformat::TopLevel::AnyValue);
         LintResult result;
         if (!read.read) {
             result.ok = false;

@@ -4,13 +4,17 @@
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
+#include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
+#include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/xml_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <regex>
 
@@ -73,7 +77,78 @@ struct NewValue {
     bool isArray = false;
     std::string type;
     std::string text;
+    // What a container given as XML or JSON holds, copied into the new one.
+    std::shared_ptr<plistDict> content;
 };
+
+// The first key or string under `node` that XML 1.0 cannot carry, as a message; empty when none.
+std::string FirstNotXmlText(const plistDict& node)
+{
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const plistDict::Entry& entry = node.EntryAt(i);
+        if (const std::string bad = node.isArray() ? std::string() : NotXmlText(entry.key()); !bad.empty())
+            return plistmessage::Format(kNotXmlKey, { bad });
+        if (entry.isContainer() && entry.child()) {
+            if (std::string why = FirstNotXmlText(*entry.child()); !why.empty())
+                return why;
+        } else if (const std::string bad = NotXmlText(entry.value()); !bad.empty()) {
+            return plistmessage::Format(kNotXmlValue, { bad });
+        }
+    }
+    return {};
+}
+
+// Containers nested in `node`, itself one.
+int Depth(const plistDict& node)
+{
+    int deepest = 0;
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const plistDict::Entry& entry = node.EntryAt(i);
+        if (entry.isContainer() && entry.child())
+            deepest = std::max(deepest, Depth(*entry.child()));
+    }
+    return deepest + 1;
+}
+
+// Copies every entry of `from` into `to` as a reader stores them: each spelling of a key apart.
+void CopyEntries(const plistDict& from, plistDict& to)
+{
+    for (int32_t i = 0; i < from.count(); ++i) {
+        const plistDict::Entry& entry = from.EntryAt(i);
+        if (entry.isContainer() && entry.child())
+            CopyEntries(*entry.child(), to.LoadContainer(entry.key(), entry.child()->isArray()));
+        else
+            to.LoadScalar(entry.key(), entry.type(), entry.value());
+    }
+}
+
+// A value given as a property list's XML text or as JSON text: any value, containers with all
+// they hold.
+bool ParseCompoundValue(const std::string& option, const std::string& text, NewValue& value, std::string& why)
+{
+    auto tree = std::make_shared<plistDict>();
+    bool lone = false;
+    if (option == "xml" && !ReadAnyTopLevel(text, *tree, lone, why)) {
+        why = plistmessage::Format(kBadXmlValue, { why });
+        return false;
+    }
+    if (option == "json" && !ReadJsonValue(text, *tree, lone, why)) {
+        why = plistmessage::Format(kBadJsonValue, { why });
+        return false;
+    }
+    why = FirstNotXmlText(*tree);
+    if (!why.empty())
+        return false;
+    if (lone && !tree->EntryAt(0).isContainer()) {
+        value.type = tree->EntryAt(0).type();
+        value.text = tree->EntryAt(0).value();
+        return true;
+    }
+    value.container = true;
+    value.isArray = lone ? tree->EntryAt(0).child()->isArray() : tree->isArray();
+    value.content = lone ? std::shared_ptr<plistDict>(tree, tree->EntryAt(0).child()) : tree;
+    return true;
+}
 
 bool ParseNewValue(const std::string& option, const std::string& text, NewValue& value, std::string& why)
 {
@@ -125,6 +200,8 @@ bool ParseNewValue(const std::string& option, const std::string& text, NewValue&
             value.text = base64::Encode(*bytes);
         else
             why = plistmessage::Format(kNotBase64, { text });
+    } else if (option == "xml" || option == "json") {
+        return ParseCompoundValue(option, text, value, why);
     } else if (option == "dictionary" || option == "array") {
         value.container = true;
         value.isArray = option == "array";
@@ -134,10 +211,30 @@ bool ParseNewValue(const std::string& option, const std::string& text, NewValue&
 
 void Store(plistDict& node, const std::string& key, const NewValue& value)
 {
-    if (value.container)
-        node.LoadContainer(key, value.isArray);
-    else
+    if (!value.container) {
         node.LoadScalar(key, value.type, value.text);
+        return;
+    }
+    plistDict& container = node.LoadContainer(key, value.isArray);
+    if (value.content)
+        CopyEntries(*value.content, container);
+}
+
+// Storing `value` in `node` would nest containers deeper than a reader keeps.
+bool TooDeep(const plistDict& node, const NewValue& value)
+{
+    if (!value.content)
+        return false;
+    int depth = 0;
+    for (const plistDict* at = &node; at; at = at->parent())
+        ++depth;
+    return depth + Depth(*value.content) > plistDict::kMaxDepth;
+}
+
+int TooDeepFailure(Output& output)
+{
+    output.err << plistmessage::Format(kValueTooDeep, { std::to_string(plistDict::kMaxDepth) }) << '\n';
+    return kFailed;
 }
 
 // Appends the value to the array, then moves the elements from `position` on behind it.
@@ -149,12 +246,36 @@ void InsertInArray(plistDict& array, int32_t position, const NewValue& value)
         array.Move(std::to_string(position), &array, true, {});
 }
 
+// The name plutil gives the type of `entry`'s value.
+std::string PlutilTypeName(const plistDict::Entry& entry)
+{
+    switch (entry.kind()) {
+    case plistDict::Kind::Boolean:
+        return "bool";
+    case plistDict::Kind::Real:
+        return "float";
+    case plistDict::Kind::Dict:
+        return "dictionary";
+    default:
+        return std::string(entry.type());
+    }
+}
+
 } // namespace
+
+bool IsPlutilExpectType(const std::string& type)
+{
+    for (const char* name : { "bool", "integer", "float", "string", "date", "data", "dictionary", "array" }) {
+        if (type == name)
+            return true;
+    }
+    return false;
+}
 
 bool IsPlutilValueType(const std::string& option)
 {
-    for (const char* type :
-        { "-bool", "-integer", "-float", "-string", "-date", "-data", "-dictionary", "-array" }) {
+    for (const char* type : { "-bool", "-integer", "-float", "-string", "-date", "-data", "-xml", "-json",
+             "-dictionary", "-array" }) {
         if (option == type)
             return true;
     }
@@ -162,7 +283,7 @@ bool IsPlutilValueType(const std::string& option)
 }
 
 int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
-    bool newLine, const std::string* outPath, Output& output)
+    bool newLine, const std::string* outPath, const std::string* expect, Output& output)
 {
     const std::string target = outPath ? *outPath : file;
     const bool inPlace = target != "-" && file != "-" && (!outPath || *outPath == file);
@@ -181,6 +302,13 @@ int ExtractValue(const std::string& file, const std::string& keyPath, Format for
     if (at < 0) {
         output.err << plistmessage::Format(kNoValueAtPath, { keys.back() }) << '\n';
         return kFailed;
+    }
+    if (expect) {
+        const std::string type = PlutilTypeName(node->EntryAt(at));
+        if (type != *expect) {
+            output.err << plistmessage::Format(kExpectMismatch, { keyPath, type, *expect }) << '\n';
+            return kFailed;
+        }
     }
     std::string bytes;
     std::string why;
@@ -247,12 +375,16 @@ int EditValue(const std::string& file, const std::string& keyPath, EditMode mode
             output.err << plistmessage::Format(kNotAnArrayAtPath, { keyPath }) << '\n';
             return kFailed;
         }
+        if (TooDeep(*node, newValue))
+            return TooDeepFailure(output);
         Store(*node, {}, newValue);
     } else {
         node = Parent(root, keys, output);
         if (!node)
             return kFailed;
         key = keys.back();
+        if (TooDeep(*node, newValue))
+            return TooDeepFailure(output);
         const int32_t at = PositionIn(*node, key);
         if (node->isArray()) {
             static const std::regex kNumber("0|[1-9][0-9]{0,8}");

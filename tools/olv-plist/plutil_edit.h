@@ -9,8 +9,13 @@
 
 namespace olv::plisttool {
 
-// "-bool", "-integer", "-float", "-string", "-date", "-data", "-dictionary", "-array".
+// "-bool", "-integer", "-float", "-string", "-date", "-data", "-xml", "-json", "-dictionary",
+// "-array".
 bool IsPlutilValueType(const std::string& option);
+
+// The types -expect names: "bool", "integer", "float", "string", "date", "data", "dictionary",
+// "array".
+bool IsPlutilExpectType(const std::string& type);
 
 enum class EditMode {
     Replace, // store the value, over what stands there
@@ -19,9 +24,10 @@ enum class EditMode {
 };
 
 // The value at `keyPath` of `file` in `format`, written to `outPath` ("-": standard output) or,
-// without one, over `file`. `newLine` ends a raw value with a line end.
+// without one, over `file`. `newLine` ends a raw value with a line end. With `expect`, a value of
+// another type is refused and nothing written.
 int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
-    bool newLine, const std::string* outPath, Output& output);
+    bool newLine, const std::string* outPath, const std::string* expect, Output& output);
 
 int RemoveValue(const std::string& file, const std::string& keyPath, Output& output);
 

@@ -25,11 +25,13 @@ struct Options {
     bool append = false;
     bool noNewLine = false; // -n: a raw value without a line end
     std::string valueType; // -bool, -integer, ... of -replace and -insert
+    std::string expect; // -expect TYPE of -extract
+    bool hasExpect = false;
     std::vector<std::string> rest;
 };
 
-bool ParseOptions(const std::vector<std::string>& args, size_t from, bool valueTypeExpected, Options& options,
-    std::string& why)
+bool ParseOptions(const std::vector<std::string>& args, size_t from, bool valueTypeExpected,
+    bool expectAllowed, Options& options, std::string& why)
 {
     bool optionsEnded = false;
     for (size_t i = from; i < args.size(); ++i) {
@@ -45,6 +47,17 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, bool valueT
             }
             (arg == "-o" ? options.out : options.extension) = args[++i];
             options.hasOut = options.hasOut || arg == "-o";
+        } else if (arg == "-expect" && expectAllowed) {
+            if (i + 1 >= args.size()) {
+                why = plistmessage::Format(kPlutilMissingValue, { arg });
+                return false;
+            }
+            options.expect = args[++i];
+            options.hasExpect = true;
+            if (!IsPlutilExpectType(options.expect)) {
+                why = plistmessage::Format(kUnknownExpectType, { options.expect });
+                return false;
+            }
         } else if (arg == "-s") {
             options.silent = true;
         } else if (arg == "-r") {
@@ -123,7 +136,7 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
         leading.push_back(args[from]);
     if (leading.size() < leadingCount)
         return Usage(output, plistmessage::Format(kPlutilMissingArgument, { command }));
-    if (!ParseOptions(args, from, edits, options, why))
+    if (!ParseOptions(args, from, edits, command == "-extract", options, why))
         return Usage(output, why);
 
     if (command == "-lint") {
@@ -161,7 +174,8 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
         if (!ParseFormat(leading[1], true, format))
             return Usage(output, plistmessage::Format(kUnknownFormat, { leading[1] }));
         return ExtractValue(options.rest[0], leading[0], format, options.readable, !options.noNewLine,
-                   options.hasOut ? &options.out : nullptr, output)
+                   options.hasOut ? &options.out : nullptr, options.hasExpect ? &options.expect : nullptr,
+                   output)
                 == kSucceeded
             ? kSucceeded
             : kPlutilFailed;

@@ -82,4 +82,14 @@ std::string PrintText(const plistDict& root)
     return out + "\n";
 }
 
+std::string PrintValueText(const plistDict::Entry& entry)
+{
+    std::string out;
+    if (entry.isContainer() && entry.child())
+        PrintNode(*entry.child(), 0, out);
+    else
+        out = ScalarText(entry);
+    return out + "\n";
+}
+
 } // namespace olv::plisttool

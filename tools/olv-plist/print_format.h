@@ -4,12 +4,13 @@
 
 #include <string>
 
-namespace olv {
-class plistDict;
-}
+#include "plist/plist_dict.h"
 
 namespace olv::plisttool {
 
 std::string PrintText(const plistDict& root);
+
+// The same view of a document whose top level is the one value `entry`.
+std::string PrintValueText(const plistDict::Entry& entry);
 
 } // namespace olv::plisttool

@@ -61,14 +61,15 @@ inline constexpr LocalText kUnknownFormat { "olv_plist", "kUnknownFormat",
     "Unknown format %1: use xml1, binary1 or json (or raw, to extract a value)" };
 inline constexpr LocalText kRawNeedsScalar { "olv_plist", "kRawNeedsScalar",
     "raw is for a single value, not a dict or an array" };
-inline constexpr LocalText kBinaryNeedsContainer { "olv_plist", "kBinaryNeedsContainer",
-    "a binary property list written here holds a dict or an array" };
+inline constexpr LocalText kLoneValueRefused { "olv_plist", "kLoneValueRefused",
+    "%1: its top level is a single %2, not a dict or an array; print, convert and lint take such a file" };
 inline constexpr LocalText kNoJsonForm { "olv_plist", "kNoJsonForm",
     "the value of %1 (%2 %3) has no exact JSON form" };
 inline constexpr LocalText kNoJsonKey { "olv_plist", "kNoJsonKey",
     "the key %1 is not UTF-8, which JSON cannot carry" };
 
 inline constexpr LocalText kLintFaultAtLine { "olv_plist", "kLintFaultAtLine", "%1: line %2: %3" };
+inline constexpr LocalText kAtLine { "olv_plist", "kAtLine", "line %1: %2" };
 inline constexpr LocalText kLintEndsEarly { "olv_plist", "kLintEndsEarly",
     "the text ends inside an element that is never closed" };
 inline constexpr LocalText kLintNoValue { "olv_plist", "kLintNoValue",
@@ -106,15 +107,17 @@ inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
     "  -convert FORMAT [-r] [-o OUT|-e EXT] FILE...\n"
     "                                             FORMAT is xml1, binary1 or json; over FILE without -o\n"
     "                                             or -e (EXT: beside FILE, under that extension)\n"
-    "  -extract KEYPATH FORMAT [-r] [-n] [-o OUT] FILE\n"
-    "                                             the value at KEYPATH; FORMAT may also be raw\n"
+    "  -extract KEYPATH FORMAT [-expect TYPE] [-r] [-n] [-o OUT] FILE\n"
+    "                                             the value at KEYPATH; FORMAT may also be raw; fails\n"
+    "                                             unless the value is of TYPE, when -expect is given\n"
     "  -replace KEYPATH -TYPE VALUE FILE          store VALUE at KEYPATH\n"
     "  -insert KEYPATH -TYPE VALUE [-append] FILE add VALUE; -append adds it to the array at KEYPATH\n"
     "  -remove KEYPATH FILE                       remove the value at KEYPATH\n"
     "  -help                                      this text\n"
     "-o - writes to standard output; FILE - reads standard input. -r indents JSON. -n: a raw value\n"
     "without a line end. KEYPATH is keys joined by . (array elements by number; \\. for a dot in a key).\n"
-    "TYPE is bool, integer, float, string, date, data, dictionary or array (the last two: empty, no VALUE).\n"
+    "TYPE is bool, integer, float, string, date, data, dictionary or array (the last two: empty, no VALUE),\n"
+    "or xml (VALUE is a property list's XML text) or json (VALUE is JSON text), for any value at all.\n"
     "Exit status: 0 done, 1 failed (nothing is written)." };
 inline constexpr LocalText kPlutilMissingValue { "olv_plist", "kPlutilMissingValue", "%1 needs a value" };
 inline constexpr LocalText kPlutilUnknownOption { "olv_plist", "kPlutilUnknownOption", "Unknown option %1" };
@@ -127,6 +130,30 @@ inline constexpr LocalText kPlutilMissingType { "olv_plist", "kPlutilMissingType
 inline constexpr LocalText kNoValueAtPath { "olv_plist", "kNoValueAtPath", "No value at that key path: %1" };
 inline constexpr LocalText kNotAnArrayAtPath { "olv_plist", "kNotAnArrayAtPath",
     "No array at the key path %1 to append to" };
+inline constexpr LocalText kUnknownExpectType { "olv_plist", "kUnknownExpectType",
+    "Unknown type %1 for -expect: use bool, integer, float, string, date, data, dictionary or array" };
+inline constexpr LocalText kExpectMismatch { "olv_plist", "kExpectMismatch",
+    "The value at %1 is of type %2, not %3 as -expect asks" };
+inline constexpr LocalText kBadXmlValue { "olv_plist", "kBadXmlValue",
+    "-xml: the value is no property list: %1" };
+inline constexpr LocalText kBadJsonValue { "olv_plist", "kBadJsonValue", "-json: %1" };
+inline constexpr LocalText kValueTooDeep { "olv_plist", "kValueTooDeep",
+    "The value would nest containers deeper than %1 levels, more than the file could keep" };
+inline constexpr LocalText kJsonFaultAt { "olv_plist", "kJsonFaultAt", "at character %1: %2" };
+inline constexpr LocalText kJsonNoValue { "olv_plist", "kJsonNoValue", "no JSON value starts here" };
+inline constexpr LocalText kJsonEndsEarly { "olv_plist", "kJsonEndsEarly", "the text ends inside the value" };
+inline constexpr LocalText kJsonAfterValue { "olv_plist", "kJsonAfterValue", "more text after the value" };
+inline constexpr LocalText kJsonNull { "olv_plist", "kJsonNull", "null, which a property list cannot hold" };
+inline constexpr LocalText kJsonExpectedCommaOrEnd { "olv_plist", "kJsonExpectedCommaOrEnd",
+    "a comma or the end of the object or array expected" };
+inline constexpr LocalText kJsonExpectedKey { "olv_plist", "kJsonExpectedKey", "a key in quotes expected" };
+inline constexpr LocalText kJsonExpectedColon { "olv_plist", "kJsonExpectedColon",
+    "a colon after the key expected" };
+inline constexpr LocalText kJsonKeyTwice { "olv_plist", "kJsonKeyTwice",
+    "the key %1 a second time in one object, whose first value would be lost" };
+inline constexpr LocalText kJsonControlInString { "olv_plist", "kJsonControlInString",
+    "a control character in a string, which JSON writes as an escape" };
+inline constexpr LocalText kJsonBadEscape { "olv_plist", "kJsonBadEscape", "an escape JSON does not know" };
 inline constexpr LocalText kKeyExists { "olv_plist", "kKeyExists", "Key %1 already exists" };
 
 inline constexpr LocalText kCouldNotWriteOutput { "olv_plist", "kCouldNotWriteOutput",

@@ -11,7 +11,11 @@ namespace olv::ui {
 class QtListBoxControl : public ListBoxControl {
 public:
     // `index` is the list box's place in a control array; 0 for one that stands alone.
-    explicit QtListBoxControl(QTreeWidget& list, int index = 0) : list_(list), index_(index) {}
+    explicit QtListBoxControl(QTreeWidget& list, int index = 0)
+        : list_(list)
+        , index_(index)
+    {
+    }
 
     std::string Name() const override;
     int Index() const override { return index_; }

@@ -11,7 +11,11 @@ namespace olv::ui {
 class QtPopupControl : public PopupControl {
 public:
     // `index` is the menu's place in a control array; 0 for one that stands alone.
-    explicit QtPopupControl(QComboBox& menu, int index = 0) : menu_(menu), index_(index) {}
+    explicit QtPopupControl(QComboBox& menu, int index = 0)
+        : menu_(menu)
+        , index_(index)
+    {
+    }
 
     std::string Name() const override;
     int Index() const override { return index_; }

@@ -14,7 +14,10 @@ namespace olv::ui {
 // A text field: one line of text.
 class QtLineEditControl : public TextControl {
 public:
-    explicit QtLineEditControl(QLineEdit& field) : field_(field) {}
+    explicit QtLineEditControl(QLineEdit& field)
+        : field_(field)
+    {
+    }
     std::string Name() const override;
     std::string Text() const override;
     void SetText(const std::string& text) override;
@@ -26,7 +29,10 @@ private:
 // An edit field: text of any number of lines.
 class QtPlainTextEditControl : public TextControl {
 public:
-    explicit QtPlainTextEditControl(QPlainTextEdit& field) : field_(field) {}
+    explicit QtPlainTextEditControl(QPlainTextEdit& field)
+        : field_(field)
+    {
+    }
     std::string Name() const override;
     std::string Text() const override;
     void SetText(const std::string& text) override;
@@ -38,7 +44,10 @@ private:
 // A static text: its caption.
 class QtLabelControl : public TextControl {
 public:
-    explicit QtLabelControl(QLabel& label) : label_(label) {}
+    explicit QtLabelControl(QLabel& label)
+        : label_(label)
+    {
+    }
     std::string Name() const override;
     std::string Text() const override;
     void SetText(const std::string& text) override;
@@ -50,7 +59,10 @@ private:
 // A check box or a radio button: whether it is checked.
 class QtCheckableControl : public ValueControl {
 public:
-    explicit QtCheckableControl(QAbstractButton& button) : button_(button) {}
+    explicit QtCheckableControl(QAbstractButton& button)
+        : button_(button)
+    {
+    }
     std::string Name() const override;
     bool Value() const override;
     void SetValue(bool value) override;

@@ -19,7 +19,7 @@ WindowControl::Frame QtWindowControl::Geometry() const
     // geometry() and setGeometry() both mean the content area, so a stored frame comes back
     // unchanged whatever decoration the window manager adds.
     const QRect r = window_.geometry();
-    return Frame{r.x(), r.y(), r.width(), r.height()};
+    return Frame { r.x(), r.y(), r.width(), r.height() };
 }
 
 void QtWindowControl::SetGeometry(const Frame& frame)

@@ -9,7 +9,10 @@ namespace olv::ui {
 
 class QtWindowControl : public WindowControl {
 public:
-    explicit QtWindowControl(QWidget& window) : window_(window) {}
+    explicit QtWindowControl(QWidget& window)
+        : window_(window)
+    {
+    }
 
     std::string Title() const override;
     void SetTitle(const std::string& title) override;

@@ -9,12 +9,15 @@
 #include "app/tr.h"
 #include "base/error_handling.h"
 #include "base/exceptions.h"
-#include "canvas.h"
 #include "close_decision.h"
-#include "pictures.h"
 #include "placement.h"
 #include "probe/answers_ahead.h"
 #include "probe/main_window_texts.h"
+#include "ui/widgets/canvas.h"
+#include "ui/widgets/group.h"
+#include "ui/widgets/pictures.h"
+#include "ui/widgets/push_button.h"
+#include "ui/widgets/static_text.h"
 #include "window_main_texts.h"
 
 #include <QCloseEvent>
@@ -24,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -35,40 +37,20 @@ using olv::Tr;
 
 namespace {
 
-QPointer<Window_Main> g_instance;
-
-// Controls inside a group box are placed in window coordinates, as the layout gives them.
-void PlaceIn(QWidget* control, const QGroupBox* group, int left, int top, int width, int height)
-{
-    control->setGeometry(left - group->x(), top - group->y(), width, height);
-}
-
-QGroupBox* NewGroup(
-    QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* group = new QGroupBox(caption, parent);
-    group->setObjectName(QLatin1String(name));
-    group->setGeometry(left, top, width, height);
-    return group;
-}
-
 olv::Canvas* NewCanvas(
-    QGroupBox* group, const char* name, const olv::LocalText& accessibleName, int left, int top, int size)
+    QGroupBox* group, const char* name, const olv::LocalText& accessibleName, const QRect& place)
 {
-    auto* canvas = new olv::Canvas(group);
-    canvas->setObjectName(QLatin1String(name));
+    olv::Canvas* canvas = olv::NewCanvas(group, name, olv::InGroup(group, place));
     canvas->setAccessibleName(Tr(accessibleName));
-    PlaceIn(canvas, group, left, top, size, size);
     return canvas;
 }
 
 QPushButton* NewButton(QGroupBox* group, const char* name, const olv::LocalText& caption,
-    const olv::LocalText& helpTag, int left, int top)
+    const olv::LocalText& helpTag, const QPoint& place, olv::ButtonRole role)
 {
-    auto* button = new QPushButton(Tr(caption), group);
-    button->setObjectName(QLatin1String(name));
+    QPushButton* button = olv::NewPushButton(
+        group, name, Tr(caption), olv::InGroup(group, QRect(place, QSize(80, 20))), role);
     button->setToolTip(Tr(helpTag));
-    PlaceIn(button, group, left, top, 80, 20);
     return button;
 }
 
@@ -83,7 +65,6 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     , probeContext_ { *this, record_, system }
     , modeSwitch_(*this, record_, authSh, system)
     , source_(probing.source ? *probing.source : olv::DefaultFindingsSource())
-    , thisMachine_(std::move(probing.thisMachine))
 {
     setObjectName(QStringLiteral("Window_Main"));
     setWindowTitle(Tr(kWindow_Main_Title));
@@ -95,14 +76,15 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     content->setFixedSize(kWidth, kHeight);
     setCentralWidget(content);
 
-    GB_Select_Startup_Mode = NewGroup(content, "GB_Select_Startup_Mode", Tr(kGB_Olvander), 20, 204, 220, 126);
+    GB_Select_Startup_Mode
+        = olv::NewGroup(content, "GB_Select_Startup_Mode", Tr(kGB_Olvander), QRect(20, 204, 220, 126));
     GB_Select_Startup_Mode->setToolTip(Tr(kGB_Olvander_HT));
     const olv::LocalText* captions[] = { &kRB_Choose32bit, &kRB_Choose64bit };
     for (int index = 0; index < 2; ++index) {
         auto* button = new QRadioButton(Tr(*captions[index]), GB_Select_Startup_Mode);
         button->setObjectName(QStringLiteral("RB_Choose"));
         button->setProperty("Index", index);
-        PlaceIn(button, GB_Select_Startup_Mode, 49, 243 + 40 * index, 180, 20);
+        button->setGeometry(olv::InGroup(GB_Select_Startup_Mode, QRect(49, 243 + 40 * index, 180, 20)));
         // Selecting from code raises the same event as a click: the probes rely on it.
         connect(button, &QRadioButton::toggled, this, [this, index](bool selected) {
             if (selected)
@@ -111,47 +93,42 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
         RB_Choose[index] = button;
     }
 
-    GB_Machine_Configuration
-        = NewGroup(content, "GB_Machine_Configuration", Tr(kGB_MachineConfiguration), 20, 14, 593, 170);
-    Canvas_EFI = NewCanvas(GB_Machine_Configuration, "Canvas_EFI", kAcc_EFI, 180, 44, 128);
+    GB_Machine_Configuration = olv::NewGroup(
+        content, "GB_Machine_Configuration", Tr(kGB_MachineConfiguration), QRect(20, 14, 593, 170));
+    Canvas_EFI = NewCanvas(GB_Machine_Configuration, "Canvas_EFI", kAcc_EFI, QRect(180, 44, 128, 128));
     Canvas_EFI->setToolTip(Tr(kCan_EFI_HT));
     Canvas_KernelMode
-        = NewCanvas(GB_Machine_Configuration, "Canvas_KernelMode", kAcc_KernelMode, 470, 44, 128);
+        = NewCanvas(GB_Machine_Configuration, "Canvas_KernelMode", kAcc_KernelMode, QRect(470, 44, 128, 128));
     Canvas_KernelMode->setToolTip(Tr(kCan_Kernel_HT));
-    Canvas_Processor = NewCanvas(GB_Machine_Configuration, "Canvas_Processor", kAcc_Processor, 35, 44, 128);
+    Canvas_Processor
+        = NewCanvas(GB_Machine_Configuration, "Canvas_Processor", kAcc_Processor, QRect(35, 44, 128, 128));
     Canvas_Processor->setToolTip(Tr(kCan_Processor_HT));
-    Canvas_KernelBootMode
-        = NewCanvas(GB_Machine_Configuration, "Canvas_KernelBootMode", kAcc_KernelBootMode, 325, 44, 128);
+    Canvas_KernelBootMode = NewCanvas(
+        GB_Machine_Configuration, "Canvas_KernelBootMode", kAcc_KernelBootMode, QRect(325, 44, 128, 128));
     Canvas_KernelBootMode->setToolTip(Tr(kCan_KernelBootMode_HT));
     ShowPicture(Canvas_EFI, "EFI 32bit.png");
     ShowPicture(Canvas_KernelMode, "kernel 32bit.png");
     ShowPicture(Canvas_Processor, "Processor unknown.png");
     ShowPicture(Canvas_KernelBootMode, "Kernel Boot Mode 32bit.png");
 
-    GB_Donations = NewGroup(content, "GB_Donations", Tr(kGB_Donations), 393, 204, 220, 126);
-    StaticText1 = new QLabel(olv::DisplayText(kST_Info), GB_Donations);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    PlaceIn(StaticText1, GB_Donations, 403, 227, 205, 64);
-    StaticText1->setWordWrap(true);
-    StaticText1->setAlignment(Qt::AlignCenter);
-    StaticText1->setTextFormat(Qt::PlainText);
-    QFont bold = StaticText1->font();
-    bold.setBold(true);
-    // Sizes are the Mac's points, which are pixels at normal density.
-    bold.setPixelSize(16);
-    StaticText1->setFont(bold);
-    QPalette magenta = StaticText1->palette();
-    magenta.setColor(QPalette::WindowText, QColor(0xCC, 0x00, 0x99));
-    StaticText1->setPalette(magenta);
-    PushButton2 = NewButton(GB_Donations, "PushButton2", kPB_MoreInfo, kPB_MoreInfo_HT, 413, 297);
-    PushButton1 = NewButton(GB_Donations, "PushButton1", kPB_Donate, kPB_Donate_HT, 513, 297);
-    PushButton1->setDefault(true);
+    GB_Donations = olv::NewGroup(content, "GB_Donations", Tr(kGB_Donations), QRect(393, 204, 220, 126));
+    olv::TextStyle info;
+    info.pixelSize = 16;
+    info.bold = true;
+    info.color = QColor(0xCC, 0x00, 0x99);
+    info.alignment = Qt::AlignCenter;
+    StaticText1 = olv::NewStaticText(GB_Donations, "StaticText1", olv::DisplayText(kST_Info),
+        olv::InGroup(GB_Donations, QRect(403, 227, 205, 64)), info);
+    PushButton2 = NewButton(
+        GB_Donations, "PushButton2", kPB_MoreInfo, kPB_MoreInfo_HT, QPoint(413, 297), olv::ButtonRole::Plain);
+    PushButton1 = NewButton(
+        GB_Donations, "PushButton1", kPB_Donate, kPB_Donate_HT, QPoint(513, 297), olv::ButtonRole::Default);
     connect(PushButton2, &QPushButton::clicked, this, &Window_Main::PushButton2_Action);
     connect(PushButton1, &QPushButton::clicked, this, &Window_Main::PushButton1_Action);
 
-    GB_Supported = NewGroup(content, "GB_Supported", Tr(kGB_MacSupported), 255, 204, 120, 126);
+    GB_Supported = olv::NewGroup(content, "GB_Supported", Tr(kGB_MacSupported), QRect(255, 204, 120, 126));
     GB_Supported->setToolTip(Tr(kGB_MacSupportedHT));
-    Canvas_Checkmark = NewCanvas(GB_Supported, "Canvas_Checkmark", kAcc_Checkmark, 265, 226, 100);
+    Canvas_Checkmark = NewCanvas(GB_Supported, "Canvas_Checkmark", kAcc_Checkmark, QRect(265, 226, 100, 100));
     Canvas_Checkmark->SetBackdrop(QString(), nullptr, Tr(kAcc_NotYetKnown));
 
     tmPoller = new QTimer(this);
@@ -181,18 +158,11 @@ Window_Main::~Window_Main()
 
 Window_Main& Window_Main::Instance(olv::platform::System& system)
 {
-    if (!g_instance) {
-        g_instance = new Window_Main(system);
-        g_instance->setAttribute(Qt::WA_DeleteOnClose);
-        g_instance->show();
-        g_instance->Event_Open();
-    }
-    return *g_instance;
-}
-
-Window_Main* Window_Main::OpenInstance()
-{
-    return g_instance.data();
+    return TheInstance([&system] { return new Window_Main(system); },
+        [](Window_Main& opened) {
+            opened.show();
+            opened.Event_Open();
+        });
 }
 
 void Window_Main::Event_Open()
@@ -222,11 +192,8 @@ void Window_Main::StartInspection()
     GB_Select_Startup_Mode->setEnabled(false);
     std::vector<BackgroundJobs::Job> jobs;
     if (source_ == olv::FindingsSource::ThisMachine) {
-        std::function<olv::ThisMachineFacts()> read = thisMachine_;
-        if (!read)
-            read = [] { return olv::ReadThisMachine(); };
-        jobs.push_back([this, read]() -> BackgroundJobs::Result {
-            auto facts = std::make_shared<const olv::ThisMachineFacts>(read());
+        jobs.push_back([this]() -> BackgroundJobs::Result {
+            auto facts = std::make_shared<const olv::ThisMachineFacts>(olv::ReadThisMachine(system_));
             return [this, facts] { olv::ShowThisMachine(*this, record_, *facts); };
         });
     } else {
@@ -323,21 +290,15 @@ olv::Canvas* Window_Main::CanvasFor(olv::StatusCanvas canvas) const
     return nullptr;
 }
 
-void Window_Main::ShowPicture(olv::Canvas* canvas, const char* fileName)
+void Window_Main::ShowPicture(olv::Canvas* canvas, std::string_view fileName)
 {
-    const olv::pictures::Picture* picture = olv::pictures::ByFileName(fileName);
-    if (!picture) {
-        canvas->SetBackdrop(QString::fromUtf8(fileName), nullptr, QString());
-        return;
-    }
-    canvas->SetBackdrop(QLatin1String(picture->name),
-        olv::pictures::Load(*picture, system_.ResourcesFolder()), Tr(picture->description));
+    olv::pictures::ShowPicture(*canvas, fileName, system_.ResourcesFolder());
 }
 
 void Window_Main::SetPicture(olv::StatusCanvas canvas, const std::string& fileName)
 {
     if (olv::Canvas* target = CanvasFor(canvas))
-        ShowPicture(target, fileName.c_str());
+        ShowPicture(target, fileName);
 }
 
 void Window_Main::SetModeSelectionEnabled(bool enabled)

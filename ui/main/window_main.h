@@ -9,12 +9,14 @@
 #include "probe/probes.h"
 #include "probe/record.h"
 #include "probe/this_machine.h"
+#include "ui/widgets/single_instance.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 class QGroupBox;
 class QLabel;
@@ -26,14 +28,15 @@ namespace olv {
 class Canvas;
 }
 
-class Window_Main : public QMainWindow, public olv::ProbeView, public olv::ModeSwitchView {
+class Window_Main : public QMainWindow,
+                    public olv::ProbeView,
+                    public olv::ModeSwitchView,
+                    public olv::SingleInstance<Window_Main> {
     Q_OBJECT
 public:
     struct Probing {
         // Where the findings come from; empty means as olv::DefaultFindingsSource() chooses.
         std::optional<olv::FindingsSource> source;
-        // This machine's facts; empty means those of the running system.
-        std::function<olv::ThisMachineFacts()> thisMachine;
     };
 
     static constexpr int kWidth = 633;
@@ -45,9 +48,8 @@ public:
     ~Window_Main() override;
 
     // The single instance: the open one, or a new one on `system` that is shown and opened.
+    // OpenInstance() is the open one, or null.
     static Window_Main& Instance(olv::platform::System& system);
-    // The open instance, or null.
-    static Window_Main* OpenInstance();
 
     olv::MainWindowRecord& Record() { return record_; }
 
@@ -111,7 +113,7 @@ private:
     void Event_Close();
     void StartInspection();
     olv::Canvas* CanvasFor(olv::StatusCanvas canvas) const;
-    void ShowPicture(olv::Canvas* canvas, const char* fileName);
+    void ShowPicture(olv::Canvas* canvas, std::string_view fileName);
 
     // olv::ModeSwitchView
     void StartPolling() override;
@@ -124,7 +126,6 @@ private:
     olv::ProbeContext probeContext_;
     olv::ModeSwitch modeSwitch_;
     olv::FindingsSource source_;
-    std::function<olv::ThisMachineFacts()> thisMachine_;
     bool inspecting_ = false;
     bool modeSelectionWanted_ = true; // what the probes asked for while the inspection runs
     // Last: stopped and waited for before anything it delivers to goes.

@@ -14,7 +14,8 @@ void InstallNotices(NoticeHooks& hooks, platform::System& system)
 {
     // Each notice adds its line here, e.g. hooks.showAbout = [&system] { ... };
     hooks.showRestartRequired = [] { Window_RestartRequiredWarning::ShowPlainly(); };
-    hooks.showNoLeoWarning = [](QWidget& mainWindow) { Window_NoLeoWarning::Instance(mainWindow).ShowWithin(); };
+    hooks.showNoLeoWarning
+        = [](QWidget& mainWindow) { Window_NoLeoWarning::Instance(mainWindow).ShowWithin(); };
     hooks.loadPreference = [&system] { LoadPreferenceAtStart(system); };
     hooks.savePreference = SavePreferenceAtQuit;
     hooks.showReadWebsite

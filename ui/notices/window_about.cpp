@@ -5,21 +5,18 @@
 #include "app/links.h"
 #include "app/tr.h"
 #include "base/error_handling.h"
-#include "notice_controls.h"
 #include "notice_geometry.h"
-#include "ui/main/canvas.h"
-#include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
+#include "ui/widgets/pictures.h"
+#include "ui/widgets/static_text.h"
 #include "window_shortcuts.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace {
-
-QPointer<Window_About> g_instance;
 
 // The colour of a link under the pointer.
 const QColor kLink(0x00, 0x40, 0x80);
@@ -35,9 +32,7 @@ Window_About::Window_About(olv::platform::System& system)
     setFixedSize(kWidth, kHeight);
     olv::AddWindowShortcuts(*this);
 
-    Canvas_OLX = new olv::Canvas(this);
-    Canvas_OLX->setObjectName(QStringLiteral("Canvas_OLX"));
-    Canvas_OLX->setGeometry(110, 7, 64, 64);
+    Canvas_OLX = olv::NewCanvas(this, "Canvas_OLX", QRect(110, 7, 64, 64));
     Canvas_OLX->setToolTip(olv::Tr(kVisitTheOLVWebsiteHelpTag));
     Canvas_OLX->setAccessibleName(olv::Tr(kVisitTheOLVWebsiteHelpTag));
     ShowIcon(false);
@@ -69,16 +64,7 @@ Window_About::~Window_About() = default;
 
 Window_About& Window_About::Instance(olv::platform::System& system)
 {
-    if (!g_instance) {
-        g_instance = new Window_About(system);
-        g_instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *g_instance;
-}
-
-Window_About* Window_About::OpenInstance()
-{
-    return g_instance.data();
+    return TheInstance([&system] { return new Window_About(system); });
 }
 
 void Window_About::Show()
@@ -256,10 +242,8 @@ bool Window_About::eventFilter(QObject* watched, QEvent* event)
 
 void Window_About::ShowIcon(bool pressed)
 {
-    const olv::pictures::Picture* picture
-        = olv::pictures::ByFileName(pressed ? "Icon 64 pressed.jpg" : "Icon 64.jpg");
-    Canvas_OLX->SetBackdrop(QLatin1String(picture->name),
-        olv::pictures::Load(*picture, system_.ResourcesFolder()), olv::Tr(picture->description));
+    olv::pictures::ShowPicture(
+        *Canvas_OLX, pressed ? "Icon 64 pressed.jpg" : "Icon 64.jpg", system_.ResourcesFolder());
 }
 
 void Window_About::SetCopyrightLook(bool linkColor, bool bold)

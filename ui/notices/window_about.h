@@ -4,6 +4,7 @@
 
 #include "base/local_text.h"
 #include "platform/system.h"
+#include "ui/widgets/single_instance.h"
 
 #include <QWidget>
 
@@ -13,7 +14,7 @@ namespace olv {
 class Canvas;
 }
 
-class Window_About : public QWidget {
+class Window_About : public QWidget, public olv::SingleInstance<Window_About> {
     Q_OBJECT
 public:
     static constexpr int kWidth = 284;
@@ -29,10 +30,9 @@ public:
     explicit Window_About(olv::platform::System& system);
     ~Window_About() override;
 
-    // The single instance: the open one, or a new one on `system`. Show() opens it or brings it
-    // forward.
+    // The single instance: the open one (OpenInstance()), or a new one on `system`. Show() opens
+    // it or brings it forward.
     static Window_About& Instance(olv::platform::System& system);
-    static Window_About* OpenInstance();
     void Show();
 
     // Centres the window on the main window (where there is none, it stays where it is).

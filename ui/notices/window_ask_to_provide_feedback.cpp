@@ -6,16 +6,13 @@
 #include "app/tr.h"
 #include "feedback_mail.h"
 #include "probe/record.h"
+#include "ui/widgets/push_button.h"
+#include "ui/widgets/static_text.h"
 #include "window_shortcuts.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-
-namespace {
-QPointer<Window_AskToProvideFeedback> g_instance;
-} // namespace
 
 Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::platform::System& system)
     : QDialog(nullptr,
@@ -59,16 +56,7 @@ Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::platform::System& 
 
 Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance(olv::platform::System& system)
 {
-    if (!g_instance) {
-        g_instance = new Window_AskToProvideFeedback(system);
-        g_instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *g_instance;
-}
-
-Window_AskToProvideFeedback* Window_AskToProvideFeedback::OpenInstance()
-{
-    return g_instance.data();
+    return TheInstance([&system] { return new Window_AskToProvideFeedback(system); });
 }
 
 void Window_AskToProvideFeedback::PB_email_Action()

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "base/local_text.h"
-#include "notice_controls.h"
 #include "platform/system.h"
+#include "ui/widgets/right_anchors.h"
+#include "ui/widgets/single_instance.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
-class Window_AskToProvideFeedback : public QDialog {
+class Window_AskToProvideFeedback : public QDialog, public olv::SingleInstance<Window_AskToProvideFeedback> {
     Q_OBJECT
 public:
     static constexpr int kWidth = 425;
@@ -31,9 +32,8 @@ public:
     // `system` answers the system version for the mail and takes the mail.
     explicit Window_AskToProvideFeedback(olv::platform::System& system);
 
-    // The single instance: the open one, or a new one on `system`.
+    // The single instance: the open one (OpenInstance()), or a new one on `system`.
     static Window_AskToProvideFeedback& Instance(olv::platform::System& system);
-    static Window_AskToProvideFeedback* OpenInstance();
 
     // Hands the feedback mail to the system, then quits with status 0.
     void PB_email_Action();

@@ -2,13 +2,12 @@
 
 #include "app/tr.h"
 #include "base/error_handling.h"
-#include "notice_controls.h"
 #include "sheet.h"
+#include "ui/widgets/push_button.h"
+#include "warning_texts.h"
 #include "window_read_website.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -16,43 +15,20 @@
 
 using namespace olv::no_leo_texts;
 
-namespace {
-
-QPointer<Window_NoLeoWarning> g_instance;
-
-QLabel* NewText(
-    QWidget* parent, const char* name, const olv::LocalText& text, int top, int height, const QFont& font)
-{
-    auto* label = new QLabel(olv::DisplayText(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(0, top, Window_NoLeoWarning::kWidth, height);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    // The theme's text colour: black in the standard theme, legible in a dark one.
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
-
 Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow)
     : QDialog(&mainWindow, olv::SheetFlags())
 {
     setObjectName(QStringLiteral("Window_NoLeoWarning"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(olv::Tr(kST_UnsupportedOS));
     setWindowModality(Qt::WindowModal);
     setSizeGripEnabled(false);
     resize(kWidth, kHeight);
     setMinimumSize(64, 64);
 
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    ST_WarningShort = NewText(this, "ST_WarningShort", kST_UnsupportedOS, 14, 25, bold);
-    QFont small = QApplication::font();
-    small.setPixelSize(11); // the layout's size: a Mac point is a pixel
-    ST_WarningLong = NewText(this, "ST_WarningLong", kST_UnsupportedOSlong, 42, 70, small);
+    const olv::WarningTexts texts
+        = olv::NewWarningTexts(this, kWidth, kST_UnsupportedOS, kST_UnsupportedOSlong, 70);
+    ST_WarningShort = texts.shortText;
+    ST_WarningLong = texts.longText;
 
     PB_Ok = olv::NewPushButton(this, "PB_Ok", olv::Tr(kPB_Ok), QRect(85, 125, kButtonWidth, 20),
         olv::ButtonRole::DefaultAndAutoDefault);
@@ -61,14 +37,7 @@ Window_NoLeoWarning::Window_NoLeoWarning(QWidget& mainWindow)
 
 Window_NoLeoWarning& Window_NoLeoWarning::Instance(QWidget& mainWindow)
 {
-    if (!g_instance)
-        g_instance = new Window_NoLeoWarning(mainWindow);
-    return *g_instance;
-}
-
-Window_NoLeoWarning* Window_NoLeoWarning::OpenInstance()
-{
-    return g_instance.data();
+    return TheInstance([&mainWindow] { return new Window_NoLeoWarning(mainWindow); });
 }
 
 void Window_NoLeoWarning::ShowWithin()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/local_text.h"
+#include "ui/widgets/single_instance.h"
 
 #include <QDialog>
 
@@ -19,7 +20,7 @@ inline constexpr LocalText kST_UnsupportedOSlong { "Window_NoLeoWarning", "kST_U
 inline constexpr LocalText kPB_Ok { "Window_NoLeoWarning", "kPB_Ok", "OK" };
 } // namespace olv::no_leo_texts
 
-class Window_NoLeoWarning : public QDialog {
+class Window_NoLeoWarning : public QDialog, public olv::SingleInstance<Window_NoLeoWarning> {
     Q_OBJECT
 public:
     static constexpr int kWidth = 250; // as laid out; Event_Open sets the localization's width
@@ -27,9 +28,8 @@ public:
     static constexpr int kHeight = 165;
     static constexpr int kButtonWidth = 80;
 
-    // The single instance: the open one, or a new one for `mainWindow`.
+    // The single instance: the open one (OpenInstance()), or a new one for `mainWindow`.
     static Window_NoLeoWarning& Instance(QWidget& mainWindow);
-    static Window_NoLeoWarning* OpenInstance();
 
     // Shows the notice within its main window (a sheet on macOS, elsewhere a window-modal dialog
     // centred on it) and returns at once. While the read-website sheet is up, the notice

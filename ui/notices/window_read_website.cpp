@@ -6,19 +6,14 @@
 #include "base/error_handling.h"
 #include "plist/preferences.h"
 #include "sheet.h"
+#include "ui/widgets/push_button.h"
+#include "ui/widgets/static_text.h"
 #include "window_shortcuts.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-
-namespace {
-
-QPointer<Window_ReadWebsite> g_instance;
-
-} // namespace
 
 Window_ReadWebsite::Window_ReadWebsite(QWidget& mainWindow, olv::platform::System& system)
     : QDialog(&mainWindow, olv::SheetFlags())
@@ -78,16 +73,7 @@ Window_ReadWebsite::~Window_ReadWebsite()
 
 Window_ReadWebsite& Window_ReadWebsite::Instance(QWidget& mainWindow, olv::platform::System& system)
 {
-    if (!g_instance) {
-        g_instance = new Window_ReadWebsite(mainWindow, system);
-        g_instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *g_instance;
-}
-
-Window_ReadWebsite* Window_ReadWebsite::OpenInstance()
-{
-    return g_instance.data();
+    return TheInstance([&] { return new Window_ReadWebsite(mainWindow, system); });
 }
 
 void Window_ReadWebsite::ShowWithin()

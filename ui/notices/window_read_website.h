@@ -4,8 +4,9 @@
 #pragma once
 
 #include "base/local_text.h"
-#include "notice_controls.h"
 #include "platform/system.h"
+#include "ui/widgets/right_anchors.h"
+#include "ui/widgets/single_instance.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class Window_ReadWebsite : public QDialog {
+class Window_ReadWebsite : public QDialog, public olv::SingleInstance<Window_ReadWebsite> {
     Q_OBJECT
 public:
     static constexpr int kWidth = 425;
@@ -35,9 +36,8 @@ public:
     // still keeps the user's choice.
     ~Window_ReadWebsite() override;
 
-    // The single instance: the open one, or a new one for `mainWindow`.
+    // The single instance: the open one (OpenInstance()), or a new one for `mainWindow`.
     static Window_ReadWebsite& Instance(QWidget& mainWindow, olv::platform::System& system);
-    static Window_ReadWebsite* OpenInstance();
 
     // Shows the sheet within its main window (on macOS a sheet, elsewhere a window-modal
     // dialog centred on it) and returns at once.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/local_text.h"
+#include "ui/widgets/single_instance.h"
 
 #include <QDialog>
 
@@ -19,15 +20,15 @@ inline constexpr LocalText kST_RestartRequiredLong { "Window_RestartRequiredWarn
 inline constexpr LocalText kPB_Ok { "Window_RestartRequiredWarning", "kPB_Ok", "OK" };
 } // namespace olv::restart_required_texts
 
-class Window_RestartRequiredWarning : public QDialog {
+class Window_RestartRequiredWarning : public QDialog,
+                                      public olv::SingleInstance<Window_RestartRequiredWarning> {
     Q_OBJECT
 public:
     static constexpr int kWidth = 190;
     static constexpr int kHeight = 144;
 
-    // The open notice, or a new one (not shown yet). It deletes itself when closed.
+    // The open notice (OpenInstance()), or a new one (not shown yet).
     static Window_RestartRequiredWarning& Instance();
-    static Window_RestartRequiredWarning* OpenInstance();
 
     // The framework's plain show: an ordinary window, centred over the active one if any.
     static void ShowPlainly();

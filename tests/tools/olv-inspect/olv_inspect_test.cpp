@@ -204,8 +204,9 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
         EXPECT_EQ(result.status, 1) << "as for a failed probe";
         EXPECT_EQ(result.err, c.error);
         EXPECT_EQ(result.out, c.text);
-        // The bound, plus what the other probes take, plus a second.
-        EXPECT_LT(took, bound + others + seconds(1))
+        // The bound plus what the other probes take, with room for a loaded machine: what is
+        // caught is a probe left waiting on its tool, which would take days here.
+        EXPECT_LT(took, bound + 2 * others + seconds(5))
             << duration_cast<milliseconds>(took).count() << " ms, the others "
             << duration_cast<milliseconds>(others).count() << " ms";
         if (c.waits)

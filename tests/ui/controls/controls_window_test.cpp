@@ -34,11 +34,11 @@ std::unique_ptr<QWidget> MakeWindow()
     auto* form = new QFormLayout(window.get());
     auto* one = new QTreeWidget;
     one->setObjectName("ListBox1");
-    one->setHeaderLabels({"Name"});
+    one->setHeaderLabels({ "Name" });
     one->setRootIsDecorated(false);
     auto* three = new QTreeWidget;
     three->setObjectName("LB_Files");
-    three->setHeaderLabels({"File", "Size", "Kind"});
+    three->setHeaderLabels({ "File", "Size", "Kind" });
     three->setRootIsDecorated(false);
     auto* popup = new QComboBox;
     popup->setObjectName("PopupMenu1");
@@ -66,8 +66,7 @@ std::unique_ptr<QWidget> MakeWindow()
     return window;
 }
 
-template <class T>
-T& Child(QWidget& window, const char* name)
+template <class T> T& Child(QWidget& window, const char* name)
 {
     T* child = window.findChild<T*>(name);
     if (!child)
@@ -131,13 +130,13 @@ TEST(ControlState, AWindowRestoredFromItsPreferenceFileLooksAsItWasStored)
     stored->setWindowTitle("Olvander controls");
     stored->setGeometry(140, 120, 520, 560);
     auto& one = Child<QTreeWidget>(*stored, "ListBox1");
-    for (const char* text : {"Alpha", "Beta", "Gamma"})
-        Row(one, {text});
+    for (const char* text : { "Alpha", "Beta", "Gamma" })
+        Row(one, { text });
     auto& three = Child<QTreeWidget>(*stored, "LB_Files");
-    Row(three, {"boot.efi", "300 KB", "firmware"});
-    Row(three, {"mach_kernel", "18 MB", "kernel"});
+    Row(three, { "boot.efi", "300 KB", "firmware" });
+    Row(three, { "mach_kernel", "18 MB", "kernel" });
     auto& popup = Child<QComboBox>(*stored, "PopupMenu1");
-    popup.addItems({"Small", "Medium", "Large"});
+    popup.addItems({ "Small", "Medium", "Large" });
     Child<QPlainTextEdit>(*stored, "EF_Notes").setPlainText("first line\nsecond <line> & more");
     Child<QLineEdit>(*stored, "TF_Name").setText("MacBookPro5,1");
     Child<QLabel>(*stored, "ST_Caption").setText("Kernel: 64-bit");
@@ -147,7 +146,8 @@ TEST(ControlState, AWindowRestoredFromItsPreferenceFileLooksAsItWasStored)
     // The user's own clicks make the state that is stored.
     one.scrollToItem(one.topLevelItem(1));
     QTest::mouseClick(one.viewport(), Qt::LeftButton, {}, one.visualItemRect(one.topLevelItem(1)).center());
-    QTest::mouseClick(three.viewport(), Qt::LeftButton, {}, three.visualItemRect(three.topLevelItem(1)).center());
+    QTest::mouseClick(
+        three.viewport(), Qt::LeftButton, {}, three.visualItemRect(three.topLevelItem(1)).center());
     popup.setCurrentIndex(2);
     auto& option = Child<QCheckBox>(*stored, "CB_Option");
     QTest::mouseClick(&option, Qt::LeftButton, {}, IndicatorOf(option));
@@ -163,8 +163,8 @@ TEST(ControlState, AWindowRestoredFromItsPreferenceFileLooksAsItWasStored)
     {
         plist document((std::filesystem::path(file)));
         Store(document.root(), *stored);
-        document.root().SetList("recent", {"a.plist", "b.plist"}, 0, 1);
-        document.root().SetList("counted", {"", "one", "two"}, 1, 2);
+        document.root().SetList("recent", { "a.plist", "b.plist" }, 0, 1);
+        document.root().SetList("counted", { "", "one", "two" }, 1, 2);
         document.Save(true);
         ASSERT_FALSE(document.error()) << document.errorMessage();
     }
@@ -181,8 +181,8 @@ TEST(ControlState, AWindowRestoredFromItsPreferenceFileLooksAsItWasStored)
     std::vector<std::string> recent, counted;
     document.root().GetList("recent", recent, 0);
     document.root().GetList("counted", counted, 1);
-    EXPECT_EQ(recent, (std::vector<std::string>{"a.plist", "b.plist"}));
-    EXPECT_EQ(counted, (std::vector<std::string>{"", "one", "two"}));
+    EXPECT_EQ(recent, (std::vector<std::string> { "a.plist", "b.plist" }));
+    EXPECT_EQ(counted, (std::vector<std::string> { "", "one", "two" }));
     test::SaveScreenshot(*restored, "controls_restored");
 
     EXPECT_EQ(restored->windowTitle(), "Olvander controls");

@@ -39,12 +39,12 @@ TEST(QtAdapters, MenusListsAndRadioButtonsRestoreExactlyWhatWasStored)
     menu->setObjectName("PopupMenu1");
     auto* list = new QTreeWidget;
     list->setObjectName("LB_Files");
-    list->setHeaderLabels({"File", "Size"});
+    list->setHeaderLabels({ "File", "Size" });
     auto* r32 = new QRadioButton("32");
     r32->setObjectName("RB_Choose32bit");
     auto* r64 = new QRadioButton("64");
     r64->setObjectName("RB_Choose64bit");
-    for (QWidget* w : std::initializer_list<QWidget*>{menu, list, r32, r64})
+    for (QWidget* w : std::initializer_list<QWidget*> { menu, list, r32, r64 })
         layout->addWidget(w);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -55,7 +55,7 @@ TEST(QtAdapters, MenusListsAndRadioButtonsRestoreExactlyWhatWasStored)
     // Stored without a selection, restored without one: Qt would select the first item added.
     QComboBox source;
     source.setObjectName("PopupMenu1");
-    source.addItems({"Small", "Large"});
+    source.addItems({ "Small", "Large" });
     source.setCurrentIndex(-1);
     root.SetPopup(QtPopupControl(source));
     QtPopupControl restoredMenu(*menu);
@@ -67,7 +67,7 @@ TEST(QtAdapters, MenusListsAndRadioButtonsRestoreExactlyWhatWasStored)
     QTreeWidget wide;
     wide.setObjectName("LB_Files");
     wide.setColumnCount(3);
-    new QTreeWidgetItem(&wide, QStringList{"a.plist", "2 KB", "XML"});
+    new QTreeWidgetItem(&wide, QStringList { "a.plist", "2 KB", "XML" });
     root.SetListbox(QtListBoxControl(wide));
     QtListBoxControl narrow(*list);
     root.GetListbox(narrow, false);

@@ -8,8 +8,8 @@
 #include "tests/support/misbehaving_tools.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/simulated_mac.h"
-#include "ui/main/canvas.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

@@ -9,13 +9,14 @@
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/simulated_mac.h"
-#include "ui/main/canvas.h"
-#include "ui/main/pictures.h"
+#include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_no_leo_warning.h"
 #include "ui/notices/window_read_website.h"
 #include "ui/notices/window_restart_required_warning.h"
+#include "ui/widgets/canvas.h"
+#include "ui/widgets/pictures.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -31,11 +32,6 @@
 #include <memory>
 
 namespace {
-
-QString TranslationFolder()
-{
-    return qEnvironmentVariable("OLV_BINARY_DIR") + QStringLiteral("/Resources/translations");
-}
 
 void SettleDeletions()
 {
@@ -216,7 +212,7 @@ TEST_F(Inspection, BelowTenSixTheSheetInEnglish)
 
 TEST_F(Inspection, BelowTenSixTheSheetInGerman)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     ASSERT_FALSE(german.Files().isEmpty());
     olv::test::SimulatedMac mac("MacBookPro5,1-10.5.8");
     Window_Main window { system };

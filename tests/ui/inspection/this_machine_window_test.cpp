@@ -6,14 +6,16 @@
 #include "app/notice_hooks.h"
 #include "app/translations.h"
 #include "platform/system_fake.h"
+#include "platform/system_host.h"
 #include "probe/main_window_texts.h"
 #include "probe/record.h"
 #include "tests/support/main_window.h"
 #include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/system_tree.h"
-#include "ui/main/canvas.h"
+#include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -44,12 +46,13 @@ protected:
         GlobalProperties::ResetRecord();
     }
 
-    static Window_Main::Probing OnTree(const FakeSystemTree& tree)
+    // This machine's findings from `tree`, under a 64-bit Linux.
+    Window_Main::Probing OnTree(const FakeSystemTree& tree)
     {
+        system.systemFiles = tree.Root();
+        system.kernel = olv::test::kLinux64;
         Window_Main::Probing probing;
         probing.source = olv::FindingsSource::ThisMachine;
-        const olv::SystemFiles files = tree.Files();
-        probing.thisMachine = [files] { return olv::ReadThisMachine(files, olv::test::kLinux64); };
         return probing;
     }
 
@@ -72,11 +75,6 @@ protected:
 private:
     olv::NoticeHooks saved_;
 };
-
-QString TranslationFolder()
-{
-    return qEnvironmentVariable("OLV_BINARY_DIR") + QStringLiteral("/Resources/translations");
-}
 
 TEST_F(ThisMachineWindow, AMacOf2006RunningLinux)
 {
@@ -120,8 +118,7 @@ TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
     tree.File("/sys/class/dmi/id/product_name", "Precision 5520\n");
     tree.File("/sys/class/dmi/id/sys_vendor", "Dell Inc.\n");
     Window_Main::Probing probing = OnTree(tree);
-    const olv::SystemFiles files = tree.Files();
-    probing.thisMachine = [files] { return olv::ReadThisMachine(files, { "Linux", "6.1.0", "vax" }); };
+    system.kernel = { "Linux", "6.1.0", "vax" };
     Window_Main window(system, std::move(probing));
     window.show();
     ASSERT_TRUE(olv::test::OpenAndInspect(window));
@@ -146,6 +143,10 @@ TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
 void ThisMachineWindow::OpenOnThisComputer(
     const char* screenshot, const QString& caption, const QString& whyStart)
 {
+    // The system's own files and kernel, as the program reads them.
+    olv::platform::HostSystem host;
+    system.systemFiles = host.SystemFilesRoot();
+    system.kernel = host.RunningKernel();
     Window_Main::Probing probing;
     probing.source = olv::FindingsSource::ThisMachine;
     Window_Main window(system, std::move(probing));
@@ -157,7 +158,7 @@ void ThisMachineWindow::OpenOnThisComputer(
     EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
     EXPECT_TRUE(window.GB_Select_Startup_Mode->toolTip().startsWith(whyStart))
         << window.GB_Select_Startup_Mode->toolTip().toStdString();
-    const olv::ThisMachineFacts facts = olv::ReadThisMachine();
+    const olv::ThisMachineFacts facts = olv::ReadThisMachine(host);
     EXPECT_TRUE(window.GB_Select_Startup_Mode->toolTip().contains(QString::fromStdString(facts.system)));
     EXPECT_EQ(window.Canvas_KernelMode->PictureName(),
         facts.kernel == 64       ? "kernel64bit"
@@ -180,7 +181,7 @@ TEST_F(ThisMachineWindow, ThisComputerInEnglish)
 
 TEST_F(ThisMachineWindow, ThisComputerInGerman)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     ASSERT_FALSE(german.Files().isEmpty());
     OpenOnThisComputer("Window_Main-this-computer-German", QString::fromUtf8("Dieser Computer"),
         QString::fromUtf8("Der Startmodus des Kernels l\u00e4sst sich nur"));

@@ -6,8 +6,9 @@
 #include "probe/main_window_texts.h"
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
-#include "ui/main/canvas.h"
+#include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -109,7 +110,7 @@ protected:
     void SetUp() override
     {
         if (GetParam())
-            german_.emplace(QLocale(QLocale::German, QLocale::Germany));
+            german_.emplace(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
         window_ = std::make_unique<Window_Main>(system_, olv::test::AsAMac());
         window_->SetSupportedHelpTag(olv::Localized(olv::main_window_texts::kGB_MacCapableButNotSupported));
         window_->show();

@@ -11,10 +11,10 @@
 #include "tests/support/quit_requests.h"
 #include "tests/support/report_windows.h"
 #include "tests/support/screenshot.h"
-#include "ui/main/canvas.h"
 #include "ui/main/close_decision.h"
 #include "ui/main/placement.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QApplication>
 #include <QGroupBox>

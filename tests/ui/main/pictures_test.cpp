@@ -5,9 +5,9 @@
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
-#include "ui/main/canvas.h"
-#include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
+#include "ui/widgets/pictures.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -93,14 +93,14 @@ TEST_F(PicturesTest, WithoutPictureFilesTheWindowStillOpensWithEverything)
 TEST(Pictures, TheBuiltPicturesAreSharedByEveryCanvasThatShowsThem)
 {
     olv::platform::HostSystem system;
-    const QPixmap* efi = olv::pictures::EFI32bit();
+    const QPixmap* efi = olv::pictures::EFI32bit(system.ResourcesFolder());
     ASSERT_NE(efi, nullptr) << "no pictures in " << system.ResourcesFolder();
     Window_Main one(system);
     Window_Main two(system);
     EXPECT_EQ(one.Canvas_EFI->Backdrop().cacheKey(), efi->cacheKey());
     EXPECT_EQ(two.Canvas_EFI->Backdrop().cacheKey(), efi->cacheKey());
     for (const olv::pictures::Picture* p = olv::pictures::begin(); p != olv::pictures::end(); ++p)
-        EXPECT_NE(p->accessor(), nullptr) << p->fileName;
+        EXPECT_NE(p->accessor(system.ResourcesFolder()), nullptr) << p->fileName;
 }
 
 } // namespace

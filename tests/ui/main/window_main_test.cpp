@@ -9,8 +9,9 @@
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/temp_folder.h"
-#include "ui/main/canvas.h"
+#include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
+#include "ui/widgets/canvas.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -332,7 +333,7 @@ TEST(Window_Main, ProbesChangeCaptionsHelpTagsAndTheModeGroup)
 
 TEST(Window_Main, InGerman)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     // The menu bar exists already; the language change reaches it as an event.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     EXPECT_EQ(olv::MenuBar1::Instance().Item(olv::MenuItem::FileClose)->text(),
@@ -367,7 +368,7 @@ TEST(Window_Main, InGerman)
 // Every German label must fit the control the layout gives it.
 TEST(Window_Main, GermanTextsFitTheirControls)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     FakeSystem system;
     Window_Main window(system, AsAMac());
     window.show();
@@ -381,7 +382,7 @@ TEST(Window_Main, GermanTextsFitTheirControls)
 // The menus name their shortcuts as a German keyboard labels them.
 TEST(Window_Main, GermanMenuSaysStrg)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     FakeSystem system;
     Window_Main window(system, AsAMac());

@@ -6,6 +6,7 @@
 #include "platform/system_fake.h"
 #include "temporary_home.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/translations_folder.h"
 #include "ui/notices/window_about.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
 #include "ui/notices/window_no_leo_warning.h"
@@ -68,7 +69,7 @@ protected:
     void SetUp() override
     {
         if (GetParam())
-            german_.emplace(QLocale(QLocale::German, QLocale::Germany));
+            german_.emplace(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
         main_.setObjectName(QStringLiteral("Window_Main"));
         main_.setGeometry(100, 50, 633, 350);
     }

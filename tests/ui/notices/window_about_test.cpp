@@ -5,9 +5,10 @@
 #include "platform/system_fake.h"
 #include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
-#include "ui/main/canvas.h"
+#include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/window_about.h"
+#include "ui/widgets/canvas.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -242,7 +243,7 @@ TEST(Window_About, StaysLegibleInADarkTheme)
 
 TEST(Window_About, InGerman)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     olv::platform::FakeSystem system;
     Window_About window(system);
     window.Show();

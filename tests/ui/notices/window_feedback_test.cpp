@@ -15,6 +15,7 @@
 #include "tests/support/main_window.h"
 #include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
@@ -258,7 +259,7 @@ TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
 
 TEST_F(FeedbackTest, InGerman)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     Window_AskToProvideFeedback window(System(true));
     window.show();
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Bitte um R\u00fcckmeldung"));

@@ -12,6 +12,7 @@
 #include "temporary_home.h"
 #include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/translations_folder.h"
 #include "ui/notices/preference_at_start_and_quit.h"
 #include "ui/notices/window_read_website.h"
 
@@ -241,7 +242,7 @@ TEST_F(ReadWebsiteTest, AStringUnderTheKeyCannotBeChangedByTheBox)
 
 TEST_F(ReadWebsiteTest, InGerman)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany));
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     Window_ReadWebsite& sheet = OpenSheet();
     EXPECT_EQ(sheet.windowTitle(), "32- oder 64-Bit-Kernel Olvander");
     EXPECT_EQ(sheet.ST_WarningShort->text(), "WARNUNG");

@@ -3,6 +3,7 @@
 #include "app/translations.h"
 #include "tests/support/label_checks.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/translations_folder.h"
 #include "ui/notices/window_restart_required_warning.h"
 
 #include <QApplication>
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString TranslationFolder()
-{
-    return qEnvironmentVariable("OLV_BINARY_DIR") + QStringLiteral("/Resources/translations");
-}
 
 // Closed notices delete themselves once the event loop gets to it.
 void SettleDeletions()
@@ -133,7 +129,7 @@ TEST(Window_RestartRequiredWarning, ShownCentredOverTheActiveWindowOrTheScreen)
 
 TEST(Window_RestartRequiredWarning, GermanTexts)
 {
-    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), TranslationFolder());
+    olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     ASSERT_FALSE(german.Files().isEmpty());
     Window_RestartRequiredWarning::ShowPlainly();
     Window_RestartRequiredWarning* notice = Window_RestartRequiredWarning::OpenInstance();

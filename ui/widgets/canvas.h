@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -27,5 +28,8 @@ private:
     QString name_;
     QPixmap picture_;
 };
+
+// A canvas named `name` at `place` in `parent`, empty.
+Canvas* NewCanvas(QWidget* parent, const char* name, const QRect& place);
 
 } // namespace olv

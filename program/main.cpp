@@ -10,9 +10,9 @@
 #include "platform/system_host.h"
 #include "probe/record.h"
 #include "ui/controls/qt_clipboard.h"
-#include "ui/main/pictures.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
+#include "ui/widgets/pictures.h"
 
 #include <QIcon>
 
@@ -20,14 +20,19 @@
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> answered = olv::AnswerBeforeTheWindowSystem(argc, argv))
+    // Property-list dumps go to the system clipboard, Qt's, which is asked only once the
+    // application object exists.
+    olv::ui::QtClipboard clipboard;
+    olv::platform::HostSystem system(&clipboard);
+    const QString translationsFolder = olv::TranslationsFolder(system.ResourcesFolder());
+    if (const std::optional<int> answered = olv::AnswerBeforeTheWindowSystem(argc, argv, translationsFolder))
         return *answered;
     GlobalProperties::ResetRecord();
 
     olv::FrameworkApplication framework(argc, argv);
     const olv::CommandLine commandLine(QCoreApplication::arguments());
     QLocale::setDefault(commandLine.Locale());
-    olv::Translations translations(commandLine.Locale());
+    olv::Translations translations(commandLine.Locale(), translationsFolder);
     QString out, err;
     const std::optional<int> answered = commandLine.Answer(out, err);
     std::fputs(out.toLocal8Bit().constData(), stdout);
@@ -36,13 +41,10 @@ int main(int argc, char** argv)
         return *answered;
 
     olv::HelpTagWrapper helpTags(&framework);
-    // Property-list dumps go to the system clipboard.
-    olv::ui::QtClipboard clipboard;
-    olv::platform::HostSystem system(&clipboard);
     olv::InstallErrorReporting(system);
     olv::InstallNotices(olv::Hooks(), system);
     // Without its pictures the program still opens its windows: say where they were looked for.
-    if (const QPixmap* icon = olv::pictures::Icon64()) {
+    if (const QPixmap* icon = olv::pictures::Icon64(system.ResourcesFolder())) {
         QApplication::setWindowIcon(QIcon(*icon));
     } else {
         std::fprintf(stderr, "olvander: no pictures in %s; the installation is incomplete.\n",

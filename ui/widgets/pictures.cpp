@@ -1,7 +1,8 @@
 #include "pictures.h"
 
-#include "platform/folders.h"
-#include "probe/text_compare.h"
+#include "base/case_folding.h"
+#include "canvas.h"
+#include "tr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -65,90 +66,85 @@ const QPixmap* LoadFrom(const std::filesystem::path& folder, const char* fileNam
     return &held.emplace(file, std::move(picture)).first->second;
 }
 
-const QPixmap* Load(const char* fileName)
-{
-    return LoadFrom(platform::ResourcesFolder(), fileName);
-}
-
 constexpr const char kContext[] = "Pictures";
 
 } // namespace
 
-const QPixmap* Processorunknown()
+const QPixmap* Processorunknown(const Folder& resources)
 {
-    return Load("Processor unknown.png");
+    return LoadFrom(resources, "Processor unknown.png");
 }
-const QPixmap* Processor32bit()
+const QPixmap* Processor32bit(const Folder& resources)
 {
-    return Load("Processor 32 bit.png");
+    return LoadFrom(resources, "Processor 32 bit.png");
 }
-const QPixmap* Processor64bit()
+const QPixmap* Processor64bit(const Folder& resources)
 {
-    return Load("Processor 64 bit.png");
+    return LoadFrom(resources, "Processor 64 bit.png");
 }
-const QPixmap* EFI32bit()
+const QPixmap* EFI32bit(const Folder& resources)
 {
-    return Load("EFI 32bit.png");
+    return LoadFrom(resources, "EFI 32bit.png");
 }
-const QPixmap* EFI64bit()
+const QPixmap* EFI64bit(const Folder& resources)
 {
-    return Load("EFI 64bit.png");
+    return LoadFrom(resources, "EFI 64bit.png");
 }
-const QPixmap* EFIunknown()
+const QPixmap* EFIunknown(const Folder& resources)
 {
-    return Load("EFI unknown.png");
+    return LoadFrom(resources, "EFI unknown.png");
 }
-const QPixmap* EFInone()
+const QPixmap* EFInone(const Folder& resources)
 {
-    return Load("EFI none.png");
+    return LoadFrom(resources, "EFI none.png");
 }
-const QPixmap* KernelBootMode32bit()
+const QPixmap* KernelBootMode32bit(const Folder& resources)
 {
-    return Load("Kernel Boot Mode 32bit.png");
+    return LoadFrom(resources, "Kernel Boot Mode 32bit.png");
 }
-const QPixmap* KernelBootMode64bit()
+const QPixmap* KernelBootMode64bit(const Folder& resources)
 {
-    return Load("Kernel Boot Mode 64bit.png");
+    return LoadFrom(resources, "Kernel Boot Mode 64bit.png");
 }
-const QPixmap* kernel32bit()
+const QPixmap* kernel32bit(const Folder& resources)
 {
-    return Load("kernel 32bit.png");
+    return LoadFrom(resources, "kernel 32bit.png");
 }
-const QPixmap* kernel64bit()
+const QPixmap* kernel64bit(const Folder& resources)
 {
-    return Load("kernel 64bit.png");
+    return LoadFrom(resources, "kernel 64bit.png");
 }
-const QPixmap* kernelunknown()
+const QPixmap* kernelunknown(const Folder& resources)
 {
-    return Load("kernel unknown.png");
+    return LoadFrom(resources, "kernel unknown.png");
 }
-const QPixmap* CheckMarkSupported()
+const QPixmap* CheckMarkSupported(const Folder& resources)
 {
-    return Load("CheckMarkSupported.png");
+    return LoadFrom(resources, "CheckMarkSupported.png");
 }
-const QPixmap* CheckMarkNotSupportedButWorks()
+const QPixmap* CheckMarkNotSupportedButWorks(const Folder& resources)
 {
-    return Load("CheckMarkNotSupportedButWorks.png");
+    return LoadFrom(resources, "CheckMarkNotSupportedButWorks.png");
 }
-const QPixmap* CapableButNotSupported()
+const QPixmap* CapableButNotSupported(const Folder& resources)
 {
-    return Load("CapableButNotSupported.png");
+    return LoadFrom(resources, "CapableButNotSupported.png");
 }
-const QPixmap* CheckMarkNotSupported()
+const QPixmap* CheckMarkNotSupported(const Folder& resources)
 {
-    return Load("CheckMarkNotSupported.png");
+    return LoadFrom(resources, "CheckMarkNotSupported.png");
 }
-const QPixmap* UnknowmModel()
+const QPixmap* UnknowmModel(const Folder& resources)
 {
-    return Load("Unknowm Model.png");
+    return LoadFrom(resources, "Unknowm Model.png");
 }
-const QPixmap* Icon64()
+const QPixmap* Icon64(const Folder& resources)
 {
-    return Load("Icon 64.jpg");
+    return LoadFrom(resources, "Icon 64.jpg");
 }
-const QPixmap* Icon64pressed()
+const QPixmap* Icon64pressed(const Folder& resources)
 {
-    return Load("Icon 64 pressed.jpg");
+    return LoadFrom(resources, "Icon 64 pressed.jpg");
 }
 
 namespace {
@@ -213,15 +209,26 @@ const Picture* end()
 const Picture* ByFileName(std::string_view fileName)
 {
     for (const Picture& picture : kPictures) {
-        if (EqualsIgnoringCase(fileName, picture.fileName))
+        if (unicode::EqualsIgnoringCase(fileName, picture.fileName))
             return &picture;
     }
     return nullptr;
 }
 
-const QPixmap* Load(const Picture& picture, const std::filesystem::path& folder)
+const QPixmap* Load(const Picture& picture, const Folder& folder)
 {
     return LoadFrom(folder, picture.fileName);
+}
+
+void ShowPicture(Canvas& canvas, std::string_view fileName, const Folder& resources)
+{
+    const Picture* picture = ByFileName(fileName);
+    if (!picture) {
+        canvas.SetBackdrop(
+            QString::fromUtf8(fileName.data(), static_cast<int>(fileName.size())), nullptr, QString());
+        return;
+    }
+    canvas.SetBackdrop(QLatin1String(picture->name), Load(*picture, resources), Tr(picture->description));
 }
 
 } // namespace olv::pictures

@@ -1,9 +1,8 @@
-#include "notice_controls.h"
+#include "static_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPushButton>
 
 namespace olv {
 
@@ -13,27 +12,17 @@ QLabel* NewStaticText(
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
-    label->setTextFormat(Qt::PlainText);
+    label->setTextFormat(style.format);
     label->setWordWrap(true);
     label->setAlignment(style.alignment);
     QFont font = label->font();
-    font.setPixelSize(style.pixelSize);
+    if (style.pixelSize > 0)
+        font.setPixelSize(style.pixelSize);
     font.setBold(style.bold);
+    font.setItalic(style.italic);
     label->setFont(font);
     SetTextColor(label, style.color);
     return label;
-}
-
-QPushButton* NewPushButton(
-    QWidget* parent, const char* name, const QString& caption, const QRect& place, ButtonRole role)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setAutoDefault(role == ButtonRole::DefaultAndAutoDefault);
-    if (role != ButtonRole::Plain)
-        button->setDefault(true);
-    return button;
 }
 
 void FitOnOneLine(QLabel* label, int smallestPixelSize)
@@ -51,17 +40,6 @@ void SetTextColor(QLabel* label, const QColor& color)
     palette.setColor(QPalette::WindowText,
         color.isValid() ? color : QApplication::palette(label).color(QPalette::WindowText));
     label->setPalette(palette);
-}
-
-void RightAnchors::Add(QWidget* control, int windowWidth)
-{
-    anchored_.emplace_back(control, windowWidth - control->geometry().right() - 1);
-}
-
-void RightAnchors::Follow(int windowWidth) const
-{
-    for (const auto& [control, distance] : anchored_)
-        control->resize(std::max(0, windowWidth - control->x() - distance), control->height());
 }
 
 } // namespace olv

@@ -18,6 +18,14 @@ void Canvas::SetBackdrop(const QString& name, const QPixmap* picture, const QStr
     update();
 }
 
+Canvas* NewCanvas(QWidget* parent, const char* name, const QRect& place)
+{
+    auto* canvas = new Canvas(parent);
+    canvas->setObjectName(QLatin1String(name));
+    canvas->setGeometry(place);
+    return canvas;
+}
+
 void Canvas::paintEvent(QPaintEvent*)
 {
     if (picture_.isNull())
