@@ -99,6 +99,12 @@ std::optional<bool> plistDict::Entry::searched() const
 // ---- Construction
 
 plistDict::plistDict() = default;
+
+const std::string& plistDict::name() const
+{
+    static const std::string none;
+    return name_ ? name_->text : none;
+}
 plistDict::~plistDict()
 {
     if (rootClass_)
@@ -124,7 +130,7 @@ void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, pl
     entries_.clear();
     slots_.clear();
     exact_.clear();
-    name_.assign(name);
+    name_ = &Store().Intern(name);
     isArray_ = isArray;
     parent_ = parent;
     rootClass_ = rootClass;
@@ -278,7 +284,7 @@ bool plistDict::CheckArray()
     SetError(false, {});
     if (isArray_)
         return true;
-    SetError(true, plistmessage::Format(plistmessage::kNotAnArray, { name_ }));
+    SetError(true, plistmessage::Format(plistmessage::kNotAnArray, { name() }));
     return false;
 }
 

@@ -177,7 +177,7 @@ public:
     // ---- Properties.
 
     // The key under which the node stands in its parent ("root" for a document's top node).
-    const std::string& name() const { return name_; }
+    const std::string& name() const;
     // The index of the array entry appended last; -1 when none. After reading an array, the
     // number of elements read.
     int32_t indexOf() const { return indexOf_; }
@@ -392,7 +392,7 @@ private:
     // only while some key is held in more than one spelling.
     std::vector<uint32_t> slots_;
     std::vector<uint32_t> exact_;
-    std::string name_;
+    const PlistStore::Key* name_ = nullptr; // set by Reset, which every maker of a node calls
     plistDict* parent_ = nullptr;
     plist* rootClass_ = nullptr;
     int32_t indexOf_ = -1;

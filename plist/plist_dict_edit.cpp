@@ -38,7 +38,7 @@ void plistDict::Remove(int32_t position)
 {
     SetError(false, {});
     if (!isArray_) {
-        SetError(true, plistmessage::Format(plistmessage::kNotAnArray, { name_ }));
+        SetError(true, plistmessage::Format(plistmessage::kNotAnArray, { name() }));
         return;
     }
     if (position < 0 || position > count() - 1 || !RemoveElement(position))
@@ -75,7 +75,7 @@ bool plistDict::RemoveElement(int32_t index)
         if (ParseIndex(entry.key_->text, number) && number > index) {
             entry.key_ = &Store().Number(static_cast<size_t>(number - 1));
             if (entry.isContainer())
-                entry.child_->name_ = entry.key_->text;
+                entry.child_->name_ = entry.key_;
         }
     }
     RebuildIndex();
@@ -241,7 +241,7 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     }
     if (isArray_) {
         // An element's key is its number; a new name would break the numbering.
-        SetError(true, plistmessage::Format(plistmessage::kNoKeysInArray, { name_ }));
+        SetError(true, plistmessage::Format(plistmessage::kNoKeysInArray, { name() }));
         return;
     }
     // Renamed in place: the entry keeps its place in the file, its subtree and its type. A
@@ -250,7 +250,7 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     Entry& entry = entries_[position];
     entry.key_ = &Store().Intern(newKey);
     if (entry.isContainer())
-        entry.child_->name_ = entry.key_->text;
+        entry.child_->name_ = entry.key_;
     SetMark(entry, false);
     RebuildIndex();
 }
@@ -261,7 +261,7 @@ std::string plistDict::AbsolutePath() const
 {
     if (!parent_)
         return ":root";
-    return BuildPath(parent_, ":" + name_);
+    return BuildPath(parent_, ":" + name());
 }
 
 std::string plistDict::BuildPath(const plistDict* ancestor, std::string_view path)
@@ -270,7 +270,7 @@ std::string plistDict::BuildPath(const plistDict* ancestor, std::string_view pat
     // way. The top node is written ":root" whatever its name.
     std::vector<const std::string*> names;
     for (; ancestor && ancestor->parent_; ancestor = ancestor->parent_)
-        names.push_back(&ancestor->name_);
+        names.push_back(&ancestor->name());
     std::string result = ":root";
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         result += ':';

@@ -240,7 +240,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
 
 void plistDict::Clear(bool isArray)
 {
-    Reset(name_, isArray, parent_, rootClass_);
+    Reset(name(), isArray, parent_, rootClass_);
 }
 
 void plistDict::LoadScalar(std::string_view key, std::string_view type, std::string value)

@@ -121,8 +121,8 @@ void plist::RecordError(bool flag, std::string message)
 
 void plist::ResetRoot()
 {
-    root_->Reset("root", false, nullptr, this);
     root_->store_.reset(); // the texts of what was read before go with it
+    root_->Reset("root", false, nullptr, this);
 }
 
 // ---- Loading
