@@ -360,7 +360,8 @@ private:
     void Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
     // The next array position as a key, with indexOf set to it; nothing on a dict node.
     bool NextArrayKey(std::string& key);
-    void LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end);
+    // `model`: the sibling read before this node, if any.
+    void LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, const plistDict* model = nullptr);
     static void NoteEndedEarly(const PlistTokenizer& stream, ReadEnd& end);
     void StoreSetter(std::string_view key, std::string_view type, std::string value);
     void AppendScalar(std::string_view type, std::string value);

@@ -133,7 +133,7 @@ void plistDict::NoteEndedEarly(const PlistTokenizer& stream, ReadEnd& end)
         end = { ReadEnd::Kind::EndedEarly, stream.buffer().size() };
 }
 
-void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
+void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, const plistDict* model)
 {
     PlistStore& store = Store();
     const PlistStore::Key* key
@@ -143,6 +143,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
     // Siblings tend to be alike (a library's tracks): each child starts with room for as many
     // entries as the one before it had, which saves growing and the room growing leaves unused.
     size_t siblingCount = 0;
+    const plistDict* lastChild = nullptr;
     for (;;) {
         Token token = stream.NextTag(); // text between elements is blanks, or stray
         if (token.kind == TokenKind::End) {
@@ -168,8 +169,15 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
                 NoteEndedEarly(stream, end);
                 break;
             }
-            if (!isArray_)
-                key = &store.Intern(text);
+            if (!isArray_) {
+                // Siblings tend to hold the same keys in the same order: the key at this place in
+                // the one before saves looking the text up.
+                const size_t at = entries_.size();
+                if (model && at < model->entries_.size() && model->entries_[at].key_->text == text)
+                    key = model->entries_[at].key_;
+                else
+                    key = &store.Intern(text);
+            }
             continue;
         }
 
@@ -177,6 +185,8 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
         // every spelling of a key; the same spelling twice is one entry, the later value.
         bool created = false;
         Entry& entry = isArray_ ? AppendEntry(store.Number(entries_.size())) : ExactEntryFor(*key, created);
+        if (lastChild && entry.child() == lastChild)
+            lastChild = nullptr; // a key given twice: its first node is replaced
 
         if (Is(token.name, "dict") || Is(token.name, "array")) {
             plistDict& child = SetContainer(entry, Is(token.name, "array"));
@@ -184,7 +194,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
                 continue;
             child.entries_.reserve(siblingCount);
             if (depth + 1 < kMaxDepth) {
-                child.LoadEntries(stream, depth + 1, end);
+                child.LoadEntries(stream, depth + 1, end, lastChild);
             } else {
                 if (end.kind == ReadEnd::Kind::Whole)
                     end = { ReadEnd::Kind::TooDeep, token.offset };
@@ -192,6 +202,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end)
                     break;
             }
             siblingCount = child.entries_.size();
+            lastChild = &child;
             continue;
         }
         if (Is(token.name, "true") || Is(token.name, "false")) {

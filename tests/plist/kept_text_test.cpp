@@ -71,6 +71,27 @@ TEST(KeptText, ValuesReadAreTheTextsTheFileMeans)
     ExpectEntries(doc.root(), "read");
 }
 
+// Siblings that hold the same keys share them; a key given twice keeps its later node, and the
+// sibling after it reads its own keys.
+TEST(KeptText, SiblingsWithTheSameKeysAndAKeyGivenTwice)
+{
+    plist doc;
+    doc.LoadFromText(Document("<key>t</key><dict>"
+                              "<key>1</key><dict><key>Name</key><string>one</string><key>Size</key><integer>1</integer></dict>"
+                              "<key>1</key><dict><key>Name</key><string>again</string></dict>"
+                              "<key>1</key><string>now a string</string>"
+                              "<key>2</key><dict><key>Name</key><string>two</string><key>Kind</key><string>k</string></dict>"
+                              "<key>3</key><dict><key>name</key><string>three</string><key>Size</key><integer>3</integer></dict>"
+                              "</dict>"));
+    plistDict& t = *doc.root().child("t");
+    ASSERT_EQ(t.count(), 3);
+    EXPECT_EQ(t.Find("1")->value(), "now a string");
+    EXPECT_EQ(t.child("2")->GetString("Name"), "two");
+    EXPECT_EQ(t.child("2")->EntryAt(1).key(), "Kind");
+    EXPECT_EQ(t.child("3")->EntryAt(0).key(), "name"); // its own spelling, not its sibling's
+    EXPECT_EQ(t.child("3")->GetString("Size"), "3");
+}
+
 TEST(KeptText, ACopyOutlivesTheDocumentItCameFrom)
 {
     plist into;
