@@ -12,8 +12,8 @@ int main(int argc, char** argv)
     }
     pugi::xml_document document;
     // The DOCTYPE and every text kept, so that what is written back is the same document.
-    const pugi::xml_parse_result result
-        = document.load_file(argv[1], pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result result = document.load_file(
+        argv[1], pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single);
     if (!result) {
         std::cerr << argv[1] << ": " << result.description() << '\n';
         return 1;

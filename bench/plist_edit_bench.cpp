@@ -30,10 +30,11 @@ olv::plist& Library(int tracks)
     std::unique_ptr<olv::plist>& doc = loaded[tracks];
     if (!doc) {
         const char* data = std::getenv("OLV_BENCH_DATA");
-        const fs::path file = fs::path(data ? data : "/tmp") / ("olv-library-" + std::to_string(tracks) + ".plist");
+        const fs::path file
+            = fs::path(data ? data : "/tmp") / ("olv-library-" + std::to_string(tracks) + ".plist");
         if (!fs::exists(file)) {
-            olv::platform::RunShell(olv::platform::ShellQuote(OLV_SOURCE_DIR "/bench/make-music-library") + " "
-                + std::to_string(tracks) + " " + olv::platform::ShellQuote(file.string()));
+            olv::platform::RunShell(olv::platform::ShellQuote(OLV_SOURCE_DIR "/bench/make-music-library")
+                + " " + std::to_string(tracks) + " " + olv::platform::ShellQuote(file.string()));
         }
         doc = std::make_unique<olv::plist>(file);
         if (doc->error())
@@ -63,9 +64,9 @@ void FindThenFindNext(benchmark::State& state)
 }
 BENCHMARK(FindThenFindNext)
     ->Unit(benchmark::kMillisecond)
-    ->ArgsProduct({{50000}, {250, 500, 1000, 2000, 4000, 8000, 16000}})
-    ->Args({5000, 1000})
-    ->Args({200000, 1000});
+    ->ArgsProduct({ { 50000 }, { 250, 500, 1000, 2000, 4000, 8000, 16000 } })
+    ->Args({ 5000, 1000 })
+    ->Args({ 200000, 1000 });
 
 // Every match in one walk: what olv-plist find does.
 void FindAllMatches(benchmark::State& state)

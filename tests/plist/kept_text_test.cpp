@@ -76,13 +76,14 @@ TEST(KeptText, ValuesReadAreTheTextsTheFileMeans)
 TEST(KeptText, SiblingsWithTheSameKeysAndAKeyGivenTwice)
 {
     plist doc;
-    doc.LoadFromText(Document("<key>t</key><dict>"
-                              "<key>1</key><dict><key>Name</key><string>one</string><key>Size</key><integer>1</integer></dict>"
-                              "<key>1</key><dict><key>Name</key><string>again</string></dict>"
-                              "<key>1</key><string>now a string</string>"
-                              "<key>2</key><dict><key>Name</key><string>two</string><key>Kind</key><string>k</string></dict>"
-                              "<key>3</key><dict><key>name</key><string>three</string><key>Size</key><integer>3</integer></dict>"
-                              "</dict>"));
+    doc.LoadFromText(Document(
+        "<key>t</key><dict>"
+        "<key>1</key><dict><key>Name</key><string>one</string><key>Size</key><integer>1</integer></dict>"
+        "<key>1</key><dict><key>Name</key><string>again</string></dict>"
+        "<key>1</key><string>now a string</string>"
+        "<key>2</key><dict><key>Name</key><string>two</string><key>Kind</key><string>k</string></dict>"
+        "<key>3</key><dict><key>name</key><string>three</string><key>Size</key><integer>3</integer></dict>"
+        "</dict>"));
     plistDict& t = *doc.root().child("t");
     ASSERT_EQ(t.count(), 3);
     EXPECT_EQ(t.Find("1")->value(), "now a string");

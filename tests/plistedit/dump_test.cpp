@@ -35,38 +35,38 @@ TEST(Dump, PrintsEveryTypeWithMarksAndCarriageReturns)
 {
     auto doc = DocumentWith(kEveryType);
     plistDict& root = doc->root();
-    ASSERT_TRUE(doc->Find("-12"));           // every scalar of the tree gets a mark: s, i, ...
-    root.SetDate("sql", PlistDate{2010, 1, 2, 3, 4, 5}); // a keyed setter marks too
-    root.AddChild("new");                    // and so does a new keyed container
-    root.child("list")->AppendString("y");   // appending marks nothing
+    ASSERT_TRUE(doc->Find("-12")); // every scalar of the tree gets a mark: s, i, ...
+    root.SetDate("sql", PlistDate { 2010, 1, 2, 3, 4, 5 }); // a keyed setter marks too
+    root.AddChild("new"); // and so does a new keyed container
+    root.child("list")->AppendString("y"); // appending marks nothing
 
-    const std::string expected = std::string(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r"
-        "<plist version=\"1.0\">\r"
-        "<dict>\r"
-        "\t<key>s</key>\r\t<search/>\r\t<string>a&lt;b&gt; &amp; c</string>\r"
-        "\t<key>i</key>\r\t<search/>\r\t<integer>-12</integer>\r"
-        "\t<key>r</key>\r\t<search/>\r\t<real>1.25</real>\r"
-        "\t<key>t</key>\r\t<search/>\r\t<true/>\r"
-        "\t<key>f</key>\r\t<search/>\r\t<false/>\r"
-        "\t<key>d</key>\r\t<search/>\r\t<date>2009-03-05T07:08:09Z</date>\r"
-        "\t<key>blob</key>\r\t<search/>\r\t<data>\r\tQUJDREVG\r\t</data>\r"
-        "\t<key>odd</key>\r\t<search/>\r\t<color>FF0800</color>\r"
-        "\t<key>empty dict</key>\r\t<nosearch/>\r\t<dict/>\r"
-        "\t<key>empty array</key>\r\t<nosearch/>\r\t<array/>\r"
-        "\t<key>list</key>\r\t<nosearch/>\r\t<array>\r"
-        "\t\t<string>x</string>\r"
-        "\t\t<dict>\r"
-        "\t\t\t<key>k</key>\r\t\t\t<search/>\r\t\t\t<string>v</string>\r"
-        "\t\t</dict>\r"
-        "\t\t<array/>\r"
-        "\t\t<string>y</string>\r"
-        "\t</array>\r"
-        "\t<key>k&lt;y&gt;</key>\r\t<search/>\r\t<string>two\rlines</string>\r"
-        "\t<key>sql</key>\r\t<search/>\r\t<date>2010-01-02T03:04:05Z</date>\r"
-        "\t<key>new</key>\r\t<search/>\r\t<dict/>\r"
-        "</dict>\r"
-        "</plist>\r");
+    const std::string expected
+        = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r"
+                      "<plist version=\"1.0\">\r"
+                      "<dict>\r"
+                      "\t<key>s</key>\r\t<search/>\r\t<string>a&lt;b&gt; &amp; c</string>\r"
+                      "\t<key>i</key>\r\t<search/>\r\t<integer>-12</integer>\r"
+                      "\t<key>r</key>\r\t<search/>\r\t<real>1.25</real>\r"
+                      "\t<key>t</key>\r\t<search/>\r\t<true/>\r"
+                      "\t<key>f</key>\r\t<search/>\r\t<false/>\r"
+                      "\t<key>d</key>\r\t<search/>\r\t<date>2009-03-05T07:08:09Z</date>\r"
+                      "\t<key>blob</key>\r\t<search/>\r\t<data>\r\tQUJDREVG\r\t</data>\r"
+                      "\t<key>odd</key>\r\t<search/>\r\t<color>FF0800</color>\r"
+                      "\t<key>empty dict</key>\r\t<nosearch/>\r\t<dict/>\r"
+                      "\t<key>empty array</key>\r\t<nosearch/>\r\t<array/>\r"
+                      "\t<key>list</key>\r\t<nosearch/>\r\t<array>\r"
+                      "\t\t<string>x</string>\r"
+                      "\t\t<dict>\r"
+                      "\t\t\t<key>k</key>\r\t\t\t<search/>\r\t\t\t<string>v</string>\r"
+                      "\t\t</dict>\r"
+                      "\t\t<array/>\r"
+                      "\t\t<string>y</string>\r"
+                      "\t</array>\r"
+                      "\t<key>k&lt;y&gt;</key>\r\t<search/>\r\t<string>two\rlines</string>\r"
+                      "\t<key>sql</key>\r\t<search/>\r\t<date>2010-01-02T03:04:05Z</date>\r"
+                      "\t<key>new</key>\r\t<search/>\r\t<dict/>\r"
+                      "</dict>\r"
+                      "</plist>\r");
     EXPECT_EQ(doc->DumpText(), expected);
 
     platform::MemoryClipboard clipboard;
@@ -79,7 +79,8 @@ TEST(Dump, PrintsEveryTypeWithMarksAndCarriageReturns)
 
 TEST(Dump, ANodeAppendsItsFormAtItsDepthToTheClipboard)
 {
-    auto doc = DocumentWith(R"(<key>a</key><dict><key>b</key><true/><key>c</key><array><integer>1</integer></array></dict>)");
+    auto doc = DocumentWith(
+        R"(<key>a</key><dict><key>b</key><true/><key>c</key><array><integer>1</integer></array></dict>)");
     platform::MemoryClipboard clipboard;
     platform::InstallClipboard(&clipboard);
     clipboard.SetText("before\r");

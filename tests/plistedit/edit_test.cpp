@@ -26,8 +26,8 @@ constexpr std::string_view kMixedArray = R"(
 </array>
 <key>after</key><string>kept</string>)";
 
-const std::vector<std::string> kMixedElements = {
-    "string:s0", "{d1={k=string:v1}}", "string:s2", "[string:a3]", "{n=integer:4}"};
+const std::vector<std::string> kMixedElements
+    = { "string:s0", "{d1={k=string:v1}}", "string:s2", "[string:a3]", "{n=integer:4}" };
 
 std::string ArrayShape(const std::vector<std::string>& elements)
 {
@@ -65,7 +65,7 @@ TEST(Remove, ByPositionRefusesWhatIsNotThere)
     auto doc = DocumentWith(kMixedArray);
     plistDict& list = *doc->root().child("list");
     const std::string before = Shape(doc->root());
-    for (int32_t position : {5, -1, 1000}) {
+    for (int32_t position : { 5, -1, 1000 }) {
         list.Remove(position);
         EXPECT_TRUE(doc->error());
         EXPECT_EQ(doc->errorMessage(), "Subscript out of range");
@@ -154,12 +154,13 @@ TEST(Copy, KeepsEveryValueTextAndTypeExactly)
 <key>d</key><date>2009-03-05T07:08:09Z</date><key>b</key><data>AAEC</data><key>t</key><true/>
 <key>odd</key><color>FF0800</color><key>a</key><array/><key>out</key><dict/>)");
     plistDict& root = doc->root();
-    for (const char* key : {"r", "i", "d", "b", "t", "odd"}) {
+    for (const char* key : { "r", "i", "d", "b", "t", "odd" }) {
         root.Copy(key, root.child("out"));
         root.Copy(key, root.child("a"));
     }
     EXPECT_EQ(Shape(*root.child("out")),
-        "{r=real:1.25,i=integer:9999999999,d=date:2009-03-05T07:08:09Z,b=data:AAEC,t=boolean:true,odd=color:FF0800}");
+        "{r=real:1.25,i=integer:9999999999,d=date:2009-03-05T07:08:09Z,b=data:AAEC,t=boolean:true,odd=color:"
+        "FF0800}");
     EXPECT_EQ(Shape(*root.child("a")),
         "[real:1.25,integer:9999999999,date:2009-03-05T07:08:09Z,data:AAEC,boolean:true,color:FF0800]");
 }
@@ -182,8 +183,9 @@ TEST(Move, RemovesTheSourceAndAppendsIntoArraysWithoutTheName)
     root.Move("plain", root.child("arr"), true, "ignored");
     root.Move("to", root.child("arr")->index(1), true, "renamed");
     ASSERT_FALSE(doc->error());
-    EXPECT_EQ(Shape(root), "{arr=[string:first,{name=string:n,deep={list=[integer:1,{z=real:1.25}]},"
-                           "renamed={inner={}}},string:p]}");
+    EXPECT_EQ(Shape(root),
+        "{arr=[string:first,{name=string:n,deep={list=[integer:1,{z=real:1.25}]},"
+        "renamed={inner={}}},string:p]}");
     EXPECT_TRUE(WellLinked(root, doc.get()));
 
     // Within one array: to the end.
@@ -196,7 +198,8 @@ TEST(Move, RemovesTheSourceAndAppendsIntoArraysWithoutTheName)
 
 TEST(Move, IntoAnExistingContainerOfItsKindMergesTheEntries)
 {
-    auto doc = DocumentWith(R"(<key>a</key><dict><key>x</key><string>new</string><key>y</key><integer>2</integer></dict>
+    auto doc = DocumentWith(
+        R"(<key>a</key><dict><key>x</key><string>new</string><key>y</key><integer>2</integer></dict>
 <key>d</key><dict><key>a</key><dict><key>x</key><string>old</string><key>w</key><true/></dict></dict>)");
     plistDict& root = doc->root();
     root.Move("a", root.child("d"));
@@ -213,13 +216,13 @@ TEST(Move, ARefusedMoveChangesNothingAnywhere)
         std::string_view message;
     };
     const std::vector<Case> cases = {
-        {"no destination", "s", "", "Destination is nil"},
-        {"no source", "missing", "d", "Source does not exist."},
-        {"string onto integer", "s", "d", "Type Mismatch: s is a integer"},
-        {"dict onto string", "c", "d", "Child exists: c already exists"},
-        {"array onto dict", "l", "d", "Type Mismatch: l is a dict"},
-        {"conflict deep in a merge", "m", "d", "Type Mismatch: x is a boolean"},
-        {"into its own subtree", "m", "m/in", "m cannot be moved into itself"},
+        { "no destination", "s", "", "Destination is nil" },
+        { "no source", "missing", "d", "Source does not exist." },
+        { "string onto integer", "s", "d", "Type Mismatch: s is a integer" },
+        { "dict onto string", "c", "d", "Child exists: c already exists" },
+        { "array onto dict", "l", "d", "Type Mismatch: l is a dict" },
+        { "conflict deep in a merge", "m", "d", "Type Mismatch: x is a boolean" },
+        { "into its own subtree", "m", "m/in", "m cannot be moved into itself" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

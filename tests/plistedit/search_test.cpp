@@ -36,7 +36,7 @@ struct Found {
 
 Found FoundOf(const plist& doc)
 {
-    return {doc.foundDict(), doc.foundKey(), doc.foundType(), doc.foundValue()};
+    return { doc.foundDict(), doc.foundKey(), doc.foundType(), doc.foundValue() };
 }
 
 TEST(Search, ReportsEachMatchOnceInWalkOrderThenKeepsTheLast)
@@ -46,13 +46,13 @@ TEST(Search, ReportsEachMatchOnceInWalkOrderThenKeepsTheLast)
     plistDict* inner = root.child("inner");
 
     ASSERT_TRUE(doc->Find("box"));
-    EXPECT_EQ(FoundOf(*doc), (Found{&root, "a", "string", "box one"}));
+    EXPECT_EQ(FoundOf(*doc), (Found { &root, "a", "string", "box one" }));
     ASSERT_TRUE(doc->FindNext("box"));
-    EXPECT_EQ(FoundOf(*doc), (Found{inner, "b", "string", "BOX two"})); // case does not matter
-    ASSERT_TRUE(doc->FindNext("Box"));                                  // nor in the text
-    EXPECT_EQ(FoundOf(*doc), (Found{&root, "d", "string", "a boxer"})); // the key "box key" is no match
+    EXPECT_EQ(FoundOf(*doc), (Found { inner, "b", "string", "BOX two" })); // case does not matter
+    ASSERT_TRUE(doc->FindNext("Box")); // nor in the text
+    EXPECT_EQ(FoundOf(*doc), (Found { &root, "d", "string", "a boxer" })); // the key "box key" is no match
     EXPECT_FALSE(doc->FindNext("box"));
-    EXPECT_EQ(FoundOf(*doc), (Found{&root, "d", "string", "a boxer"}));
+    EXPECT_EQ(FoundOf(*doc), (Found { &root, "d", "string", "a boxer" }));
     EXPECT_FALSE(doc->FindNext("box"));
 
     // Find starts over.
@@ -69,7 +69,7 @@ TEST(Search, NumbersDatesAndArrayElementsAreValuesTooContainersAndKeysAreNot)
     std::vector<std::string> keys;
     for (bool found = doc->Find("19"); found; found = doc->FindNext("19"))
         keys.push_back(doc->foundDict()->name() + "/" + doc->foundKey() + ":" + doc->foundType());
-    EXPECT_EQ(keys, (std::vector<std::string>{"7 up/n:integer", "list/1:date", "root/when:string"}));
+    EXPECT_EQ(keys, (std::vector<std::string> { "7 up/n:integer", "list/1:date", "root/when:string" }));
     EXPECT_FALSE(doc->Find("7 up"));
     EXPECT_FALSE(doc->Find("list"));
 }
@@ -112,8 +112,13 @@ TEST(Search, ContainmentAnywhereInTheValueLetterCaseAside)
         bool found;
     };
     const std::vector<Case> cases = {
-        {"aaab", "AAB", true}, {"ab", "abc", false}, {"x-Y", "-y", true}, {"", "a", false},
-        {"Song 7 & Friends", "& fRIENDS", true}, {"abcabd", "abd", true}, {"ABC", "abd", false},
+        { "aaab", "AAB", true },
+        { "ab", "abc", false },
+        { "x-Y", "-y", true },
+        { "", "a", false },
+        { "Song 7 & Friends", "& fRIENDS", true },
+        { "abcabd", "abd", true },
+        { "ABC", "abd", false },
     };
     for (const Case& c : cases) {
         plist doc;
@@ -149,8 +154,7 @@ TEST(Search, LeavesTheCursorsAloneAndClearsTheErrorState)
 TEST(Search, ClearSearchOfASubtreeMakesOnlyItsValuesReportableAgain)
 {
     auto doc = DocumentWith(kThreeMatches);
-    while (doc->FindNext("box")) {
-    }
+    while (doc->FindNext("box")) { }
     doc->ClearSearch(*doc->root().child("inner"));
     ASSERT_TRUE(doc->FindNext("box"));
     EXPECT_EQ(doc->foundKey(), "b");
@@ -236,13 +240,13 @@ TEST(Search, ChangesBetweenCallsKeepTheWalkOrder)
 TEST(Search, FindAllGivesTheMatchesInTheOrderOfSuccessiveCalls)
 {
     const std::vector<std::pair<std::string_view, std::string_view>> cases = {
-        {kThreeMatches, "box"},
-        {"<key>a</key><array><dict><key>x</key><string>ab</string></dict><string>b</string>"
-         "<array><string>bb</string><array/><string>abc</string></array></array>"
-         "<key>z</key><string>B</string>",
-            "b"},
-        {"<key>e</key><dict/><key>f</key><array/><key>g</key><data>QUJD</data>", "q"},
-        {"<key>none</key><string>zzz</string>", "y"},
+        { kThreeMatches, "box" },
+        { "<key>a</key><array><dict><key>x</key><string>ab</string></dict><string>b</string>"
+          "<array><string>bb</string><array/><string>abc</string></array></array>"
+          "<key>z</key><string>B</string>",
+            "b" },
+        { "<key>e</key><dict/><key>f</key><array/><key>g</key><data>QUJD</data>", "q" },
+        { "<key>none</key><string>zzz</string>", "y" },
     };
     for (const auto& [body, text] : cases) {
         auto doc = DocumentWith(body);
@@ -251,7 +255,7 @@ TEST(Search, FindAllGivesTheMatchesInTheOrderOfSuccessiveCalls)
             expected.push_back(FoundOf(*doc));
         std::vector<Found> all;
         for (const plist::SearchMatch& match : doc->FindAll(text))
-            all.push_back({match.node, match.key, match.type, match.value});
+            all.push_back({ match.node, match.key, match.type, match.value });
         EXPECT_EQ(all, expected) << body;
     }
 }

@@ -14,7 +14,8 @@ namespace olv::test {
 inline std::unique_ptr<plist> DocumentWith(std::string_view body)
 {
     auto doc = std::make_unique<plist>();
-    doc->LoadFromText(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n")
+    doc->LoadFromText(
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n")
         + std::string(body) + "\n</dict>\n</plist>\n");
     return doc;
 }
@@ -49,8 +50,8 @@ inline bool WellLinked(const plistDict& node, const plist* owner)
             continue;
         const plistDict* child = entry.child();
         if (!child || child->name() != entry.key() || child->parent() != &node || child->rootClass() != owner
-            || child->isArray() != (entry.kind() == plistDict::Kind::Array) || node.Find(entry.key()) != &entry
-            || !WellLinked(*child, owner))
+            || child->isArray() != (entry.kind() == plistDict::Kind::Array)
+            || node.Find(entry.key()) != &entry || !WellLinked(*child, owner))
             return false;
     }
     return true;
