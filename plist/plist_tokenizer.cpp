@@ -1,5 +1,7 @@
 #include "plist_tokenizer.h"
 
+#include "base/case_folding.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,25 +35,6 @@ bool StartsWith(std::string_view text, size_t at, std::string_view prefix)
     return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
 }
 
-void AppendUtf8(uint32_t code, std::string& out)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The reference "&...;" at the start of `text`: its length and what it stands for appended to
 // `out`; 0 (nothing appended) when it is none. A character reference may have any number of
 // leading zeros; one that names no character XML allows (a surrogate, beyond U+10FFFF) is none.
@@ -82,7 +65,7 @@ size_t DecodeReference(std::string_view text, std::string& out)
         // "&#0;" is no XML, but it is how the writer keeps a NUL byte, so it reads back as one.
         if (code >= 0xD800 && code <= 0xDFFF)
             return 0;
-        AppendUtf8(code, out);
+        olv::unicode::AppendUtf8(out, code);
         return at + 1;
     }
     static constexpr struct {

@@ -1,5 +1,7 @@
 #include "tree_json.h"
 
+#include "base/case_folding.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -44,24 +46,6 @@ private:
         Blanks();
         return at_ < text_.size() && text_[at_] == c;
     }
-    static void AppendUtf8(uint32_t code, std::string& out)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
     uint32_t Hex4()
     {
         if (at_ + 4 > text_.size())
@@ -105,7 +89,7 @@ private:
                     at_ += 2;
                     code = 0x10000 + ((code - 0xD800) << 10) + (Hex4() - 0xDC00);
                 }
-                AppendUtf8(code, out);
+                olv::unicode::AppendUtf8(out, code);
                 break;
             }
             default:

@@ -1,5 +1,6 @@
 #include "tools/olv-plist/json_reader.h"
 
+#include "base/case_folding.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
 #include "tools/olv-plist/texts.h"
@@ -180,25 +181,6 @@ private:
         return code;
     }
 
-    static void AppendUtf8(unsigned code, std::string& out)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     bool String(std::string& out)
     {
         ++at_; // the opening quote
@@ -255,7 +237,7 @@ private:
                     at_ = escapeAt;
                     return Fail(Localized(kJsonBadEscape));
                 }
-                AppendUtf8(code, out);
+                olv::unicode::AppendUtf8(out, code);
                 break;
             }
             default:
