@@ -1,8 +1,10 @@
 #include "misbehaving_tools.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace olv::test {
 namespace fs = std::filesystem;
@@ -15,6 +17,13 @@ MisbehavingTools::MisbehavingTools(const std::map<std::string, std::string>& scr
         fs::permissions(tool, fs::perms::owner_all);
     }
     path_ = std::make_unique<FirstOnPath>(folder_.path().string());
+}
+
+std::string RunMarker()
+{
+    char marker[16];
+    std::snprintf(marker, sizeof marker, "9%07ld", static_cast<long>(getpid()) % 10000000);
+    return marker;
 }
 
 int ProcessesWith(const std::string& marker)

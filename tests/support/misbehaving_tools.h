@@ -21,6 +21,10 @@ private:
     std::unique_ptr<FirstOnPath> path_;
 };
 
+// A number that holds this test process's id. A tool that sleeps for it (a digit added) is told
+// apart from the tools of a test run beside this one, in another build tree.
+std::string RunMarker();
+
 // How many live processes have `marker` in their command line (a number no other program uses,
 // such as the seconds of a tool's `sleep`).
 int ProcessesWith(const std::string& marker);

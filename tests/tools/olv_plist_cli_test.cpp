@@ -270,8 +270,9 @@ TEST(OlvPlistCli, WhatAFormatCannotCarryIsRefusedAndNothingWritten)
         args.insert(args.end(), c.args.begin(), c.args.end());
         const ProcessResult result = OlvPlist(args);
         EXPECT_EQ(result.status, 1);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(result.err, "Could not convert " + file + ": " + c.message + "\n");
+        }
         EXPECT_NE(result.err, "");
         EXPECT_EQ(ReadFile(out), "mine");
         EXPECT_EQ(ReadFile(file), c.text);
@@ -374,8 +375,9 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         EXPECT_EQ(result.status, step.status) << result.err;
         EXPECT_EQ(result.out, step.out);
         EXPECT_EQ(result.err.substr(0, step.err.size()), step.err);
-        if (step.err.empty())
+        if (step.err.empty()) {
             EXPECT_EQ(result.err, "");
+        }
     }
     EXPECT_EQ(ReadFile(file).substr(0, 8), "bplist00");
     EXPECT_TRUE(
@@ -506,8 +508,9 @@ TEST(OlvPlistCli, PlutilValuesGivenAsXmlOrJsonAreStoredWhole)
         const ProcessResult result = OlvPlist(args);
         EXPECT_EQ(result.status, step.err.empty() ? 0 : 1);
         EXPECT_EQ(result.err, step.err.empty() ? "" : step.err + "\n");
-        if (!step.err.empty())
+        if (!step.err.empty()) {
             EXPECT_EQ(ReadFile(file), before);
+        }
     }
     EXPECT_TRUE(Plistlib(file,
         "v == {'Keep': [True], 'List': [2**64 - 1, 'last'], 'J': {'n': -7, 'r': 2.5, 's': 'éé😀', 'b': False, "

@@ -150,6 +150,7 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
     using namespace std::chrono;
     const seconds bound = duration_cast<seconds>(platform::CommandTimeLimit());
     const std::string base = "source: simulated\nos_version: 10.6.8\n";
+    const std::string marker = RunMarker();
     const struct {
         const char* what;
         std::map<std::string, std::string> tools;
@@ -157,7 +158,7 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
         std::string error;
         bool waits;
     } cases[] = {
-        { "system_profiler sleeps for ever", { { "system_profiler", "exec sleep 987651\n" } },
+        { "system_profiler sleeps for ever", { { "system_profiler", "exec sleep " + marker + "1\n" } },
             base
                 + "mode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\nkernel_mode: "
                   "32\n"
@@ -167,7 +168,7 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
                 + std::to_string(bound.count()) + " s\n",
             true },
         { "ioreg answers but leaves a child holding its output",
-            { { "ioreg", "sleep 987652 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } },
+            { { "ioreg", "sleep " + marker + "2 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } },
             base
                 + "mode_selection_enabled: no\nprocessor: 64\nefi: -1\nkernel_boot_mode: 64\nkernel_mode: "
                   "64\n"
@@ -176,7 +177,7 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
             "within "
                 + std::to_string(bound.count()) + " s\n",
             true },
-        { "nvram prints without end", { { "nvram", "exec yes 'boot-args\tarch=x86_64 987653'\n" } },
+        { "nvram prints without end", { { "nvram", "exec yes 'boot-args\tarch=x86_64 " + marker + "3'\n" } },
             base
                 + "mode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\nkernel_mode: "
                   "64\n"
@@ -209,11 +210,12 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
         EXPECT_LT(took, bound + 2 * others + seconds(5))
             << duration_cast<milliseconds>(took).count() << " ms, the others "
             << duration_cast<milliseconds>(others).count() << " ms";
-        if (c.waits)
+        if (c.waits) {
             EXPECT_GE(took, bound);
+        }
         std::cout << "[          ] " << c.what << ": " << duration_cast<milliseconds>(took).count()
                   << " ms\n";
-        EXPECT_EQ(ProcessesWith("98765"), 0) << "nothing the tool started is left running";
+        EXPECT_EQ(ProcessesWith(marker), 0) << "nothing the tool started is left running";
     }
 }
 

@@ -28,6 +28,7 @@ namespace {
 using namespace std::chrono;
 using olv::test::MisbehavingTools;
 using olv::test::ProcessesWith;
+using olv::test::RunMarker;
 using olv::test::SimulatedMac;
 
 class BackgroundInspection : public ::testing::Test {
@@ -44,7 +45,7 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
 {
     SimulatedMac mac("MacBookPro5,3");
     MisbehavingTools tools(
-        std::map<std::string, std::string> { { "system_profiler", "exec sleep 987661\n" } });
+        std::map<std::string, std::string> { { "system_profiler", "exec sleep " + RunMarker() + "1\n" } });
     olv::platform::HostSystem system;
     Window_Main window { system };
     window.show();
@@ -92,7 +93,7 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
     EXPECT_GE(took, olv::platform::CommandTimeLimit());
     EXPECT_LT(longestGap, milliseconds(1000)) << "the window answered all along";
     EXPECT_GT(ticks, 100);
-    EXPECT_EQ(ProcessesWith("987661"), 0);
+    EXPECT_EQ(ProcessesWith(RunMarker() + "1"), 0);
     std::cout << "[          ] inspection " << duration_cast<milliseconds>(took).count() << " ms, " << ticks
               << " ticks, longest gap " << duration_cast<milliseconds>(longestGap).count() << " ms\n";
 }
@@ -101,18 +102,19 @@ TEST_F(BackgroundInspection, ClosingWhileAToolHangsEndsItAtOnce)
 {
     SimulatedMac mac("MacBookPro5,1");
     MisbehavingTools tools(std::map<std::string, std::string> {
-        { "ioreg", "sleep 987662 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } });
+        { "ioreg", "sleep " + RunMarker() + "2 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } });
     olv::platform::HostSystem system;
     auto window = std::make_unique<Window_Main>(system);
     window->show();
     window->Event_Open();
-    ASSERT_TRUE(QTest::qWaitFor([] { return ProcessesWith("987662") == 1; }, 10000)) << "the tool runs";
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProcessesWith(RunMarker() + "2") == 1; }, 10000))
+        << "the tool runs";
     EXPECT_TRUE(window->IsInspecting());
 
     const steady_clock::time_point start = steady_clock::now();
     window.reset();
     EXPECT_LT(steady_clock::now() - start, seconds(3));
-    EXPECT_TRUE(QTest::qWaitFor([] { return ProcessesWith("987662") == 0; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return ProcessesWith(RunMarker() + "2") == 0; }, 2000))
         << "nothing is left running";
 }
 

@@ -76,18 +76,20 @@ TEST(WrapHelpTag, LinesStayWithinTheWidthAndKeepEveryWord)
         SCOPED_TRACE(row.name);
         const QString wrapped = WrapHelpTag(row.text, font);
         EXPECT_LE(WidestLine(wrapped, font), kHelpTagWidth);
-        if (row.lines > 0)
+        if (row.lines > 0) {
             EXPECT_EQ(wrapped.count(QLatin1Char('\n')) + 1, row.lines) << wrapped.toStdString();
-        else
+        } else {
             EXPECT_GT(wrapped.count(QLatin1Char('\n')), 0) << wrapped.toStdString();
+        }
         QString words = row.text;
         words.replace(QLatin1String("\r\n"), QLatin1String("\n"))
             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QString rejoined = wrapped;
-        if (row.text.contains(QLatin1Char(' ')))
+        if (row.text.contains(QLatin1Char(' '))) {
             EXPECT_EQ(rejoined.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified(), words.simplified());
-        else if (!row.text.contains(QLatin1Char('\r')))
+        } else if (!row.text.contains(QLatin1Char('\r'))) {
             EXPECT_EQ(rejoined.remove(QLatin1Char('\n')), words);
+        }
     }
 }
 
