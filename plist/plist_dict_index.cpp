@@ -22,17 +22,6 @@ size_t SlotsFor(size_t n)
     return size;
 }
 
-// FNV-1a over the bytes as they stand.
-uint64_t ExactHash(std::string_view text)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 } // namespace
 
 size_t plistDict::GroupSlot(std::string_view key, bool& found) const
@@ -58,7 +47,7 @@ size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& fou
 uint32_t plistDict::ExactPosition(std::string_view key) const
 {
     const size_t mask = exact_.size() - 1;
-    for (size_t slot = ExactHash(key) & mask; exact_[slot] != 0; slot = (slot + 1) & mask) {
+    for (size_t slot = plisttext::ExactHash(key) & mask; exact_[slot] != 0; slot = (slot + 1) & mask) {
         if (entries_[exact_[slot] - 1].key_->text == key)
             return exact_[slot] - 1;
     }
@@ -68,7 +57,7 @@ uint32_t plistDict::ExactPosition(std::string_view key) const
 void plistDict::ExactInsert(uint32_t position)
 {
     const size_t mask = exact_.size() - 1;
-    size_t slot = ExactHash(entries_[position].key_->text) & mask;
+    size_t slot = plisttext::ExactHash(entries_[position].key_->text) & mask;
     while (exact_[slot] != 0)
         slot = (slot + 1) & mask;
     exact_[slot] = position + 1;

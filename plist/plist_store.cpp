@@ -9,16 +9,6 @@ namespace {
 
 constexpr size_t kBlockSize = 256 * 1024;
 
-uint64_t ExactHash(std::string_view text)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 } // namespace
 
 std::string_view PlistStore::Keep(std::string_view part)
@@ -48,7 +38,7 @@ const PlistStore::Key& PlistStore::Intern(std::string_view key)
     if (slots_.empty())
         slots_.assign(64, nullptr);
     size_t mask = slots_.size() - 1;
-    const uint64_t hash = ExactHash(key);
+    const uint64_t hash = plisttext::ExactHash(key);
     size_t slot = hash & mask;
     for (; slots_[slot]; slot = (slot + 1) & mask) {
         if (slots_[slot]->text == key)
@@ -60,7 +50,7 @@ const PlistStore::Key& PlistStore::Intern(std::string_view key)
         std::vector<const Key*> grown(slots_.size() * 2, nullptr);
         mask = grown.size() - 1;
         for (const Key& k : keys_) {
-            size_t at = ExactHash(k.text) & mask;
+            size_t at = plisttext::ExactHash(k.text) & mask;
             while (grown[at])
                 at = (at + 1) & mask;
             grown[at] = &k;

@@ -27,6 +27,17 @@ inline uint64_t HashIgnoringCase(std::string_view text)
     return unicode::HashIgnoringCase(text);
 }
 
+// FNV-1a over the bytes as they stand: for tables that tell spellings apart.
+inline uint64_t ExactHash(std::string_view text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 // `text` contains `part` somewhere, without regard to case; the empty part is in every text.
 bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 
