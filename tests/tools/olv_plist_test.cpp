@@ -184,7 +184,7 @@ TEST_F(OlvPlist, EveryCommandFailsOnAMissingFileOrANonPlist)
             const Result result = RunCommand(args);
             EXPECT_EQ(result.status, kFailed) << command << " " << file;
             const std::string message
-                = file == folder_ / "text" ? "Not a plist file" : file + " does not exist";
+                = file == folder_ / "text" ? file + ": Not a plist file" : file + " does not exist";
             EXPECT_EQ(result.err, message + "\n");
             EXPECT_EQ(result.out, "");
         }

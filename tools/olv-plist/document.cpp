@@ -43,8 +43,12 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
         std::string bytes;
         if (plistfile::ReadWholeFile(path, bytes).read && LoadLoneValue(bytes, path, top, err))
             return true;
-        if (!refused_)
-            err << document_->errorMessage() << '\n';
+        if (!refused_) {
+            // The library's other messages name the file; this one would stand alone.
+            const std::string message = document_->errorMessage();
+            err << (message == Localized(plistmessage::kNotAPlistFile) ? path + ": " + message : message)
+                << '\n';
+        }
         return false;
     }
     if (use == Use::Edit && document_->incomplete() != plist::Incomplete::No) {
