@@ -72,6 +72,21 @@ plistDict* Parent(plistDict& root, const std::vector<std::string>& keys, Output&
     return node;
 }
 
+// Where the value at `keyPath` stands: its node and position; nil after saying why.
+plistDict* ValueAt(plistDict& root, const std::string& keyPath, int32_t& at, Output& output)
+{
+    const std::vector<std::string> keys = SplitDotted(keyPath);
+    plistDict* node = Parent(root, keys, output);
+    if (!node)
+        return nullptr;
+    at = PositionIn(*node, keys.back());
+    if (at < 0) {
+        output.err << plistmessage::Format(kNoValueAtPath, { keys.back() }) << '\n';
+        return nullptr;
+    }
+    return node;
+}
+
 struct NewValue {
     bool container = false;
     bool isArray = false;
@@ -294,15 +309,10 @@ int ExtractValue(const std::string& file, const std::string& keyPath, Format for
         output.err << plistmessage::Format(kNotConvertedIncomplete, { opened.IncompleteMessage() }) << '\n';
         return kFailed;
     }
-    const std::vector<std::string> keys = SplitDotted(keyPath);
-    plistDict* node = Parent(opened.document().root(), keys, output);
+    int32_t at = -1;
+    plistDict* node = ValueAt(opened.document().root(), keyPath, at, output);
     if (!node)
         return kFailed;
-    const int32_t at = PositionIn(*node, keys.back());
-    if (at < 0) {
-        output.err << plistmessage::Format(kNoValueAtPath, { keys.back() }) << '\n';
-        return kFailed;
-    }
     if (expect) {
         const std::string type = PlutilTypeName(node->EntryAt(at));
         if (type != *expect) {
@@ -326,15 +336,10 @@ int RemoveValue(const std::string& file, const std::string& keyPath, Output& out
     CommandDocument opened;
     if (!opened.Open(file, CommandDocument::Use::Edit, output))
         return kFailed;
-    const std::vector<std::string> keys = SplitDotted(keyPath);
-    plistDict* node = Parent(opened.document().root(), keys, output);
+    int32_t at = -1;
+    plistDict* node = ValueAt(opened.document().root(), keyPath, at, output);
     if (!node)
         return kFailed;
-    const int32_t at = PositionIn(*node, keys.back());
-    if (at < 0) {
-        output.err << plistmessage::Format(kNoValueAtPath, { keys.back() }) << '\n';
-        return kFailed;
-    }
     if (node->isArray())
         node->Remove(at);
     else
