@@ -75,7 +75,7 @@ plistDict::Entry& plistDict::Entry::operator=(Entry&& other) noexcept
 void plistDict::Entry::Release()
 {
     if (isContainer()) {
-        delete child_;
+        DestroyNode(child_);
     } else if (flags_ & kBoxed) {
         if (flags_ & kOwnsText)
             delete[] boxed_->text;
@@ -97,6 +97,13 @@ std::optional<bool> plistDict::Entry::searched() const
 }
 
 // ---- Construction
+
+void plistDict::DestroyNode(plistDict* node)
+{
+    const std::shared_ptr<PlistStore> store = node->store_; // the node may hold its last reference
+    node->~plistDict();
+    store->Free(node, sizeof(plistDict));
+}
 
 plistDict::plistDict() = default;
 
@@ -127,9 +134,8 @@ PlistStore& plistDict::Store()
 void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass)
 {
     Touch();
-    entries_.clear();
-    slots_.clear();
-    exact_.clear();
+    entries_.Clear();
+    index_.reset();
     name_ = &Store().Intern(name);
     isArray_ = isArray;
     parent_ = parent;
@@ -186,13 +192,12 @@ plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
     Touch();
     entry.Release();
     entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
-    auto child = std::make_unique<plistDict>();
-    Store();
+    auto* child = new (Store().Allocate(sizeof(plistDict))) plistDict();
+    entry.kind_ = isArray ? Kind::Array : Kind::Dict;
+    entry.child_ = child; // owned from here on, also should Reset throw
     child->store_ = store_;
     child->Reset(entry.key_->text, isArray, this, rootClass_);
-    entry.kind_ = isArray ? Kind::Array : Kind::Dict;
-    entry.child_ = child.release();
-    return *entry.child_;
+    return *child;
 }
 
 const plistDict::Entry* plistDict::Find(std::string_view key) const

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "plist_store.h"
+#include "plist_store_array.h"
 #include "plist_text_view.h"
 #include "plist_values.h"
 
@@ -355,6 +356,8 @@ private:
     // What a type name stands for.
     static Kind KindOf(std::string_view type);
     PlistStore& Store();
+    // Ends a child node, which lives in its store's memory.
+    static void DestroyNode(plistDict* node);
     // Makes `entry` a container with a fresh child node of this node.
     plistDict& SetContainer(Entry& entry, bool isArray);
     void Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
@@ -384,15 +387,20 @@ private:
     int RestoreRows(const std::string& key, const std::function<void()>& storePresent,
         const std::function<int(const std::vector<std::string>& cells)>& addRow);
 
-    std::vector<Entry> entries_;
-    // Shared by every node of the tree; made when first needed.
+    // Shared by every node of the tree; made when first needed. Declared first: the entries'
+    // memory, and the nodes below, are its own, so it goes last.
     std::shared_ptr<PlistStore> store_;
+    PlistStoreArray<Entry> entries_;
     // Open-addressing tables of positions + 1 (0 = empty slot), kept once the node holds more
-    // than kIndexThreshold entries; smaller nodes are searched in place. `slots_` has one slot per
-    // letter-case group, naming its first entry; `exact_`, every entry by its exact key, exists
-    // only while some key is held in more than one spelling.
-    std::vector<uint32_t> slots_;
-    std::vector<uint32_t> exact_;
+    // than kIndexThreshold entries; smaller nodes, most of a tree, are searched in place and
+    // carry only the pointer. `groups` has one slot per letter-case group, naming its first
+    // entry; `exact`, every entry by its exact key, exists only while some key is held in more
+    // than one spelling.
+    struct KeyIndex {
+        std::vector<uint32_t> groups;
+        std::vector<uint32_t> exact;
+    };
+    std::unique_ptr<KeyIndex> index_;
     const PlistStore::Key* name_ = nullptr; // set by Reset, which every maker of a node calls
     plistDict* parent_ = nullptr;
     plist* rootClass_ = nullptr;

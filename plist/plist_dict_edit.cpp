@@ -69,7 +69,7 @@ bool plistDict::RemoveElement(int32_t index)
     // The element's subtree goes with it. Later elements move down one number, containers
     // included, so that each is still found under its (new) key; their marks move with them.
     Touch();
-    entries_.erase(entries_.begin() + position);
+    entries_.Erase(position);
     for (Entry& entry : entries_) {
         int32_t number = 0;
         if (ParseIndex(entry.key_->text, number) && number > index) {

@@ -31,10 +31,10 @@ size_t plistDict::GroupSlot(std::string_view key, bool& found) const
 
 size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const
 {
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = index_->groups.size() - 1;
     size_t slot = foldedHash & mask;
-    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        const std::string& stored = entries_[slots_[slot] - 1].key_->text;
+    for (; index_->groups[slot] != 0; slot = (slot + 1) & mask) {
+        const std::string& stored = entries_[index_->groups[slot] - 1].key_->text;
         if (stored == key || plisttext::EqualsIgnoringCase(stored, key)) {
             found = true;
             return slot;
@@ -46,33 +46,33 @@ size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& fou
 
 uint32_t plistDict::ExactPosition(std::string_view key) const
 {
-    const size_t mask = exact_.size() - 1;
-    for (size_t slot = plisttext::ExactHash(key) & mask; exact_[slot] != 0; slot = (slot + 1) & mask) {
-        if (entries_[exact_[slot] - 1].key_->text == key)
-            return exact_[slot] - 1;
+    const size_t mask = index_->exact.size() - 1;
+    for (size_t slot = plisttext::ExactHash(key) & mask; index_->exact[slot] != 0; slot = (slot + 1) & mask) {
+        if (entries_[index_->exact[slot] - 1].key_->text == key)
+            return index_->exact[slot] - 1;
     }
     return kNoPosition;
 }
 
 void plistDict::ExactInsert(uint32_t position)
 {
-    const size_t mask = exact_.size() - 1;
+    const size_t mask = index_->exact.size() - 1;
     size_t slot = plisttext::ExactHash(entries_[position].key_->text) & mask;
-    while (exact_[slot] != 0)
+    while (index_->exact[slot] != 0)
         slot = (slot + 1) & mask;
-    exact_[slot] = position + 1;
+    index_->exact[slot] = position + 1;
 }
 
 void plistDict::BuildExactIndex()
 {
-    exact_.assign(SlotsFor(entries_.size()), 0);
+    index_->exact.assign(SlotsFor(entries_.size()), 0);
     for (uint32_t i = 0; i < entries_.size(); ++i)
         ExactInsert(i);
 }
 
 uint32_t plistDict::PositionOf(std::string_view key) const
 {
-    if (slots_.empty()) {
+    if (!index_) {
         uint32_t first = kNoPosition;
         for (uint32_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].key_->text == key)
@@ -86,34 +86,35 @@ uint32_t plistDict::PositionOf(std::string_view key) const
     const size_t slot = GroupSlot(key, found);
     if (!found)
         return kNoPosition;
-    if (!exact_.empty()) {
+    if (!index_->exact.empty()) {
         const uint32_t exact = ExactPosition(key);
         if (exact != kNoPosition)
             return exact;
     }
-    return slots_[slot] - 1;
+    return index_->groups[slot] - 1;
 }
 
 uint32_t plistDict::ExactPositionOf(std::string_view key) const
 {
-    if (slots_.empty()) {
+    if (!index_) {
         for (uint32_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].key_->text == key)
                 return i;
         }
         return kNoPosition;
     }
-    if (!exact_.empty())
+    if (!index_->exact.empty())
         return ExactPosition(key);
     bool found = false;
     const size_t slot = GroupSlot(key, found);
-    return found && entries_[slots_[slot] - 1].key_->text == key ? slots_[slot] - 1 : kNoPosition;
+    return found && entries_[index_->groups[slot] - 1].key_->text == key ? index_->groups[slot] - 1
+                                                                         : kNoPosition;
 }
 
 bool plistDict::HasCaseVariants() const
 {
-    if (!slots_.empty())
-        return !exact_.empty();
+    if (index_)
+        return !index_->exact.empty();
     for (size_t i = 0; i < entries_.size(); ++i) {
         for (size_t j = i + 1; j < entries_.size(); ++j) {
             if (plisttext::EqualsIgnoringCase(entries_[i].key_->text, entries_[j].key_->text))
@@ -125,11 +126,11 @@ bool plistDict::HasCaseVariants() const
 
 void plistDict::RebuildIndex()
 {
-    slots_.clear();
-    exact_.clear();
+    index_.reset();
     if (entries_.size() <= kIndexThreshold)
         return;
-    slots_.assign(SlotsFor(entries_.size()), 0);
+    index_ = std::make_unique<KeyIndex>();
+    index_->groups.assign(SlotsFor(entries_.size()), 0);
     bool variants = false;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         bool found = false;
@@ -137,7 +138,7 @@ void plistDict::RebuildIndex()
         if (found)
             variants = true;
         else
-            slots_[slot] = i + 1;
+            index_->groups[slot] = i + 1;
     }
     if (variants)
         BuildExactIndex();
@@ -151,10 +152,9 @@ plistDict::Entry& plistDict::AppendEntry(std::string_view key)
 plistDict::Entry& plistDict::AppendEntry(const PlistStore::Key& key)
 {
     Touch();
-    entries_.emplace_back();
-    entries_.back().key_ = &key;
+    entries_.Append(Store()).key_ = &key;
     const size_t n = entries_.size();
-    if (slots_.empty() || n * 3 > slots_.size() * 2) {
+    if (!index_ || n * 3 > index_->groups.size() * 2) {
         RebuildIndex();
         return entries_.back();
     }
@@ -162,8 +162,8 @@ plistDict::Entry& plistDict::AppendEntry(const PlistStore::Key& key)
     bool found = false;
     const size_t slot = GroupSlot(key.text, key.foldedHash, found);
     if (!found)
-        slots_[slot] = position + 1;
-    if (!exact_.empty())
+        index_->groups[slot] = position + 1;
+    if (!index_->exact.empty())
         ExactInsert(position);
     else if (found)
         BuildExactIndex(); // the first second spelling of a key
@@ -187,24 +187,23 @@ plistDict::Entry& plistDict::ExactEntryFor(std::string_view key, bool& created)
 plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& created)
 {
     created = false;
-    if (!slots_.empty() && exact_.empty() && (entries_.size() + 1) * 3 <= slots_.size() * 2) {
+    if (index_ && index_->exact.empty() && (entries_.size() + 1) * 3 <= index_->groups.size() * 2) {
         // The usual case while reading: one probe run finds the key or the slot for it. Keys
         // are the store's one copies, so the same spelling is the same key.
         bool found = false;
         const size_t slot = GroupSlot(key.text, key.foldedHash, found);
-        if (found && entries_[slots_[slot] - 1].key_ == &key)
-            return entries_[slots_[slot] - 1];
+        if (found && entries_[index_->groups[slot] - 1].key_ == &key)
+            return entries_[index_->groups[slot] - 1];
         created = true;
         Touch();
-        entries_.emplace_back();
-        entries_.back().key_ = &key;
+        entries_.Append(Store()).key_ = &key;
         if (found)
             BuildExactIndex();
         else
-            slots_[slot] = static_cast<uint32_t>(entries_.size());
+            index_->groups[slot] = static_cast<uint32_t>(entries_.size());
         return entries_.back();
     }
-    if (slots_.empty()) {
+    if (!index_) {
         for (Entry& entry : entries_) {
             if (entry.key_ == &key)
                 return entry;
@@ -222,7 +221,7 @@ plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& cre
 void plistDict::EraseEntry(uint32_t position)
 {
     Touch();
-    entries_.erase(entries_.begin() + position);
+    entries_.Erase(position);
     RebuildIndex();
 }
 

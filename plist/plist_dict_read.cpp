@@ -23,14 +23,19 @@ bool IsBlank(char c)
 // The character data of the element just opened, up to its end tag named `name`; false when the
 // text ends first. Tags inside it (not valid in a property list) are passed over. A text that
 // needs no change (no reference, no CR, one piece) is given as it stands in the buffer; any
-// other is built in `scratch`.
-bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& scratch, std::string_view& out)
+// other is built in `scratch`, and `span` is then the part of the buffer it was made from.
+bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& scratch, std::string_view& out,
+    std::string_view* span = nullptr)
 {
     scratch.clear();
     std::string_view single;
     bool pieces = false;
+    size_t first = std::string_view::npos;
     for (;;) {
         Token token = stream.Next();
+        if (first == std::string_view::npos
+            && (token.kind == TokenKind::Text || token.kind == TokenKind::CData))
+            first = token.offset;
         switch (token.kind) {
         case TokenKind::Text:
             if (!pieces && token.text.find_first_of("&\r") == std::string_view::npos) {
@@ -51,6 +56,8 @@ bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& scr
         case TokenKind::EndTag:
             if (Is(token.name, name)) {
                 out = single.data() ? single : std::string_view(scratch);
+                if (span && first != std::string_view::npos)
+                    *span = stream.buffer().substr(first, token.offset - first);
                 return true;
             }
             break;
@@ -192,7 +199,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
             plistDict& child = SetContainer(entry, Is(token.name, "array"));
             if (empty)
                 continue;
-            child.entries_.reserve(siblingCount);
+            child.entries_.Reserve(child.Store(), siblingCount);
             if (depth + 1 < kMaxDepth) {
                 child.LoadEntries(stream, depth + 1, end, lastChild);
             } else {
@@ -220,7 +227,8 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
             SetScalarKept(entry, token.name, kind, {});
             continue;
         }
-        if (!ReadContent(stream, token.name, scratch, text)) {
+        std::string_view span;
+        if (!ReadContent(stream, token.name, scratch, text, &span)) {
             // Cut off by the end of the text: the entry keeps its type but holds no value.
             SetScalarKept(entry, token.name, kind, {});
             entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
@@ -239,14 +247,14 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
         default:
             break;
         }
-        // The text stays where it stands in the buffer the tree was read from; a changed one,
-        // or one from a buffer that is not the tree's, is kept by the store.
-        SetScalarKept(entry, token.name, kind, store.Keep(text));
+        // The text stays where it stands in the buffer the tree was read from; a changed one
+        // takes the place of what it was made from where it can, else the store keeps a copy.
+        SetScalarKept(entry, token.name, kind, store.Holds(text) ? text : store.KeepInPlaceOf(span, text));
     }
     if (isArray_)
         indexOf_ = count();
     if (entries_.capacity() - entries_.size() > entries_.size() / 4 + 1)
-        entries_.shrink_to_fit();
+        entries_.ShrinkToFit();
 }
 
 void plistDict::Clear(bool isArray)

@@ -2,70 +2,182 @@
 
 #include "plist_text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace olv {
 namespace {
 
-constexpr size_t kBlockSize = 256 * 1024;
+// Blocks grow with the tree, from a size that suits a preferences file to whole huge pages, so
+// that the unused end of the last block is a small part of the whole.
+constexpr size_t kFirstBlock = 16 * 1024;
+constexpr size_t kLargestBlock = 32 * 1024 * 1024;
+constexpr size_t kAlign = alignof(void*); // all that nodes, entries and tables need
+
+size_t Rooms(size_t bytes)
+{
+    return bytes == 0 ? 1 : (bytes + kAlign - 1) / kAlign; // a freed room holds a pointer
+}
 
 } // namespace
+
+PlistStore::~PlistStore()
+{
+    for (size_t i = 0; i < slotCount_; ++i) {
+        if (slots_[i])
+            slots_[i]->~Key();
+    }
+}
+
+char* PlistStore::NewBlock(size_t bytes)
+{
+    blocks_.emplace_back();
+    blocks_.back().Reserve(bytes);
+    taken_ += bytes;
+    return blocks_.back().data();
+}
+
+char* PlistStore::Take(size_t bytes, size_t align)
+{
+    size_t skip = (align - reinterpret_cast<uintptr_t>(free_) % align) % align;
+    if (!free_ || bytes + skip > left_) {
+        const size_t size = std::max(std::min(std::max(taken_, kFirstBlock), kLargestBlock), bytes);
+        free_ = NewBlock(size);
+        left_ = size;
+        skip = 0; // a block starts aligned for anything
+    }
+    char* at = free_ + skip;
+    free_ = at + bytes;
+    left_ -= bytes + skip;
+    return at;
+}
 
 std::string_view PlistStore::Keep(std::string_view part)
 {
     if (part.empty() || Holds(part))
         return part;
-    if (part.size() > kBlockSize / 8) {
-        // Large texts get a block of their own, leaving the current one to small ones.
-        blocks_.emplace_back(new char[part.size()]);
-        std::memcpy(blocks_.back().get(), part.data(), part.size());
-        return { blocks_.back().get(), part.size() };
-    }
-    if (part.size() > left_) {
-        blocks_.emplace_back(new char[kBlockSize]);
-        free_ = blocks_.back().get();
-        left_ = kBlockSize;
-    }
-    char* at = free_;
+    // Large texts get a block of their own, leaving the current one to small ones.
+    char* at = part.size() > kLargestRoom ? NewBlock(part.size()) : Take(part.size(), 1);
     std::memcpy(at, part.data(), part.size());
-    free_ += part.size();
-    left_ -= part.size();
     return { at, part.size() };
+}
+
+std::string_view PlistStore::KeepInPlaceOf(std::string_view span, std::string_view text)
+{
+    // Only where no line end changes kind: the span's line feeds that the text no longer holds
+    // are written after it, blanks fill the rest.
+    if (text.empty() || !Holds(span) || Holds(text) || text.size() > span.size()
+        || span.find('\r') != std::string_view::npos || text.find('\r') != std::string_view::npos)
+        return Keep(text);
+    const auto spanLines = static_cast<size_t>(std::count(span.begin(), span.end(), '\n'));
+    const auto textLines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (textLines > spanLines || span.size() - text.size() < spanLines - textLines)
+        return Keep(text);
+    char* at = text_.data() + (span.data() - text_.data());
+    std::memcpy(at, text.data(), text.size());
+    std::memset(at + text.size(), '\n', spanLines - textLines);
+    std::memset(
+        at + text.size() + spanLines - textLines, ' ', span.size() - text.size() - (spanLines - textLines));
+    return { at, text.size() };
+}
+
+void* PlistStore::Allocate(size_t bytes)
+{
+    if (HasBlockOfItsOwn(bytes)) {
+        // The arrays of large nodes, which grow by doubling: each freed one goes back to the
+        // system at once instead of waiting for a node of the same size.
+        large_.emplace_back();
+        large_.back().Reserve(bytes);
+        return large_.back().data();
+    }
+    const size_t rooms = Rooms(bytes);
+    if (rooms >= freed_.size()) // here, so that Free never needs to allocate
+        freed_.resize(std::max(rooms + 1, freed_.size() * 2), nullptr);
+    if (void* at = freed_[rooms]) {
+        freed_[rooms] = *static_cast<void**>(at);
+        return at;
+    }
+    return Take(rooms * kAlign, kAlign);
+}
+
+void PlistStore::Free(void* at, size_t bytes)
+{
+    if (!at)
+        return;
+    if (HasBlockOfItsOwn(bytes)) {
+        for (TextBuffer& block : large_) {
+            if (block.data() == at) {
+                std::swap(block, large_.back());
+                large_.pop_back();
+                return;
+            }
+        }
+        return;
+    }
+    const size_t rooms = Rooms(bytes);
+    *static_cast<void**>(at) = freed_[rooms];
+    freed_[rooms] = at;
+}
+
+const PlistStore::Key** PlistStore::NewTable(size_t count)
+{
+    auto** table = static_cast<const Key**>(Allocate(count * sizeof(const Key*)));
+    std::fill_n(table, count, nullptr);
+    return table;
 }
 
 const PlistStore::Key& PlistStore::Intern(std::string_view key)
 {
-    if (slots_.empty())
-        slots_.assign(64, nullptr);
-    size_t mask = slots_.size() - 1;
-    const uint64_t hash = plisttext::ExactHash(key);
-    size_t slot = hash & mask;
+    if (!slots_) {
+        slots_ = NewTable(64);
+        slotCount_ = 64;
+    }
+    size_t mask = slotCount_ - 1;
+    size_t slot = plisttext::ExactHash(key) & mask;
     for (; slots_[slot]; slot = (slot + 1) & mask) {
         if (slots_[slot]->text == key)
             return *slots_[slot];
     }
-    keys_.push_back({ std::string(key), plisttext::HashIgnoringCase(key) });
-    const Key* added = &keys_.back();
-    if (keys_.size() * 3 > slots_.size() * 2) {
-        std::vector<const Key*> grown(slots_.size() * 2, nullptr);
-        mask = grown.size() - 1;
-        for (const Key& k : keys_) {
-            size_t at = plisttext::ExactHash(k.text) & mask;
-            while (grown[at])
-                at = (at + 1) & mask;
-            grown[at] = &k;
+    if ((keyCount_ + 1) * 3 > slotCount_ * 2) {
+        const size_t count = slotCount_ * 2;
+        const Key** grown = NewTable(count);
+        mask = count - 1;
+        for (size_t i = 0; i < slotCount_; ++i) {
+            if (const Key* k = slots_[i]) {
+                size_t at = plisttext::ExactHash(k->text) & mask;
+                while (grown[at])
+                    at = (at + 1) & mask;
+                grown[at] = k;
+            }
         }
-        slots_.swap(grown);
-    } else {
-        slots_[slot] = added;
+        Free(slots_, slotCount_ * sizeof(const Key*));
+        slots_ = grown;
+        slotCount_ = count;
+        for (slot = plisttext::ExactHash(key) & mask; slots_[slot];)
+            slot = (slot + 1) & mask;
     }
+    const Key* added = new (Allocate(sizeof(Key))) Key { std::string(key), plisttext::HashIgnoringCase(key) };
+    slots_[slot] = added;
+    ++keyCount_;
     return *added;
 }
 
 const PlistStore::Key& PlistStore::Number(size_t i)
 {
-    while (numbers_.size() <= i)
-        numbers_.push_back(&Intern(std::to_string(numbers_.size())));
+    while (numberCount_ <= i) {
+        if (numberCount_ == numberCapacity_) {
+            const size_t capacity = std::max<size_t>(16, numberCapacity_ * 2);
+            auto** grown = static_cast<const Key**>(Allocate(capacity * sizeof(const Key*)));
+            std::copy_n(numbers_, numberCount_, grown);
+            Free(numbers_, numberCapacity_ * sizeof(const Key*));
+            numbers_ = grown;
+            numberCapacity_ = capacity;
+        }
+        numbers_[numberCount_] = &Intern(std::to_string(numberCount_));
+        ++numberCount_;
+    }
     return *numbers_[i];
 }
 

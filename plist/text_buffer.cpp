@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
 // Below this a block comes from the heap.
-constexpr size_t kMappedFrom = size_t(1) << 20;
+constexpr size_t kMappedFrom = size_t(1024) << 10;
 
 } // namespace
 
@@ -63,18 +63,19 @@ void TextBuffer::Reserve(size_t capacity)
     if (capacity < kMappedFrom) {
         data = new char[capacity];
     } else {
-        // One huge page more than asked, so that the block can start on a huge-page boundary;
+        // Whole huge pages, and one more so that the block can start on a huge-page boundary;
         // pages never touched cost nothing.
-        if (capacity > SIZE_MAX - kHugePage)
+        if (capacity > SIZE_MAX - 2 * kHugePage)
             throw std::bad_alloc();
-        mappingSize = capacity + kHugePage;
+        const size_t wholePages = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+        mappingSize = wholePages + kHugePage;
         mapping = ::mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapping == MAP_FAILED)
             throw std::bad_alloc();
         const auto start = reinterpret_cast<uintptr_t>(mapping);
         data = reinterpret_cast<char*>((start + kHugePage - 1) & ~(kHugePage - 1));
 #ifdef MADV_HUGEPAGE
-        ::madvise(data, capacity, MADV_HUGEPAGE);
+        ::madvise(data, wholePages, MADV_HUGEPAGE);
 #endif
     }
     if (size_ > 0)

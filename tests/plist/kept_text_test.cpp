@@ -140,5 +140,46 @@ TEST(KeptText, SettingAndRemovingEntriesLeavesTheOthersAsRead)
     ExpectEntries(again.root(), "written and read again");
 }
 
+// A decoded text takes the place of what it was made from in the buffer the tree keeps, where
+// that changes no line end; the line told for where reading stopped is then still the line of
+// the file, after texts of every kind: decoded on the spot, or copied because decoding made a
+// line end or the text holds carriage returns.
+TEST(KeptText, TextsDecodedInTheBufferLeaveEveryLineWhereItWas)
+{
+    const std::string body = std::string(kBody)
+        + "\n<key>adds a line</key><string>a&#10;b</string>"
+          "\n<key>returns</key><string>c\r\nd\re</string>"
+          "\n<key>long data</key><data>\n\tQUJD\n\tREVG\n\tR0hJ\n</data>"
+          "\n<key>deep</key>";
+    std::string deep;
+    for (int i = 0; i <= plistDict::kMaxDepth; ++i)
+        deep += "<array>";
+    struct Case {
+        const char* what;
+        std::string text;
+        plist::Incomplete why;
+        size_t offset; // a place on the line to be told
+    };
+    const std::string ended = Document(body).substr(0, Document(body).find("</dict>"));
+    const std::string tooDeep = Document(body + deep);
+    const std::vector<Case> cases = {
+        { "the text ends early", ended, plist::Incomplete::EndsEarly, ended.size() },
+        { "nested too deep", tooDeep, plist::Incomplete::TooDeep,
+            tooDeep.find("<array>") }, // all on one line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plist doc;
+        doc.LoadFromText(c.text);
+        for (const Expected& expected : ExpectedEntries())
+            EXPECT_EQ(doc.root().Find(expected.key)->value(), expected.value) << expected.key;
+        EXPECT_EQ(doc.root().Find("adds a line")->value(), "a\nb");
+        EXPECT_EQ(doc.root().Find("returns")->value(), "c\nd\ne");
+        EXPECT_EQ(doc.root().Find("long data")->value(), "QUJDREVGR0hJ");
+        EXPECT_EQ(doc.incomplete(), c.why);
+        EXPECT_EQ(doc.incompleteLine(), PlistTokenizer::LineAt(c.text, c.offset));
+    }
+}
+
 } // namespace
 } // namespace olv

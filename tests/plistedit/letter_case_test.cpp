@@ -89,8 +89,9 @@ TEST(LetterCase, TheSearchFindsEveryLetterInEitherCase)
         SCOPED_TRACE(c.text);
         const bool found = doc->Find(c.text);
         EXPECT_EQ(found, c.key != nullptr);
-        if (found && c.key)
+        if (found && c.key) {
             EXPECT_EQ(doc->foundKey(), c.key);
+        }
         EXPECT_EQ(doc->FindAll(c.text).size(), c.key ? 1u : 0u);
     }
     // Changing only the case of the text goes on with the same search.
