@@ -94,7 +94,7 @@ void* PlistStore::Allocate(size_t bytes)
     }
     const size_t rooms = Rooms(bytes);
     if (rooms >= freed_.size()) // here, so that Free never needs to allocate
-        freed_.resize(std::max(rooms + 1, freed_.size() * 2), nullptr);
+        freed_.resize(std::min(std::max(rooms + 1, freed_.size() * 2), Rooms(kLargestRoom) + 1), nullptr);
     if (void* at = freed_[rooms]) {
         freed_[rooms] = *static_cast<void**>(at);
         return at;
