@@ -350,6 +350,9 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-insert", "Sub", "-dictionary", file }, 0, "", "" },
         { { "-insert", "Sub.list", "-array", file }, 0, "", "" },
         { { "-insert", "Sub.when", "-date", "2001-01-01T00:00:00Z", file }, 0, "", "" },
+        { { "-type", "Sub.list", file }, 0, "array\n", "" },
+        { { "-type", "Nothing", file }, 1, "", "No value at that key path: Nothing" },
+        { { "-type", "Sub" }, 1, "", "-type takes one file" },
         { { "-replace", "Missing.key", "-string", "x", file }, 1, "", "No value at that key path: Missing" },
         { { "-replace", "Count", "-integer", "1.5", file }, 1, "", "1.5 is not a whole number" },
         { { "-remove", "Blob", file }, 0, "", "" },
@@ -362,6 +365,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-convert", "json", "-e", "json", file }, 0, "", "" },
         { { "-convert", "binary1", file }, 0, "", "" },
         { { "-extract", "Sub.when", "raw", "-o", "-", file }, 0, "2001-01-01T00:00:00Z\n", "" },
+        { { "-type", "Sub.when", file }, 0, "date\n", "" },
         { { "-frobnicate", file }, 1, "", "Unknown option -frobnicate" },
         { { "-convert", "xml2", file }, 1, "", "Unknown format xml2" },
         { {}, 1, "", "usage: plutil" },
@@ -522,7 +526,8 @@ TEST(OlvPlistCli, PlutilValuesGivenAsXmlOrJsonAreStoredWhole)
         true);
 }
 
-TEST(OlvPlistCli, ExtractFailsWhenTheValueIsNotOfTheTypeExpected)
+// -type names the type as -expect does, and fails as -extract does when it is not the one expected.
+TEST(OlvPlistCli, ExtractAndTypeFailWhenTheValueIsNotOfTheTypeExpected)
 {
     TempFolder folder;
     const std::string file = folder / "Info.plist";
@@ -561,6 +566,13 @@ TEST(OlvPlistCli, ExtractFailsWhenTheValueIsNotOfTheTypeExpected)
         EXPECT_EQ(result.status, c.err.empty() ? 0 : 1);
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.err);
+        const ProcessResult type = OlvPlist({ "-type", c.keyPath, "-expect", c.expect, file });
+        EXPECT_EQ(type.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(type.out, c.err.empty() ? c.expect + "\n" : "");
+        EXPECT_EQ(type.err.substr(0, type.err.find('\n')), c.err);
+        if (c.err.empty()) {
+            EXPECT_EQ(OlvPlist({ "-type", c.keyPath, file }).out, c.expect + "\n");
+        }
         // Written to a file, a refused value writes nothing.
         if (!c.err.empty()) {
             EXPECT_EQ(

@@ -4,6 +4,7 @@
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
+#include "plist/text_output_stream.h"
 #include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
@@ -297,6 +298,17 @@ bool IsPlutilValueType(const std::string& option)
     return false;
 }
 
+// False, with the reason told, when `expect` names another type than the entry's.
+bool IsOfExpectedType(
+    const plistDict::Entry& entry, const std::string& keyPath, const std::string* expect, Output& output)
+{
+    const std::string type = PlutilTypeName(entry);
+    if (!expect || type == *expect)
+        return true;
+    output.err << plistmessage::Format(kExpectMismatch, { keyPath, type, *expect }) << '\n';
+    return false;
+}
+
 int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
     bool newLine, const std::string* outPath, const std::string* expect, Output& output)
 {
@@ -313,13 +325,8 @@ int ExtractValue(const std::string& file, const std::string& keyPath, Format for
     plistDict* node = ValueAt(opened.document().root(), keyPath, at, output);
     if (!node)
         return kFailed;
-    if (expect) {
-        const std::string type = PlutilTypeName(node->EntryAt(at));
-        if (type != *expect) {
-            output.err << plistmessage::Format(kExpectMismatch, { keyPath, type, *expect }) << '\n';
-            return kFailed;
-        }
-    }
+    if (!IsOfExpectedType(node->EntryAt(at), keyPath, expect, output))
+        return kFailed;
     std::string bytes;
     std::string why;
     if (!EncodeEntry(*node, at, format, pretty, bytes, why)) {
@@ -329,6 +336,22 @@ int ExtractValue(const std::string& file, const std::string& keyPath, Format for
     if (format == Format::Raw && !newLine && !bytes.empty())
         bytes.pop_back();
     return WriteResult(target, bytes, inPlace, output) ? kSucceeded : kFailed;
+}
+
+int PrintValueType(
+    const std::string& file, const std::string& keyPath, const std::string* expect, Output& output)
+{
+    CommandDocument opened;
+    if (!opened.Open(file, CommandDocument::Use::Read, output))
+        return kFailed;
+    int32_t at = -1;
+    const plistDict* node = ValueAt(opened.document().root(), keyPath, at, output);
+    const bool told = node && IsOfExpectedType(node->EntryAt(at), keyPath, expect, output);
+    if (told)
+        output.out.WriteLine(PlutilTypeName(node->EntryAt(at)));
+    // Of a file not read whole, what was read is told, with the warning reading commands give.
+    const int finished = opened.Finish(output.err);
+    return told ? finished : kFailed;
 }
 
 int RemoveValue(const std::string& file, const std::string& keyPath, Output& output)

@@ -29,6 +29,11 @@ enum class EditMode {
 int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
     bool newLine, const std::string* outPath, const std::string* expect, Output& output);
 
+// plutil's -type: the type of the value at `keyPath`, named as -expect names types, on a line of
+// its own. With `expect`, a value of another type fails and nothing is printed.
+int PrintValueType(
+    const std::string& file, const std::string& keyPath, const std::string* expect, Output& output);
+
 int RemoveValue(const std::string& file, const std::string& keyPath, Output& output);
 
 // `type` is the option's name without its "-".

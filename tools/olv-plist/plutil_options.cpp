@@ -25,7 +25,7 @@ struct Options {
     bool append = false;
     bool noNewLine = false; // -n: a raw value without a line end
     std::string valueType; // -bool, -integer, ... of -replace and -insert
-    std::string expect; // -expect TYPE of -extract
+    std::string expect; // -expect TYPE of -extract and -type
     bool hasExpect = false;
     std::vector<std::string> rest;
 };
@@ -100,7 +100,7 @@ bool IsPlutilCommandLine(const std::vector<std::string>& args)
     if (args.empty())
         return false;
     for (const char* option :
-        { "-lint", "-p", "-convert", "-extract", "-replace", "-insert", "-remove", "-help", "-h" }) {
+        { "-lint", "-p", "-convert", "-extract", "-type", "-replace", "-insert", "-remove", "-help", "-h" }) {
         if (args[0] == option)
             return true;
     }
@@ -128,15 +128,15 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
     std::string why;
     size_t from = 1;
     std::vector<std::string> leading; // the command's own arguments before the options
-    const size_t leadingCount = command == "-convert" ? 1
-        : command == "-extract"                       ? 2
-        : edits || command == "-remove"               ? 1
-                                                      : 0;
+    const size_t leadingCount = command == "-convert"         ? 1
+        : command == "-extract"                               ? 2
+        : edits || command == "-remove" || command == "-type" ? 1
+                                                              : 0;
     for (; from < args.size() && leading.size() < leadingCount; ++from)
         leading.push_back(args[from]);
     if (leading.size() < leadingCount)
         return Usage(output, plistmessage::Format(kPlutilMissingArgument, { command }));
-    if (!ParseOptions(args, from, edits, command == "-extract", options, why))
+    if (!ParseOptions(args, from, edits, command == "-extract" || command == "-type", options, why))
         return Usage(output, why);
 
     if (command == "-lint") {
@@ -176,6 +176,13 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
         return ExtractValue(options.rest[0], leading[0], format, options.readable, !options.noNewLine,
                    options.hasOut ? &options.out : nullptr, options.hasExpect ? &options.expect : nullptr,
                    output)
+                == kSucceeded
+            ? kSucceeded
+            : kPlutilFailed;
+    }
+    if (command == "-type") {
+        return PrintValueType(
+                   options.rest[0], leading[0], options.hasExpect ? &options.expect : nullptr, output)
                 == kSucceeded
             ? kSucceeded
             : kPlutilFailed;

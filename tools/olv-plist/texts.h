@@ -110,6 +110,7 @@ inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
     "  -extract KEYPATH FORMAT [-expect TYPE] [-r] [-n] [-o OUT] FILE\n"
     "                                             the value at KEYPATH; FORMAT may also be raw; fails\n"
     "                                             unless the value is of TYPE, when -expect is given\n"
+    "  -type KEYPATH [-expect TYPE] FILE          the type of the value at KEYPATH, as -expect names it\n"
     "  -replace KEYPATH -TYPE VALUE FILE          store VALUE at KEYPATH\n"
     "  -insert KEYPATH -TYPE VALUE [-append] FILE add VALUE; -append adds it to the array at KEYPATH\n"
     "  -remove KEYPATH FILE                       remove the value at KEYPATH\n"
