@@ -2,6 +2,8 @@
 
 #include "plist_text.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,12 +25,16 @@ size_t Rooms(size_t bytes)
 
 } // namespace
 
+// Under the address sanitizer, the room of the blocks that no one holds is poisoned, so that
+// reading or writing past a node or an entry array is caught as on the heap.
 PlistStore::~PlistStore()
 {
     for (size_t i = 0; i < slotCount_; ++i) {
         if (slots_[i])
             slots_[i]->~Key();
     }
+    for (const TextBuffer& block : blocks_)
+        ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity());
 }
 
 char* PlistStore::NewBlock(size_t bytes)
@@ -47,10 +53,12 @@ char* PlistStore::Take(size_t bytes, size_t align)
         free_ = NewBlock(size);
         left_ = size;
         skip = 0; // a block starts aligned for anything
+        ASAN_POISON_MEMORY_REGION(free_, left_);
     }
     char* at = free_ + skip;
     free_ = at + bytes;
     left_ -= bytes + skip;
+    ASAN_UNPOISON_MEMORY_REGION(at, bytes);
     return at;
 }
 
@@ -96,7 +104,9 @@ void* PlistStore::Allocate(size_t bytes)
     if (rooms >= freed_.size()) // here, so that Free never needs to allocate
         freed_.resize(std::min(std::max(rooms + 1, freed_.size() * 2), Rooms(kLargestRoom) + 1), nullptr);
     if (void* at = freed_[rooms]) {
+        ASAN_UNPOISON_MEMORY_REGION(at, sizeof(void*));
         freed_[rooms] = *static_cast<void**>(at);
+        ASAN_UNPOISON_MEMORY_REGION(at, bytes);
         return at;
     }
     return Take(rooms * kAlign, kAlign);
@@ -117,8 +127,10 @@ void PlistStore::Free(void* at, size_t bytes)
         return;
     }
     const size_t rooms = Rooms(bytes);
+    ASAN_UNPOISON_MEMORY_REGION(at, sizeof(void*)); // a room of under 8 bytes
     *static_cast<void**>(at) = freed_[rooms];
     freed_[rooms] = at;
+    ASAN_POISON_MEMORY_REGION(at, rooms * kAlign);
 }
 
 const PlistStore::Key** PlistStore::NewTable(size_t count)

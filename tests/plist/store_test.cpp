@@ -41,6 +41,20 @@ TEST(PlistStore, RoomsOfEverySizeHoldWhatIsWrittenAndFreedOnesAreReused)
     store.Free(nullptr, 24); // as free() does
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The rooms live in the store's blocks, not on the heap: the sanitizer still sees a write past
+// one or into a freed one.
+TEST(PlistStoreDeathTest, TheAddressSanitizerSeesPastARoomAndIntoAFreedOne)
+{
+    PlistStore store;
+    auto* room = static_cast<volatile char*>(store.Allocate(24));
+    room[23] = 1;
+    EXPECT_DEATH(room[24] = 1, "use-after-poison");
+    store.Free(const_cast<char*>(room), 24);
+    EXPECT_DEATH(room[16] = 1, "use-after-poison");
+}
+#endif
+
 TEST(PlistStore, ARemovedNodeMakesRoomForTheNextSoEditingDoesNotGrowTheTree)
 {
     plist doc;
