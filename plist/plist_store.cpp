@@ -178,18 +178,8 @@ const PlistStore::Key& PlistStore::Intern(std::string_view key)
 
 const PlistStore::Key& PlistStore::Number(size_t i)
 {
-    while (numberCount_ <= i) {
-        if (numberCount_ == numberCapacity_) {
-            const size_t capacity = std::max<size_t>(16, numberCapacity_ * 2);
-            auto** grown = static_cast<const Key**>(Allocate(capacity * sizeof(const Key*)));
-            std::copy_n(numbers_, numberCount_, grown);
-            Free(numbers_, numberCapacity_ * sizeof(const Key*));
-            numbers_ = grown;
-            numberCapacity_ = capacity;
-        }
-        numbers_[numberCount_] = &Intern(std::to_string(numberCount_));
-        ++numberCount_;
-    }
+    while (numbers_.size() <= i)
+        numbers_.push_back(&Intern(std::to_string(numbers_.size())));
     return *numbers_[i];
 }
 

@@ -81,9 +81,7 @@ private:
     const Key** slots_ = nullptr;
     size_t slotCount_ = 0;
     size_t keyCount_ = 0;
-    const Key** numbers_ = nullptr; // Number(i), made in order
-    size_t numberCount_ = 0;
-    size_t numberCapacity_ = 0;
+    std::vector<const Key*> numbers_; // Number(i), made in order
 };
 
 } // namespace olv

@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
 // Below this a block comes from the heap.
-constexpr size_t kMappedFrom = size_t(1024) << 10;
+constexpr size_t kMappedFrom = size_t(1) << 20;
 
 } // namespace
 
