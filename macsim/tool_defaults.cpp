@@ -1,7 +1,7 @@
 // defaults: reads preference domains and prints them in the old-style text form.
 #include "macsim/mac_tool.h"
 #include "macsim/machine_writes.h"
-#include "macsim/old_style_text.h"
+#include "plist/old_style_text.h"
 #include "plist/plist.h"
 
 #include <chrono>
@@ -15,6 +15,7 @@ namespace {
 
 using olv::plist;
 using olv::plistDict;
+using olv::oldstyle::OldStyleText;
 
 // The log-style line defaults starts its complaints with.
 void LogPrefix(std::ostream& err)

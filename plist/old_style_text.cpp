@@ -1,7 +1,7 @@
-#include "old_style_text.h"
+#include "plist/old_style_text.h"
 
 #include "base/case_folding.h"
-#include "macsim/machine.h"
+#include "plist/base64.h"
 #include "plist/plist_dict.h"
 
 #include <algorithm>
@@ -9,10 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace macsim {
+namespace olv::oldstyle {
 namespace {
-
-using olv::plistDict;
 
 std::string Hex(std::string_view bytes)
 {
@@ -40,7 +38,7 @@ std::string ValueText(const plistDict::Entry& entry, int indent)
     case plistDict::Kind::Boolean:
         return entry.value() == "true" ? "1" : "0";
     case plistDict::Kind::Data:
-        return Hex(DecodeBase64(entry.value()));
+        return Hex(base64::Decode(entry.value()));
     case plistDict::Kind::Date: {
         // Stored as "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DD HH:MM:SS"; printed in UTC.
         std::string date = entry.value().substr(0, 19);
@@ -67,7 +65,7 @@ std::string OldStyleString(std::string_view text)
     std::string quoted = "\"";
     char escape[8];
     for (size_t at = 0; at < text.size();) {
-        const olv::unicode::Decoded d = olv::unicode::DecodeAt(text, at);
+        const unicode::Decoded d = unicode::DecodeAt(text, at);
         at += d.length;
         switch (d.codePoint) {
         case '"':
@@ -85,8 +83,8 @@ std::string OldStyleString(std::string_view text)
         default:
             if (d.codePoint < 0x80) {
                 quoted += static_cast<char>(d.codePoint);
-            } else if (d.codePoint >= olv::unicode::kRawByte) {
-                quoted += static_cast<char>(d.codePoint - olv::unicode::kRawByte);
+            } else if (d.codePoint >= unicode::kRawByte) {
+                quoted += static_cast<char>(d.codePoint - unicode::kRawByte);
             } else if (d.codePoint < 0x10000) {
                 std::snprintf(escape, sizeof escape, "\\U%04x", static_cast<unsigned>(d.codePoint));
                 quoted += escape;
@@ -125,4 +123,4 @@ std::string OldStyleText(const plistDict& node, int indent)
     return text + outer + (node.isArray() ? ")" : "}");
 }
 
-} // namespace macsim
+} // namespace olv::oldstyle

@@ -9,14 +9,14 @@ namespace olv {
 class plistDict;
 }
 
-namespace macsim {
+namespace olv::oldstyle {
 
 // A dict or array node, its closing bracket at `indent` levels of four blanks.
-std::string OldStyleText(const olv::plistDict& node, int indent = 0);
+std::string OldStyleText(const plistDict& node, int indent = 0);
 
 // A text as a word of that form: bare when it is made of ASCII letters and digits only, else
 // quoted with backslash escapes, every character beyond ASCII as \U and four hexadecimal digits
 // of its UTF-16 form.
 std::string OldStyleString(std::string_view text);
 
-} // namespace macsim
+} // namespace olv::oldstyle
