@@ -5,6 +5,7 @@
 #include "tools/olv-plist/buddy_texts.h"
 
 #include <cerrno>
+#include <ostream>
 #include <unistd.h>
 
 namespace olv::plisttool {

@@ -10,6 +10,7 @@
 #include "tools/olv-plist/buddy_values.h"
 #include "tools/olv-plist/buddy_words.h"
 #include "tools/olv-plist/document.h"
+#include "tools/olv-plist/edited_file.h"
 #include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/key_path.h"
 #include "tools/olv-plist/tree_edit.h"
@@ -81,7 +82,7 @@ BuddySession::~BuddySession() = default;
 
 plist& BuddySession::document()
 {
-    return standardInput_ ? standardInput_->document() : *file_;
+    return standardInput_ ? standardInput_->document() : file_->document();
 }
 
 plistDict& BuddySession::root()
@@ -97,39 +98,31 @@ bool BuddySession::Fail(const std::string& message)
 
 bool BuddySession::Open(const std::string& path)
 {
-    path_ = path;
     if (IsStandardInput(path)) {
         standardInput_ = std::make_unique<CommandDocument>();
         return standardInput_->Open("-", CommandDocument::Use::Read, output_);
     }
-    lock_ = std::make_unique<plistfile::EditLock>(path);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    file_ = std::make_unique<EditedFile>();
+    switch (file_->Open(path)) {
+    case EditedFile::Opened::Missing:
         output_.out.WriteLine(buddytext::kWillCreate + path);
-        file_ = std::make_unique<plist>(std::filesystem::path(path));
         return true;
+    case EditedFile::Opened::Read:
+        return true;
+    case EditedFile::Opened::NotAPropertyList:
+        break;
     }
-    return Revert();
+    // What is not read as a property list is never saved over.
+    output_.err << FormatPattern(buddytext::kErrorReading, { path }) << '\n' << file_->why() << '\n';
+    return false;
 }
 
 bool BuddySession::Revert()
 {
     if (standardInput_)
         return Fail(buddytext::kStandardInputNotSaved);
-    auto loaded = std::make_unique<plist>(std::filesystem::path(path_));
-    std::error_code error;
-    if (loaded->error() && std::filesystem::exists(path_, error)) {
-        // What is not read as a property list is never saved over.
-        output_.err << FormatPattern(buddytext::kErrorReading, { path_ }) << '\n';
-        return false;
-    }
-    if (loaded->incomplete() != plist::Incomplete::No) {
-        output_.err << plistmessage::Format(
-            plistmessage::kNotSavedIncomplete, { loaded->incompleteMessage() })
-                    << '\n';
-        return false;
-    }
-    file_ = std::move(loaded);
+    if (file_->Reload() == EditedFile::Opened::NotAPropertyList)
+        return Fail(FormatPattern(buddytext::kErrorReading, { file_->path() }));
     modified_ = false;
     return true;
 }
@@ -138,15 +131,9 @@ bool BuddySession::Save()
 {
     if (standardInput_)
         return Fail(buddytext::kStandardInputNotSaved);
-    // A document made from a missing file carries its "does not exist" until something clears it.
-    root().SetError(false, {});
-    file_->Save(true);
-    if (file_->error()) {
-        std::string message = file_->errorMessage();
-        if (!file_->errorDetail().empty())
-            message += ": " + file_->errorDetail();
-        return Fail(message);
-    }
+    std::string why;
+    if (!file_->Save(why))
+        return Fail(why);
     modified_ = false;
     return true;
 }

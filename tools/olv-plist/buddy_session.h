@@ -2,7 +2,6 @@
 // and whether it changed since it was last saved.
 #pragma once
 
-#include "plist/file_lock.h"
 #include "tools/olv-plist/commands.h"
 
 #include <memory>
@@ -17,6 +16,7 @@ class plistDict;
 namespace olv::plisttool {
 
 class CommandDocument;
+class EditedFile;
 
 class BuddySession {
 public:
@@ -75,9 +75,7 @@ private:
 
     Output& output_;
     bool xml_;
-    std::string path_;
-    std::unique_ptr<plistfile::EditLock> lock_;
-    std::unique_ptr<plist> file_;
+    std::unique_ptr<EditedFile> file_;
     std::unique_ptr<CommandDocument> standardInput_;
     bool exited_ = false;
     bool modified_ = false;
