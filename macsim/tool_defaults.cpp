@@ -57,12 +57,7 @@ int Read(const Machine& machine, const std::vector<std::string>& args, std::ostr
     const plistDict::Entry* entry = root.Find(key);
     if (!entry)
         return DoesNotExist(err, domain, key);
-    if (entry->isContainer())
-        out << OldStyleText(*entry->child()) << '\n';
-    else if (entry->kind() == plistDict::Kind::Boolean)
-        out << (entry->value() == "true" ? "1" : "0") << '\n';
-    else
-        out << entry->value() << '\n';
+    out << olv::oldstyle::LoneValueText(*entry) << '\n';
     return 0;
 }
 

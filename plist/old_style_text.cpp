@@ -123,4 +123,16 @@ std::string OldStyleText(const plistDict& node, int indent)
     return text + outer + (node.isArray() ? ")" : "}");
 }
 
+std::string LoneValueText(const plistDict::Entry& entry)
+{
+    if (entry.isContainer())
+        return OldStyleText(*entry.child());
+    if (entry.kind() == plistDict::Kind::String)
+        return entry.value();
+    std::string text = ValueText(entry, 0);
+    if (entry.kind() == plistDict::Kind::Date && text.size() >= 2)
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
 } // namespace olv::oldstyle
