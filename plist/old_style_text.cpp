@@ -3,10 +3,13 @@
 #include "base/case_folding.h"
 #include "plist/base64.h"
 #include "plist/plist_dict.h"
+#include "plist/plist_values.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace olv::oldstyle {
@@ -25,6 +28,22 @@ std::string Hex(std::string_view bytes)
     return text + ">";
 }
 
+// As a number describes itself: whole numbers without a fraction (0, 36), others in the fewest
+// digits that read back (0.1, 36.5).
+std::string RealText(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value))
+        return text;
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char whole[32];
+        std::snprintf(whole, sizeof whole, "%.0f", value);
+        return whole;
+    }
+    return plistnumber::DoubleText(value);
+}
+
 std::string ValueText(const plistDict::Entry& entry, int indent)
 {
     switch (entry.kind()) {
@@ -33,8 +52,9 @@ std::string ValueText(const plistDict::Entry& entry, int indent)
         // A nested container's bracket is pushed right by its own depth, as defaults prints it.
         return std::string(static_cast<size_t>(indent) * 4, ' ') + OldStyleText(*entry.child(), indent);
     case plistDict::Kind::Integer:
-    case plistDict::Kind::Real:
         return entry.value();
+    case plistDict::Kind::Real:
+        return RealText(entry.value());
     case plistDict::Kind::Boolean:
         return entry.value() == "true" ? "1" : "0";
     case plistDict::Kind::Data:

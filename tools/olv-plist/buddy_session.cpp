@@ -140,27 +140,27 @@ bool BuddySession::Save()
 
 bool BuddySession::Execute(const std::string& line)
 {
-    const std::vector<std::string> first = BuddyWords(line, 2);
-    if (first.empty())
+    const std::vector<std::string> words = BuddyWords(line);
+    if (words.empty())
         return true;
-    const std::string& name = first[0];
+    const std::string& name = words[0];
     const auto is = [&name](const char* command) { return unicode::EqualsIgnoringCase(name, command); };
     if (is("Print"))
-        return Print(BuddyWords(line, 2));
+        return Print(words);
     if (is("Set"))
-        return Set(BuddyWords(line, 3));
+        return Set(words);
     if (is("Add"))
-        return Add(BuddyWords(line, 4));
+        return Add(words);
     if (is("Delete"))
-        return Delete(BuddyWords(line, 2));
+        return Delete(words);
     if (is("Copy"))
-        return Copy(BuddyWords(line, 3));
+        return Copy(words);
     if (is("Merge"))
-        return Merge(BuddyWords(line, 3));
+        return Merge(words);
     if (is("Import"))
-        return Import(BuddyWords(line, 3));
+        return Import(words);
     if (is("Clear"))
-        return Clear(BuddyWords(line, 2));
+        return Clear(words);
     if (is("Save"))
         return Save();
     if (is("Revert"))
@@ -180,7 +180,10 @@ bool BuddySession::Find(const std::string& entry, Place& place)
 {
     place = {};
     plistDict* node = &root();
-    const std::vector<std::string> keys = EntryKeys(entry);
+    std::vector<std::string> keys = EntryKeys(entry);
+    // ":Array:" names the array itself wherever an entry is looked up rather than added.
+    if (keys.size() > 1 && keys.back().empty())
+        keys.pop_back();
     for (size_t i = 0; i < keys.size(); ++i) {
         if (!node)
             return false;
@@ -191,6 +194,15 @@ bool BuddySession::Find(const std::string& entry, Place& place)
         node = node->EntryAt(at).child();
     }
     return true;
+}
+
+bool BuddySession::TakenInDict(const std::string& entry)
+{
+    const std::vector<std::string> keys = EntryKeys(entry);
+    Place place;
+    // An array's number is where a new element goes, not a place taken.
+    return !keys.empty() && !keys.back().empty() && Find(entry, place) && place.node
+        && !place.node->isArray();
 }
 
 plistDict* BuddySession::ParentFor(const std::string& command, const std::string& entry, std::string& key)
@@ -326,8 +338,7 @@ bool BuddySession::Add(const std::vector<std::string>& words)
             return Fail(FormatPattern(buddytext::kNotXml, { "Add", bad }));
         holder.LoadScalar({}, type.element, stored);
     }
-    Place existing;
-    if (!EntryKeys(entry).empty() && Find(entry, existing) && existing.node && !existing.node->isArray())
+    if (TakenInDict(entry))
         return Fail(FormatPattern(buddytext::kAlreadyExists, { "Add", entry }));
     std::string key;
     plistDict* node = ParentFor("Add", entry, key);
@@ -361,8 +372,7 @@ bool BuddySession::Copy(const std::vector<std::string>& words)
         Hold(source.node->EntryAt(source.at), holder);
     else
         HoldTop(root(), holder);
-    Place existing;
-    if (Find(words[2], existing) && (!existing.node || !existing.node->isArray()))
+    if (EntryKeys(words[2]).empty() || TakenInDict(words[2]))
         return Fail(FormatPattern(buddytext::kAlreadyExists, { "Copy", words[2] }));
     std::string key;
     plistDict* node = ParentFor("Copy", words[2], key);

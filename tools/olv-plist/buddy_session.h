@@ -64,6 +64,8 @@ private:
     plistDict& root();
     // The entry `entry` names; false when there is none.
     bool Find(const std::string& entry, Place& place);
+    // A dict holds the entry `entry` names already.
+    bool TakenInDict(const std::string& entry);
     // The node that is to hold the last key of `entry`, and that key; dicts missing on the way
     // are made (a key an array does not hold is not). Nil after saying why, as `command`.
     plistDict* ParentFor(const std::string& command, const std::string& entry, std::string& key);

@@ -12,15 +12,6 @@
 namespace olv::plisttool {
 namespace {
 
-bool IsOneOf(const std::string& text, std::initializer_list<const char*> words)
-{
-    for (const char* word : words) {
-        if (unicode::EqualsIgnoringCase(text, word))
-            return true;
-    }
-    return false;
-}
-
 bool IntegerText(const std::string& value, std::string& stored)
 {
     // From -2^63 to 2^64-1, what a property list holds; a text with anything else is refused
@@ -77,15 +68,15 @@ bool BuddyScalarText(const std::string& element, bool given, const std::string& 
         return true;
     }
     if (element == "boolean") {
-        if (!given || IsOneOf(value, { "false", "no", "0" })) {
-            stored = "false";
-            return true;
-        }
-        if (IsOneOf(value, { "true", "yes", "1" })) {
-            stored = "true";
-            return true;
-        }
-        return false;
+        // As a Foundation string's boolValue reads it: "true", "YES", "1" are true, and so is any
+        // text that begins with one of those letters or a digit other than 0.
+        const size_t start = value.find_first_not_of(" \t+-0");
+        const char first = start == std::string::npos ? '\0' : value[start];
+        const bool yes = given
+            && (first == 'Y' || first == 'y' || first == 'T' || first == 't'
+                || (first >= '1' && first <= '9'));
+        stored = yes ? "true" : "false";
+        return true;
     }
     if (element == "integer")
         return IntegerText(given ? value : "0", stored);

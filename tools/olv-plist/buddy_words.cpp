@@ -10,19 +10,16 @@ bool IsBlank(char c)
 
 } // namespace
 
-std::vector<std::string> BuddyWords(std::string_view line, size_t most)
+std::vector<std::string> BuddyWords(std::string_view line)
 {
     std::vector<std::string> words;
     size_t at = 0;
-    while (most > 0 && words.size() < most) {
+    for (;;) {
         while (at < line.size() && IsBlank(line[at]))
             ++at;
         if (at >= line.size())
-            break;
-        const bool last = words.size() + 1 == most;
+            return words;
         std::string word;
-        // Blanks outside quotes that a later character may still turn into part of the last word.
-        std::string pendingBlanks;
         char quote = 0;
         for (; at < line.size(); ++at) {
             const char c = line[at];
@@ -33,17 +30,9 @@ std::vector<std::string> BuddyWords(std::string_view line, size_t most)
                     word += line[++at];
                 else
                     word += c;
-                continue;
-            }
-            if (IsBlank(c)) {
-                if (!last)
-                    break;
-                pendingBlanks += c;
-                continue;
-            }
-            word += pendingBlanks;
-            pendingBlanks.clear();
-            if (c == '\'' || c == '"') {
+            } else if (IsBlank(c)) {
+                break;
+            } else if (c == '\'' || c == '"') {
                 quote = c;
             } else if (c == '\\' && at + 1 < line.size()) {
                 const char next = line[++at];
@@ -56,7 +45,6 @@ std::vector<std::string> BuddyWords(std::string_view line, size_t most)
         }
         words.push_back(std::move(word));
     }
-    return words;
 }
 
 std::string BuddyValueText(std::string_view word)

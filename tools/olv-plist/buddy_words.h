@@ -8,10 +8,10 @@
 
 namespace olv::plisttool {
 
-// At most `most` words; the last of them is the rest of the line, its inner blanks kept (a value
-// may hold blanks without quotes). "\:" and "\\" stay escaped, so that an entry can still tell a
-// colon inside a key from one between keys (see BuddyValueText).
-std::vector<std::string> BuddyWords(std::string_view line, size_t most);
+// Every word of the line. A value with blanks is quoted, as PlistBuddy wants it; words after the
+// ones a command takes are not read. "\:" and "\\" stay escaped, so that an entry can still tell
+// a colon inside a key from one between keys (see BuddyValueText).
+std::vector<std::string> BuddyWords(std::string_view line);
 
 // A word used as a value: "\:" and "\\" become ":" and "\".
 std::string BuddyValueText(std::string_view word);

@@ -64,6 +64,12 @@ bool StoreScalar(plistDict& node, const std::string& key, const std::string& ele
         std::string bytes;
         valid = HexBytes(text, bytes);
         stored = base64::Encode(bytes);
+    } else if (element == "boolean") {
+        // defaults takes these words alone.
+        for (const char* word : { "yes", "true", "1", "no", "false", "0" }) {
+            if (unicode::EqualsIgnoringCase(text, word))
+                valid = BuddyScalarText(element, true, text, stored);
+        }
     } else if (element == "date") {
         // defaults prints dates as "2009-03-05 07:08:09 +0000" and takes them back so.
         std::string date = text;
@@ -87,9 +93,13 @@ bool StoreScalar(plistDict& node, const std::string& key, const std::string& ele
     return true;
 }
 
+// What defaults would read as old-style text rather than as the plain string: brackets, quotes,
+// backslash escapes.
 bool IsOldStyleText(const std::string& text)
 {
-    return !text.empty() && (text[0] == '{' || text[0] == '(' || text[0] == '<' || text[0] == '"');
+    return !text.empty()
+        && (text[0] == '{' || text[0] == '(' || text[0] == '<' || text[0] == '"'
+            || text.find('\\') != std::string::npos);
 }
 
 // One item of an array or a dict, at `at`: "-TYPE VALUE" or a plain string. Advances `at`.
