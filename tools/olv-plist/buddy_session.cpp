@@ -447,7 +447,14 @@ bool BuddySession::Clear(const std::vector<std::string>& words)
         return Fail(FormatPattern(buddytext::kUnrecognizedType, { words[1] }));
     if (!type.container)
         return Fail(buddytext::kClearScalar);
-    root().Clear(type.isArray);
+    // The document's header lines end with the top level's opening tag, so a new top level is a
+    // new document text rather than a node changed in place.
+    std::string text;
+    const std::vector<std::string>& headers = plist::DefaultHeaders();
+    for (size_t i = 0; i + 1 < headers.size(); ++i)
+        text += headers[i] + "\n";
+    text += type.isArray ? "<array>\n</array>\n</plist>\n" : "<dict>\n</dict>\n</plist>\n";
+    document().LoadFromText(text);
     modified_ = true;
     return true;
 }

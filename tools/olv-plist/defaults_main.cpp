@@ -221,9 +221,12 @@ int Import(const Call& call)
     EditedFile file;
     if (!OpenForEdit(call, file, call.args[0]))
         return kFailed;
-    plistDict& root = file.document().root();
-    root.Clear(from.isArray());
-    CopyEntries(from, root);
+    // Read as a new text: the document's header lines end with its top level's opening tag.
+    std::string text;
+    std::string why;
+    if (!EncodeTree(from, Format::Xml, false, text, why))
+        return Complain(call.output.err, why);
+    file.document().LoadFromText(text);
     return SaveDomain(call, file) ? kSucceeded : kFailed;
 }
 
