@@ -80,6 +80,8 @@ std::string PlaceOf(std::string_view text, size_t offset)
 // The character at `offset` as a message shows it: 'x', or U+XXXX when it is no visible ASCII.
 std::string CharacterAt(std::string_view text, size_t offset)
 {
+    if (offset >= text.size())
+        return "the end of the text";
     const auto c = static_cast<unsigned char>(text[offset]);
     if (c > ' ' && c < 0x7F)
         return std::string("'") + static_cast<char>(c) + "'";

@@ -149,6 +149,9 @@ TEST(OpenStepReader, RefusesEachFaultNamingItsLineAndColumn)
         { "{ a = é; }", "line 1, column 7: expected a value, found U+00E9" },
         { "{ a = +; }", "line 1, column 7: expected a value, found '+'" },
         { "{ a = \"b; }", "line 1, column 7: a quoted string that is never closed" },
+        // Found by fuzzing: a key or value cut off at the end of the text.
+        { "{ \"a", "line 1, column 3: a quoted string that is never closed" },
+        { "( 'a", "line 1, column 3: a quoted string that is never closed" },
         { "{ a = \"b\\", "line 1, column 9: a quoted string that is never closed" },
         { "{ \"a\xFF\" = b; }", "line 1, column 5: a string holds byte 0xFF, which is no UTF-8" },
         { "{ a = <0a0>; }", "line 1, column 10: data holds an odd number of hexadecimal digits in a group" },
