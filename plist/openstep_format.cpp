@@ -584,12 +584,34 @@ private:
         return !text.empty() && parsed.ptr == last && parsed.ec == std::errc();
     }
 
+    // A decimal number with an optional exponent, or an infinity or NaN as printf writes them.
     static bool IsReal(std::string_view text)
     {
-        double number = 0;
-        const char* last = text.data() + text.size();
-        const std::from_chars_result parsed = std::from_chars(text.data(), last, number);
-        return !text.empty() && parsed.ptr == last && parsed.ec == std::errc();
+        size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        const std::string_view rest = text.substr(at);
+        if (rest == "inf" || rest == "infinity" || rest == "nan" || rest == "INF" || rest == "NAN")
+            return true;
+        const auto digits = [&text, &at] {
+            const size_t start = at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+                ++at;
+            return at - start;
+        };
+        size_t mantissa = digits();
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            mantissa += digits();
+        }
+        if (mantissa == 0)
+            return false;
+        if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+            ++at;
+            if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+                ++at;
+            if (digits() == 0)
+                return false;
+        }
+        return at == text.size();
     }
 
     // GNUstep's "YYYY-MM-DD HH:MM:SS +HHMM" as the tree's UTC form "YYYY-MM-DDTHH:MM:SSZ"; empty

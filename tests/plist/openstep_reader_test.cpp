@@ -77,9 +77,10 @@ TEST(OpenStepReader, ReadsEachConstructAsAppleDoes)
             R"({"dict": [["a", {"string": "b"}], ["c", {"string": "d"}]]})" },
         { "GNUstep typed values",
             "{ i = <*I-12>; u = <*I18446744073709551615>; r = <*R1.5e3>; t = <*BY>; f = <*BN>;"
-            " d = <*D2001-01-01 02:30:00 +0230>; w = <*D2000-12-31 22:00:00 -0200>; }",
+            " x = <*R-.5>; n = <*Rnan>; d = <*D2001-01-01 02:30:00 +0230>; w = <*D2000-12-31 22:00:00 "
+            "-0200>; }",
             R"({"dict": [["i", {"integer": "-12"}], ["u", {"integer": "18446744073709551615"}],
-                ["r", {"real": "1500"}], ["t", {"boolean": true}], ["f", {"boolean": false}],
+                ["r", {"real": "1500"}], ["t", {"boolean": true}], ["f", {"boolean": false}], ["x", {"real": "-0.5"}], ["n", {"real": "nan"}],
                 ["d", {"date": "2001-01-01T00:00:00Z"}], ["w", {"date": "2001-01-01T00:00:00Z"}]]})" },
     };
     for (const TreeCase& c : cases) {
@@ -174,6 +175,8 @@ TEST(OpenStepReader, RefusesEachFaultNamingItsLineAndColumn)
         { "{ a = <*I-9223372036854775809>; }",
             "line 1, column 7: <*I-9223372036854775809> holds no integer" },
         { "{ a = <*Rx>; }", "line 1, column 7: <*Rx> holds no real" },
+        { "{ a = <*R1e>; }", "line 1, column 7: <*R1e> holds no real" },
+        { "{ a = <*R.>; }", "line 1, column 7: <*R.> holds no real" },
         { "{ a = <*BT>; }", "line 1, column 7: <*BT> holds no boolean" },
         { "{ a = <*D2001-13-01 00:00:00 +0000>; }",
             "line 1, column 7: <*D2001-13-01 00:00:00 +0000> holds no date" },
