@@ -662,6 +662,49 @@ private:
 
 } // namespace
 
+bool LooksLikeOpenStep(std::string_view bytes)
+{
+    // The first characters in UTF-16 are enough to tell: each ASCII one is its low byte.
+    std::string start;
+    if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+        const size_t low = bytes[0] == '\xFF' ? 0 : 1;
+        for (size_t at = 2; at + 1 < bytes.size() && start.size() < 64; at += 2)
+            start += bytes[at + 1 - low] == '\0' ? bytes[at + low] : '\x80';
+        bytes = start;
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+    }
+    size_t at = 0;
+    for (;;) {
+        while (at < bytes.size() && (bytes[at] == ' ' || (bytes[at] >= '\t' && bytes[at] <= '\r')))
+            ++at;
+        if (bytes.substr(at, 2) == "//") {
+            at = bytes.find_first_of("\n\r", at);
+        } else if (bytes.substr(at, 2) == "/*") {
+            const size_t end = bytes.find("*/", at + 2);
+            at = end == std::string_view::npos ? end : end + 2;
+        } else {
+            break;
+        }
+        if (at == std::string_view::npos)
+            return true;
+    }
+    if (at >= bytes.size())
+        return true;
+    const char first = bytes[at];
+    if (first != '<')
+        return first == '{' || first == '(' || first == '"' || first == '\'' || IsUnquoted(first);
+    // Data runs to its ">" in hexadecimal digits and blanks; "<dict>" and "<array>" start as data
+    // would, and are told apart where a letter follows.
+    if (at + 1 < bytes.size() && bytes[at + 1] == '*')
+        return true;
+    size_t end = at + 1;
+    while (end < bytes.size()
+        && (HexDigit(bytes[end]) >= 0 || bytes[end] == ' ' || (bytes[end] >= '\t' && bytes[end] <= '\r')))
+        ++end;
+    return end >= bytes.size() || bytes[end] == '>';
+}
+
 ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept)
 {
     std::string decoded;

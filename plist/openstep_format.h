@@ -15,6 +15,11 @@ namespace olv::openstepformat {
 using ReadResult = plistformat::ReadResult;
 using TopLevel = plistformat::TopLevel;
 
+// Whether the text starts as old-style text does and not as XML does: past a byte-order mark,
+// blanks and comments it is empty, or its first character opens a dict, an array, a string or
+// data ("<" then a hexadecimal digit, a blank, "*" or ">"). Cheap: it looks at the start alone.
+bool LooksLikeOpenStep(std::string_view bytes);
+
 // Fills `root` (emptied first, made a dict or an array as the top-level object is) from old-style
 // text: UTF-8, or UTF-16 of either byte order when it begins with a byte-order mark. Besides a
 // braced dict or an array, the top level may be a .strings file's entries without braces, and a
