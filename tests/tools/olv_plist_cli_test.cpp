@@ -332,11 +332,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-extract", "List.1", "raw", "-n", "-o", "-", file }, 0, "x", "" },
         { { "-extract", "When", "raw", "-o", "-", file }, 0, "2009-03-05T07:08:09Z\n", "" },
         { { "-extract", "List", "json", "-o", "-", file }, 0, "[1,\"x\"]\n", "" },
-        { { "-extract", "Count", "xml1", "-o", "-", file }, 0,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD "
-            "PLIST 1.0//EN\" "
-            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\">\n<integer>-42</integer>\n</plist>\n",
+        { { "-extract", "Count", "xml1", "-o", "-", file }, 0, kHeader + "<integer>-42</integer>\n</plist>\n",
             "" },
         { { "-extract", "Nothing", "raw", "-o", "-", file }, 1, "", "No value at that key path: Nothing" },
         { { "-extract", "List", "raw", "-o", "-", file }, 1, "",
@@ -386,9 +382,16 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
     EXPECT_EQ(ReadFile(file).substr(0, 8), "bplist00");
     EXPECT_TRUE(
         Plistlib(file, "v['List'] == ['first', 1, 'x', 9] and v['Ratio'] == 3.14159 and 'Blob' not in v"));
-    // plutil writes the extract over the file when no -o is given.
-    ASSERT_EQ(RunAs(plutil, { "-extract", "List", "xml1", file }).status, 0);
-    EXPECT_TRUE(Plistlib(file, "v == ['first', 1, 'x', 9]"));
+    // Without -o the extract goes to standard output, and the file stays as it is.
+    const std::string before = ReadFile(file);
+    const ProcessResult extracted = RunAs(plutil, { "-extract", "List", "xml1", file });
+    ASSERT_EQ(extracted.status, 0);
+    EXPECT_EQ(extracted.out,
+        kHeader
+            + "<array>\n\t<string>first</string>\n\t<integer>1</integer>\n\t<string>x</"
+              "string>\n\t<integer>9</"
+              "integer>\n</array>\n</plist>\n");
+    EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(ReadFile(folder / "Info.json").substr(0, 9), "{\"Name\":\"");
     EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string> { "Info.json", "Info.plist", "plutil" }));
 }

@@ -9,6 +9,7 @@
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/lint.h"
+#include "tools/olv-plist/output_target.h"
 #include "tools/olv-plist/print_format.h"
 #include "tools/olv-plist/texts.h"
 
@@ -19,14 +20,6 @@
 
 namespace olv::plisttool {
 namespace {
-
-namespace fs = std::filesystem;
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    return a == b || fs::equivalent(a, b, ec);
-}
 
 bool ReadAll(const std::string& file, Output& output, std::string& bytes, std::string& why)
 {
@@ -52,27 +45,11 @@ bool ReadAll(const std::string& file, Output& output, std::string& bytes, std::s
 
 } // namespace
 
-bool WriteResult(const std::string& target, const std::string& bytes, bool locked, Output& output)
-{
-    if (target == "-") {
-        output.out.Write(bytes);
-        return true;
-    }
-    std::unique_ptr<plistfile::EditLock> lock;
-    if (!locked)
-        lock = std::make_unique<plistfile::EditLock>(target);
-    std::string why;
-    if (plistfile::ReplaceWithBytes(target, bytes, &why))
-        return true;
-    output.err << plistmessage::Format(kCouldNotWrite, { target, why }) << '\n';
-    return false;
-}
-
 int ConvertDocument(
     const std::string& file, Format format, bool pretty, const std::string* outPath, Output& output)
 {
     const std::string target = outPath ? *outPath : file;
-    const bool inPlace = target != "-" && file != "-" && SameFile(file, target);
+    const bool inPlace = StreamOf(target) < 0 && file != "-" && SameFile(file, target);
     CommandDocument opened;
     if (!opened.Open(file, inPlace ? CommandDocument::Use::Edit : CommandDocument::Use::Read, output,
             CommandDocument::Top::AnyValue))

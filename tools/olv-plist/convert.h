@@ -4,14 +4,11 @@
 
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/formats.h"
+#include "tools/olv-plist/output_target.h"
 
 #include <string>
 
 namespace olv::plisttool {
-
-// Writes `bytes` to `target` ("-": standard output) whole or not at all, as the library saves;
-// the target's edit lock is taken unless the caller holds it. False after saying why.
-bool WriteResult(const std::string& target, const std::string& bytes, bool locked, Output& output);
 
 // Converts `file` ("-": standard input) to `format`, written to `outPath` or, without one, over
 // `file` itself (standard input: to standard output). A document that was not read whole is not

@@ -33,7 +33,9 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
             err << Localized(kCannotEditStandardInput) << '\n';
             return false;
         }
-        return LoadStandardInput(output.in, err, top);
+        if (!LoadStandardInput(output.in, err, top))
+            return false;
+        return use == Use::Read || RefuseIncomplete(err);
     }
     if (use == Use::Edit)
         lock_ = std::make_unique<plistfile::EditLock>(path);
@@ -51,12 +53,15 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
         }
         return false;
     }
-    if (use == Use::Edit && document_->incomplete() != plist::Incomplete::No) {
-        err << plistmessage::Format(plistmessage::kNotSavedIncomplete, { document_->incompleteMessage() })
-            << '\n';
-        return false;
-    }
-    return true;
+    return use == Use::Read || RefuseIncomplete(err);
+}
+
+bool CommandDocument::RefuseIncomplete(std::ostream& err) const
+{
+    if (document_->incomplete() == plist::Incomplete::No)
+        return true;
+    err << plistmessage::Format(plistmessage::kNotSavedIncomplete, { IncompleteMessage() }) << '\n';
+    return false;
 }
 
 bool CommandDocument::LoadLoneValue(
@@ -98,7 +103,8 @@ bool CommandDocument::LoadStandardInput(int fd, std::ostream& err, Top top)
         }
         bytes.append(buffer, static_cast<size_t>(n));
     }
-    if (binaryformat::IsBinary(bytes)) {
+    binaryInput_ = binaryformat::IsBinary(bytes);
+    if (binaryInput_) {
         // The same path a binary file takes: the tree from libplist, read by the XML reader.
         plistDict root;
         const binaryformat::ReadResult read = binaryformat::Read(bytes, root);
@@ -143,6 +149,14 @@ bool CommandDocument::Save(std::ostream& err)
         err << ": " << document_->errorDetail();
     err << '\n';
     return false;
+}
+
+bool CommandDocument::Encode(std::string& bytes, std::string& why) const
+{
+    if (document_->isBinary() || binaryInput_)
+        return binaryformat::Write(document_->root(), bytes, why);
+    bytes = document_->ToText();
+    return true;
 }
 
 std::string CommandDocument::IncompleteMessage() const

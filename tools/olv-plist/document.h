@@ -18,7 +18,10 @@ struct Output;
 
 class CommandDocument {
 public:
-    enum class Use { Read, Edit };
+    // Read: to look at. Edit: to change and save back, under the document's edit lock. Transform:
+    // to change and write elsewhere (no lock, standard input allowed, a document that was not
+    // read whole refused as for Edit).
+    enum class Use { Read, Edit, Transform };
     // What the command takes at the top level: a dict or an array, or also one value alone
     // (print and convert, as plutil's do), which then stands as the one element of an array root.
     enum class Top { Container, AnyValue };
@@ -38,6 +41,10 @@ public:
     // Saves with the library; false, after printing why, when it could not.
     bool Save(std::ostream& err);
 
+    // The whole document as Save would write it (binary for a binary document, else its XML text
+    // with its own header lines); false, with why, when it has no such form.
+    bool Encode(std::string& bytes, std::string& why) const;
+
     // The exit status of a reading command that did its work: a document that was not read whole
     // gets a warning and fails, though what was read has been printed.
     int Finish(std::ostream& err) const;
@@ -52,6 +59,8 @@ public:
 
 private:
     bool LoadStandardInput(int fd, std::ostream& err, Top top);
+    // True for a document read whole; otherwise false, after saying it is not saved.
+    bool RefuseIncomplete(std::ostream& err) const;
     // After the library could not read `bytes` as a document: true when they hold a lone value at
     // the top, which is then loaded (with Top::AnyValue) or refused by name.
     bool LoadLoneValue(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
@@ -59,6 +68,7 @@ private:
     std::unique_ptr<plistfile::EditLock> lock_;
     std::unique_ptr<plist> document_;
     bool fromStandardInput_ = false;
+    bool binaryInput_ = false; // standard input held a binary property list
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why
 };

@@ -5,6 +5,7 @@
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
+#include "plist/text_output_stream.h"
 #include "plist/xml_format.h"
 #include "tools/olv-plist/json_writer.h"
 #include "tools/olv-plist/texts.h"
@@ -26,11 +27,36 @@ bool ParseFormat(const std::string& name, bool raw, Format& format)
     return true;
 }
 
+std::string XmlDocument(const plistDict& root)
+{
+    std::string text;
+    {
+        TextOutputStream stream(text);
+        stream.Write(kXmlDocumentHeader);
+        const std::string_view tag = root.isArray() ? "array" : "dict";
+        if (root.count() == 0) {
+            stream.Write("<");
+            stream.Write(tag);
+            stream.WriteLine("/>");
+        } else {
+            stream.Write("<");
+            stream.Write(tag);
+            stream.WriteLine(">");
+            root.Write(stream, 1);
+            stream.Write("</");
+            stream.Write(tag);
+            stream.WriteLine(">");
+        }
+        stream.WriteLine("</plist>");
+    }
+    return text;
+}
+
 bool EncodeTree(const plistDict& root, Format format, bool pretty, std::string& bytes, std::string& why)
 {
     switch (format) {
     case Format::Xml:
-        bytes = xmlformat::Write(root);
+        bytes = XmlDocument(root);
         return true;
     case Format::Binary:
         return binaryformat::Write(root, bytes, why);
@@ -63,8 +89,7 @@ bool EncodeEntry(
         plistDict holder;
         holder.Clear(true);
         holder.LoadScalar({}, entry.type(), entry.value());
-        std::string text;
-        text = xmlformat::Write(holder);
+        const std::string text = XmlDocument(holder);
         const size_t open = text.find("<array>\n");
         const size_t close = text.rfind("</array>\n");
         std::string value = text.substr(open + 8, close - open - 8);

@@ -12,6 +12,17 @@ namespace olv::plisttool {
 
 enum class Format { Xml, Binary, Json, Raw };
 
+// The lines before the top-level element of every new XML document, as Apple's tools have
+// written them since 2005.
+inline constexpr const char* kXmlDocumentHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                                  "<plist version=\"1.0\">\n";
+
+// A new XML document of the tree under `root`: that header, the root's element (an empty one as
+// <dict/> or <array/>), the end of the plist.
+std::string XmlDocument(const plistDict& root);
+
 // "xml1", "binary1", "json", and with `raw` also "raw"; false for any other name.
 bool ParseFormat(const std::string& name, bool raw, Format& format);
 

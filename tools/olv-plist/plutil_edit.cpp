@@ -9,6 +9,7 @@
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/json_reader.h"
+#include "tools/olv-plist/output_target.h"
 #include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/tree_edit.h"
 #include "tools/olv-plist/xml_text.h"
@@ -228,6 +229,38 @@ void InsertInArray(plistDict& array, int32_t position, const NewValue& value)
     MoveLastTo(array, position);
 }
 
+// Where an edit goes: back into FILE, or, with -o (and for standard input, which cannot be
+// written back), to OUT or standard output, FILE being only read.
+struct EditTarget {
+    CommandDocument::Use use = CommandDocument::Use::Edit;
+    std::string out; // when not in place
+};
+
+EditTarget TargetOf(const std::string& file, const std::string* outPath)
+{
+    EditTarget target;
+    if (outPath && file != "-" && StreamOf(*outPath) < 0 && SameFile(file, *outPath))
+        return target;
+    if (!outPath && file != "-")
+        return target;
+    target.use = CommandDocument::Use::Transform;
+    target.out = outPath ? *outPath : "-";
+    return target;
+}
+
+int Write(CommandDocument& opened, const EditTarget& target, Output& output)
+{
+    if (target.use == CommandDocument::Use::Edit)
+        return opened.Save(output.err) ? kSucceeded : kFailed;
+    std::string bytes;
+    std::string why;
+    if (!opened.Encode(bytes, why)) {
+        output.err << plistmessage::Format(kCouldNotWrite, { target.out, why }) << '\n';
+        return kFailed;
+    }
+    return WriteResult(target.out, bytes, false, output) ? kSucceeded : kFailed;
+}
+
 // The name plutil gives the type of `entry`'s value.
 std::string PlutilTypeName(const plistDict::Entry& entry)
 {
@@ -278,8 +311,9 @@ bool IsOfExpectedType(
 int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
     bool newLine, const std::string* outPath, const std::string* expect, Output& output)
 {
-    const std::string target = outPath ? *outPath : file;
-    const bool inPlace = target != "-" && file != "-" && (!outPath || *outPath == file);
+    // Without -o the value goes to standard output: FILE is only read.
+    const std::string target = outPath ? *outPath : "-";
+    const bool inPlace = StreamOf(target) < 0 && file != "-" && SameFile(file, target);
     CommandDocument opened;
     if (!opened.Open(file, inPlace ? CommandDocument::Use::Edit : CommandDocument::Use::Read, output))
         return kFailed;
@@ -320,10 +354,12 @@ int PrintValueType(
     return told ? finished : kFailed;
 }
 
-int RemoveValue(const std::string& file, const std::string& keyPath, Output& output)
+int RemoveValue(
+    const std::string& file, const std::string& keyPath, const std::string* outPath, Output& output)
 {
+    const EditTarget target = TargetOf(file, outPath);
     CommandDocument opened;
-    if (!opened.Open(file, CommandDocument::Use::Edit, output))
+    if (!opened.Open(file, target.use, output))
         return kFailed;
     int32_t at = -1;
     plistDict* node = ValueAt(opened.document().root(), keyPath, at, output);
@@ -333,11 +369,11 @@ int RemoveValue(const std::string& file, const std::string& keyPath, Output& out
         node->Remove(at);
     else
         node->Remove(std::string_view(node->EntryAt(at).key()));
-    return opened.Save(output.err) ? kSucceeded : kFailed;
+    return Write(opened, target, output);
 }
 
 int EditValue(const std::string& file, const std::string& keyPath, EditMode mode, const std::string& type,
-    const std::string& value, Output& output)
+    const std::string& value, const std::string* outPath, Output& output)
 {
     NewValue newValue;
     std::string why;
@@ -352,8 +388,9 @@ int EditValue(const std::string& file, const std::string& keyPath, EditMode mode
             return kFailed;
         }
     }
+    const EditTarget target = TargetOf(file, outPath);
     CommandDocument opened;
-    if (!opened.Open(file, CommandDocument::Use::Edit, output))
+    if (!opened.Open(file, target.use, output))
         return kFailed;
     plistDict& root = opened.document().root();
     plistDict* node = nullptr;
@@ -402,7 +439,7 @@ int EditValue(const std::string& file, const std::string& keyPath, EditMode mode
         output.err << opened.document().errorMessage() << '\n';
         return kFailed;
     }
-    return opened.Save(output.err) ? kSucceeded : kFailed;
+    return Write(opened, target, output);
 }
 
 } // namespace olv::plisttool

@@ -23,9 +23,9 @@ enum class EditMode {
     Append, // a new last element of the array the path names
 };
 
-// The value at `keyPath` of `file` in `format`, written to `outPath` ("-": standard output) or,
-// without one, over `file`. `newLine` ends a raw value with a line end. With `expect`, a value of
-// another type is refused and nothing written.
+// The value at `keyPath` of `file` in `format`, written to `outPath` or, without one, to standard
+// output: `file` is only read. `newLine` ends a raw value with a line end. With `expect`, a value
+// of another type is refused and nothing written.
 int ExtractValue(const std::string& file, const std::string& keyPath, Format format, bool pretty,
     bool newLine, const std::string* outPath, const std::string* expect, Output& output);
 
@@ -34,10 +34,13 @@ int ExtractValue(const std::string& file, const std::string& keyPath, Format for
 int PrintValueType(
     const std::string& file, const std::string& keyPath, const std::string* expect, Output& output);
 
-int RemoveValue(const std::string& file, const std::string& keyPath, Output& output);
+// The edits save `file` in its own format or, with `outPath` (and for standard input, "-", which
+// goes to standard output without one), write the edited document there and leave `file` as it is.
+int RemoveValue(
+    const std::string& file, const std::string& keyPath, const std::string* outPath, Output& output);
 
 // `type` is the option's name without its "-".
 int EditValue(const std::string& file, const std::string& keyPath, EditMode mode, const std::string& type,
-    const std::string& value, Output& output);
+    const std::string& value, const std::string* outPath, Output& output);
 
 } // namespace olv::plisttool

@@ -188,12 +188,16 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
             : kPlutilFailed;
     }
     if (command == "-remove")
-        return RemoveValue(options.rest[0], leading[0], output) == kSucceeded ? kSucceeded : kPlutilFailed;
+        return RemoveValue(options.rest[0], leading[0], options.hasOut ? &options.out : nullptr, output)
+                == kSucceeded
+            ? kSucceeded
+            : kPlutilFailed;
     if (options.valueType.empty())
         return Usage(output, plistmessage::Format(kPlutilMissingType, { command }));
     const EditMode mode
         = command == "-insert" ? (options.append ? EditMode::Append : EditMode::Insert) : EditMode::Replace;
-    return EditValue(options.rest[1], leading[0], mode, options.valueType, options.rest[0], output)
+    return EditValue(options.rest[1], leading[0], mode, options.valueType, options.rest[0],
+               options.hasOut ? &options.out : nullptr, output)
             == kSucceeded
         ? kSucceeded
         : kPlutilFailed;
