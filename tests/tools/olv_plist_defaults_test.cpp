@@ -70,6 +70,14 @@ TEST_F(Defaults, WritesEveryTypeAndReadsItBackAsDefaultsPrintsIt)
         { { "-array", "a", "b c", "-int", "1" }, "(\n    a,\n    \"b c\",\n    1\n)", "array" },
         { { "-array" }, "(\n)", "array" },
         { { "-dict", "k", "v", "n", "-bool", "no" }, "{\n    k = v;\n    n = 0;\n}", "dictionary" },
+        // Plain values are old-style text where they read as such, else strings.
+        { { "(a, \"b c\")" }, "(\n    a,\n    \"b c\"\n)", "array" },
+        { { "{k = (1); \"x y\" = <0a0b>;}" }, "{\n    k =     (\n        1\n    );\n    \"x y\" = <0a0b>;\n}",
+            "dictionary" },
+        { { "\"q\\U00e9\"" }, "q\u00e9", "string" },
+        { { "-array", "{a=1;}", "()" }, "(\n        {\n        a = 1;\n    },\n        (\n    )\n)",
+            "array" },
+        { { "two words" }, "two words", "string" },
     };
     for (const auto& row : rows) {
         std::vector<std::string> args = { "write", "com.example.types", "Key" };
@@ -115,10 +123,8 @@ TEST_F(Defaults, RefusesWhatItCannotReadAndWritesNothing)
         { "-data", "xyz" },
         { "-data", "123" },
         { "-string" },
-        { "(a, b)" },
-        { "{a = 1;}" },
         { "@\\U21a9" },
-        { "-array", "{a=1;}" },
+        { "(a, " },
         { "-dict", "lonely" },
     };
     for (const auto& value : rows) {

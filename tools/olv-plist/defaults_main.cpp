@@ -2,6 +2,7 @@
 
 #include "base/case_folding.h"
 #include "plist/old_style_text.h"
+#include "plist/openstep_format.h"
 #include "plist/plist.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/convert.h"
@@ -108,6 +109,11 @@ int ReadType(const Call& call)
 bool OpenForEdit(const Call& call, EditedFile& file, const std::string& domain)
 {
     const std::string path = DomainFile(domain, call.currentHost);
+    if (domain.find('/') == std::string::npos) {
+        // A Linux home holds no Preferences folder until its first domain.
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    }
     if (file.Open(path) != EditedFile::Opened::NotAPropertyList)
         return true;
     // What is not read as a property list is never saved over.
@@ -124,16 +130,34 @@ bool SaveDomain(const Call& call, EditedFile& file)
     return false;
 }
 
+// defaults write DOMAIN '{ ... }': the whole domain becomes the old-style dict given.
+int WriteDomain(const Call& call, const std::string& domain, const std::string& text)
+{
+    plistDict parsed;
+    const openstepformat::ReadResult read = openstepformat::Read(text, parsed);
+    if (!read.read || read.tooDeep || parsed.isArray())
+        return Complain(
+            call.output.err, "Could not read " + text + " as an old-style dictionary: " + read.why);
+    std::string xml;
+    std::string why;
+    if (!EncodeTree(parsed, Format::Xml, false, xml, why))
+        return Complain(call.output.err, why);
+    EditedFile file;
+    if (!OpenForEdit(call, file, domain))
+        return kFailed;
+    // Read as a new text: the document's header lines end with its top level's opening tag.
+    file.document().LoadFromText(xml);
+    return SaveDomain(call, file) ? kSucceeded : kFailed;
+}
+
 int Write(const Call& call)
 {
     if (call.args.size() < 2)
         return kWrongUsage;
     const std::string& domain = call.args[0];
     const std::string& key = call.args[1];
-    if (call.args.size() == 2) {
-        // defaults write DOMAIN '{ ... }' replaces the whole domain with an old-style text.
-        return Complain(call.output.err, "Old-style values such as " + key + " are not read here");
-    }
+    if (call.args.size() == 2)
+        return WriteDomain(call, domain, key);
     plistDict holder;
     DefaultsWriteMode mode = DefaultsWriteMode::Replace;
     std::string why;

@@ -2,9 +2,11 @@
 
 #include "base/case_folding.h"
 #include "plist/base64.h"
+#include "plist/openstep_format.h"
 #include "plist/plist_dict.h"
 #include "plist/plist_values.h"
 #include "tools/olv-plist/buddy_values.h"
+#include "tools/olv-plist/tree_edit.h"
 #include "tools/olv-plist/xml_text.h"
 
 namespace olv::plisttool {
@@ -93,13 +95,39 @@ bool StoreScalar(plistDict& node, const std::string& key, const std::string& ele
     return true;
 }
 
-// What defaults would read as old-style text rather than as the plain string: brackets, quotes,
-// backslash escapes.
-bool IsOldStyleText(const std::string& text)
+// A plain value, as defaults takes one: old-style text when it reads as such ("(a, b)", "{k = v;}",
+// "<0a0b>", a quoted string), else the text itself as a string. A text that opens as old-style
+// text but does not read is refused, as defaults refuses it; so is one with a backslash, since
+// what its escapes were meant to say is not known.
+bool StorePlain(plistDict& node, const std::string& key, const std::string& text, std::string& why)
 {
-    return !text.empty()
-        && (text[0] == '{' || text[0] == '(' || text[0] == '<' || text[0] == '"'
-            || text.find('\\') != std::string::npos);
+    plistDict parsed;
+    const openstepformat::ReadResult read
+        = openstepformat::Read(text, parsed, openstepformat::TopLevel::AnyValue);
+    if (read.read && !read.tooDeep) {
+        if (!read.loneValue) {
+            CopyEntries(parsed, node.LoadContainer(key, parsed.isArray()));
+            return true;
+        }
+        const plistDict::Entry& value = parsed.EntryAt(0);
+        if (!value.isContainer()) {
+            node.LoadScalar(key, value.type(), value.value());
+            return true;
+        }
+        CopyEntries(*value.child(), node.LoadContainer(key, value.child()->isArray()));
+        return true;
+    }
+    const bool looksOldStyle
+        = !text.empty() && std::string_view("{(<\"").find(text[0]) != std::string_view::npos;
+    if (looksOldStyle) {
+        why = "Could not parse: " + text + ".  Try single-quoting it. (" + read.why + ")";
+        return false;
+    }
+    if (text.find('\\') != std::string::npos) {
+        why = "Could not read " + text + " as old-style text: " + read.why;
+        return false;
+    }
+    return StoreScalar(node, key, "string", text, why);
 }
 
 // One item of an array or a dict, at `at`: "-TYPE VALUE" or a plain string. Advances `at`.
@@ -115,11 +143,7 @@ bool StoreItem(plistDict& node, const std::string& key, const std::vector<std::s
         at += 2;
         return StoreScalar(node, key, element, args[at - 1], why);
     }
-    if (IsOldStyleText(args[at])) {
-        why = "Old-style values such as " + args[at] + " are not read here; give each item with its type";
-        return false;
-    }
-    return StoreScalar(node, key, "string", args[at++], why);
+    return StorePlain(node, key, args[at++], why);
 }
 
 } // namespace
@@ -169,12 +193,7 @@ bool ParseDefaultsValue(
         why = "A plain value is one argument";
         return false;
     }
-    if (IsOldStyleText(flag)) {
-        why = "Old-style values such as " + flag
-            + " are not read here; write it with -array, -dict or a type";
-        return false;
-    }
-    return StoreScalar(holder, {}, "string", flag, why);
+    return StorePlain(holder, {}, flag, why);
 }
 
 } // namespace olv::plisttool
