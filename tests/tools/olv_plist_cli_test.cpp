@@ -256,7 +256,7 @@ TEST(OlvPlistCli, WhatAFormatCannotCarryIsRefusedAndNothingWritten)
         // Two keys that differ only in bytes that are not UTF-8 would be one key in JSON.
         { kHeader
                 + "<dict><key>a\xff</key><string>1</string><key>a\xfe</key><string>2</string></dict></plist>",
-            { "json", "-o", out }, "the key a\xff is not UTF-8, which JSON cannot carry" },
+            { "json", "-o", out }, "the key a\xfe is not UTF-8, which JSON cannot carry" },
         { kHeader + "<dict><key>r</key><real>nan</real></dict></plist>", { "json", "-o", out },
             "the value of r (real nan) has no exact JSON form" },
         { kHeader + "<dict><key>s</key><string>a&#0;b</string></dict></plist>", { "binary1", "-o", out },
@@ -310,7 +310,23 @@ TEST(OlvPlistCli, PrintShowsAReadableIndentedView)
         "  \"Empty\" => {\n"
         "  }\n"
         "}\n");
-    EXPECT_EQ(OlvPlist({ "-p", folder / "sample.plist" }).out, print.out);
+    // plutil -p sorts a dict's keys, as plutil(1) says of -r ("sort the keys like -p does").
+    EXPECT_EQ(OlvPlist({ "-p", folder / "sample.plist" }).out,
+        "{\n"
+        "  \"Big\" => 18446744073709551615\n"
+        "  \"Blob\" => {length = 3, bytes = 0x010203}\n"
+        "  \"Count\" => -42\n"
+        "  \"Empty\" => {\n"
+        "  }\n"
+        "  \"List\" => [\n"
+        "    0 => 1\n"
+        "    1 => \"x\"\n"
+        "  ]\n"
+        "  \"Name\" => \"Tom & \\\"Jerry\\\" é\"\n"
+        "  \"On\" => true\n"
+        "  \"Ratio\" => 2.5\n"
+        "  \"When\" => 2009-03-05 07:08:09 +0000\n"
+        "}\n");
 }
 
 TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
@@ -335,8 +351,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-extract", "Count", "xml1", "-o", "-", file }, 0, kHeader + "<integer>-42</integer>\n</plist>\n",
             "" },
         { { "-extract", "Nothing", "raw", "-o", "-", file }, 1, "", "No value at that key path: Nothing" },
-        { { "-extract", "List", "raw", "-o", "-", file }, 1, "",
-            "Could not convert List: raw is for a single value" },
+        { { "-extract", "List", "raw", "-o", "-", file }, 0, "2\n", "" },
         { { "-replace", "Count", "-integer", "7", file }, 0, "", "" },
         { { "-replace", "Ratio", "-float", "3.14159", file }, 0, "", "" },
         { { "-replace", "Flag", "-bool", "YES", file }, 0, "", "" },
@@ -348,7 +363,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-insert", "Sub.when", "-date", "2001-01-01T00:00:00Z", file }, 0, "", "" },
         { { "-type", "Sub.list", file }, 0, "array\n", "" },
         { { "-type", "Nothing", file }, 1, "", "No value at that key path: Nothing" },
-        { { "-type", "Sub" }, 1, "", "-type takes one file" },
+        { { "-type", "Sub" }, 1, "", "-type needs at least one file" },
         { { "-replace", "Missing.key", "-string", "x", file }, 1, "", "No value at that key path: Missing" },
         { { "-replace", "Count", "-integer", "1.5", file }, 1, "", "1.5 is not a whole number" },
         { { "-remove", "Blob", file }, 0, "", "" },

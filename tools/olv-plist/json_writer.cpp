@@ -5,6 +5,8 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/formats.h"
+#include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/utf8.h"
 
@@ -193,7 +195,12 @@ bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std:
         const double number = std::strtod(text.c_str(), &end);
         if (text.empty() || *end != '\0' || !std::isfinite(number))
             break;
-        out += std::regex_match(text, kJsonNumber) ? text : plistnumber::DoubleText(number);
+        std::string number_text
+            = std::regex_match(text, kJsonNumber) ? text : plistnumber::DoubleText(number);
+        // A real stays a real when read back: "3" and "-0" would come back as integers.
+        if (json && number_text.find_first_of(".eE") == std::string::npos)
+            number_text += ".0";
+        out += number_text;
         return true;
     }
     case plistDict::Kind::Date:
@@ -210,6 +217,16 @@ bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std:
             return true;
         }
         break;
+    case plistDict::Kind::Other:
+        if (IsNull(entry)) {
+            if (!json) {
+                why = plistmessage::Format(kNullHasNoForm, { entry.key(), "raw" });
+                return false;
+            }
+            out += "null";
+            return true;
+        }
+        [[fallthrough]];
     default:
         if (json && !IsUtf8(value))
             break;
@@ -242,9 +259,14 @@ bool PlainNode(const plistDict& node, bool pretty, int depth, std::string& out, 
 {
     const bool array = node.isArray();
     out += array ? '[' : '{';
-    for (int32_t i = 0; i < node.count(); ++i) {
+    // Indented JSON sorts a dict's keys, as plutil -r does ("sort the keys like -p does").
+    std::vector<int32_t> order;
+    if (pretty)
+        order = SortedPositions(node);
+    for (int32_t at = 0; at < node.count(); ++at) {
+        const int32_t i = pretty ? order[static_cast<size_t>(at)] : at;
         const plistDict::Entry& entry = node.EntryAt(i);
-        if (i > 0)
+        if (at > 0)
             out += ',';
         NewLine(pretty, depth + 1, out);
         if (!array) {

@@ -65,6 +65,9 @@ inline constexpr LocalText kLoneValueRefused { "olv_plist", "kLoneValueRefused",
     "%1: its top level is a single %2, not a dict or an array; print, convert and lint take such a file" };
 inline constexpr LocalText kNoJsonForm { "olv_plist", "kNoJsonForm",
     "the value of %1 (%2 %3) has no exact JSON form" };
+inline constexpr LocalText kNullHasNoForm { "olv_plist", "kNullHasNoForm",
+    "the value at %1 is null, which %2 cannot hold" };
+inline constexpr LocalText kNullKeyPathTop { "olv_plist", "kNullKeyPathTop", "the top level" };
 inline constexpr LocalText kNoJsonKey { "olv_plist", "kNoJsonKey",
     "the key %1 is not UTF-8, which JSON cannot carry" };
 
@@ -74,6 +77,8 @@ inline constexpr LocalText kLintEndsEarly { "olv_plist", "kLintEndsEarly",
     "the text ends inside an element that is never closed" };
 inline constexpr LocalText kLintNoValue { "olv_plist", "kLintNoValue",
     "no property list: the text holds no value" };
+inline constexpr LocalText kLintNoFormat { "olv_plist", "kLintNoFormat",
+    "neither XML, binary nor JSON: as JSON, %1" };
 inline constexpr LocalText kLintStrayText { "olv_plist", "kLintStrayText", "text outside any value" };
 inline constexpr LocalText kLintSecondValue { "olv_plist", "kLintSecondValue",
     "a second value after the top-level one" };
@@ -102,24 +107,35 @@ inline constexpr LocalText kLintNotEmpty { "olv_plist", "kLintNotEmpty",
 
 inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
     "usage: plutil COMMAND [OPTIONS] FILE...   (olv-plist, taking plutil's command line)\n"
-    "  -lint [-s] FILE...                         check each FILE; prints FILE: OK unless -s\n"
-    "  -p FILE                                    print FILE as an indented, readable view\n"
+    "  [-lint] [-s] FILE...                       check each FILE; prints FILE: OK unless -s (the default)\n"
+    "  -p FILE...                                 print FILE as an indented, readable view, keys sorted\n"
     "  -convert FORMAT [-r] [-o OUT|-e EXT] FILE...\n"
     "                                             FORMAT is xml1, binary1 or json; over FILE without -o\n"
     "                                             or -e (EXT: beside FILE, under that extension)\n"
-    "  -extract KEYPATH FORMAT [-expect TYPE] [-r] [-n] [-o OUT] FILE\n"
+    "  -create FORMAT FILE...                     write a new empty dict in FORMAT (xml1, binary1, json)\n"
+    "  -extract KEYPATH FORMAT [-expect TYPE] [-r] [-n] [-o OUT] FILE...\n"
     "                                             the value at KEYPATH, to standard output unless -o\n"
     "                                             is given; FORMAT may also be raw; fails unless the\n"
     "                                             value is of TYPE, when -expect is given\n"
-    "  -type KEYPATH [-expect TYPE] FILE          the type of the value at KEYPATH, as -expect names it\n"
-    "  -replace KEYPATH -TYPE VALUE FILE          store VALUE at KEYPATH\n"
-    "  -insert KEYPATH -TYPE VALUE [-append] FILE add VALUE; -append adds it to the array at KEYPATH\n"
-    "  -remove KEYPATH FILE                       remove the value at KEYPATH\n"
+    "  -type KEYPATH [-expect TYPE] FILE...       the type of the value at KEYPATH, as -expect names it\n"
+    "  -replace KEYPATH -TYPE VALUE [-o OUT] FILE...\n"
+    "                                             store VALUE at KEYPATH\n"
+    "  -insert KEYPATH -TYPE VALUE [-append] [-o OUT] FILE...\n"
+    "                                             add VALUE; -append adds it to the array at KEYPATH\n"
+    "  -remove KEYPATH [-o OUT] FILE...           remove the value at KEYPATH\n"
     "  -help                                      this text\n"
-    "-o - writes to standard output; FILE - reads standard input. -r indents JSON. -n: a raw value\n"
-    "without a line end. KEYPATH is keys joined by . (array elements by number; \\. for a dot in a key).\n"
-    "TYPE is bool, integer, float, string, date, data, dictionary or array (the last two: empty, no VALUE),\n"
-    "or xml (VALUE is a property list's XML text) or json (VALUE is JSON text), for any value at all.\n"
+    "FILE may be XML, binary or JSON (JSON's null is kept; XML and binary refuse it by its key path).\n"
+    "-o - (or /dev/stdout) writes to standard output and FILE - reads standard input; the edit verbs\n"
+    "save FILE in its own format, or write OUT and leave FILE alone. -r indents JSON and sorts its keys.\n"
+    "-n: a raw value without a line end. raw prints strings as they are, numbers, booleans (true,\n"
+    "false), dates (ISO 8601, UTC), data as Base64, an array's count, a dict's keys (sorted, one a line).\n"
+    "KEYPATH is keys joined by . (array elements by number; \\. for a dot in a key).\n"
+    "TYPE is bool (YES if passed YES or true, any case, otherwise NO), integer, float, string, date,\n"
+    "data, dictionary or array (the last two: empty, no VALUE), or xml (VALUE is a property list's XML\n"
+    "text) or json (VALUE is JSON text), for any value at all.\n"
+    "Where plutil differs: -extract without -o prints for every FORMAT (plutil(1) says so of raw only);\n"
+    "-convert json maps dates to ISO 8601 strings and data to Base64 (plutil refuses them);\n"
+    "old-style (OpenStep) text and the swift and objc formats are not read or written.\n"
     "Exit status: 0 done, 1 failed (nothing is written)." };
 inline constexpr LocalText kPlutilMissingValue { "olv_plist", "kPlutilMissingValue", "%1 needs a value" };
 inline constexpr LocalText kPlutilUnknownOption { "olv_plist", "kPlutilUnknownOption", "Unknown option %1" };
