@@ -66,6 +66,5 @@ inline constexpr char kClearScalar[] = "Clear: the top level of a file is a dict
 inline constexpr char kStandardInputNotSaved[]
     = "Changes to standard input cannot be saved; nothing was written";
 inline constexpr char kNoCommandsFromInput[] = "Standard input holds the file: give the commands with -c";
-inline constexpr char kIntoItself[] = "Copy: \"%1\" cannot be copied into itself";
 
 } // namespace olv::plisttool::buddytext
