@@ -1,7 +1,7 @@
 // defaults: reads preference domains and prints them in the old-style text form.
 #include "macsim/mac_tool.h"
 #include "macsim/machine_writes.h"
-#include "macsim/old_style_text.h"
+#include "plist/old_style_text.h"
 #include "plist/plist.h"
 
 #include <chrono>
@@ -15,6 +15,7 @@ namespace {
 
 using olv::plist;
 using olv::plistDict;
+using olv::oldstyle::OldStyleText;
 
 // The log-style line defaults starts its complaints with.
 void LogPrefix(std::ostream& err)
@@ -56,12 +57,7 @@ int Read(const Machine& machine, const std::vector<std::string>& args, std::ostr
     const plistDict::Entry* entry = root.Find(key);
     if (!entry)
         return DoesNotExist(err, domain, key);
-    if (entry->isContainer())
-        out << OldStyleText(*entry->child()) << '\n';
-    else if (entry->kind() == plistDict::Kind::Boolean)
-        out << (entry->value() == "true" ? "1" : "0") << '\n';
-    else
-        out << entry->value() << '\n';
+    out << olv::oldstyle::LoneValueText(*entry) << '\n';
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "plist_dict.h"
+#include "read_result.h"
 
 #include <string>
 #include <string_view>
@@ -16,17 +17,8 @@ namespace olv::binaryformat {
 // The bytes begin as a binary property list does.
 bool IsBinary(std::string_view bytes);
 
-struct ReadResult {
-    bool read = false;
-    std::string why; // when not read
-    // Containers nested past plistDict::kMaxDepth were kept empty.
-    bool tooDeep = false;
-    // The top-level object is one value, neither a dict nor an array (with TopLevel::AnyValue).
-    bool loneValue = false;
-};
-
-// What a reader takes at the top: a document's dict or array, or, as plutil does, any value.
-enum class TopLevel { Container, AnyValue };
+using ReadResult = plistformat::ReadResult;
+using TopLevel = plistformat::TopLevel;
 
 // Fills `root` (emptied first, made a dict or an array as the top-level object is) from a binary
 // property list. Not read when the bytes are no binary property list or, unless `accept` is

@@ -6,7 +6,11 @@ namespace olv::plistmessage {
 
 std::string Format(const LocalText& text, std::initializer_list<std::string_view> args)
 {
-    std::string pattern = Localized(text);
+    return FormatPattern(Localized(text), args);
+}
+
+std::string FormatPattern(std::string_view pattern, std::initializer_list<std::string_view> args)
+{
     std::vector<std::string_view> values(args);
     std::string result;
     result.reserve(pattern.size() + 32);

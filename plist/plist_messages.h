@@ -54,5 +54,7 @@ inline constexpr LocalText kNotSavedIncomplete { "plist", "kNotSavedIncomplete",
 // The localized text with its placeholders replaced, in one pass (an argument that holds "%2"
 // stays as it is).
 std::string Format(const LocalText& text, std::initializer_list<std::string_view> args = {});
+// The same with a text that is never translated.
+std::string FormatPattern(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 } // namespace olv::plistmessage

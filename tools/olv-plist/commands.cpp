@@ -3,6 +3,8 @@
 #include "base/exceptions.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/buddy.h"
+#include "tools/olv-plist/defaults.h"
 #include "tools/olv-plist/edit_texts.h"
 #include "tools/olv-plist/plutil_options.h"
 #include "tools/olv-plist/texts.h"
@@ -89,6 +91,16 @@ int Main(const std::string& programName, const std::vector<std::string>& args, i
     std::ostream& err)
 {
     const std::string name = programName.substr(programName.find_last_of('/') + 1);
+    if (name == "PlistBuddy" || (!args.empty() && args[0] == "buddy")) {
+        const std::vector<std::string> rest(args.begin() + (name == "PlistBuddy" ? 0 : 1), args.end());
+        return WithOutput(
+            inFd, outFd, err, kFailed, [&rest](Output& output) { return RunBuddy(rest, output); });
+    }
+    if (name == "defaults" || (!args.empty() && args[0] == "defaults")) {
+        const std::vector<std::string> rest(args.begin() + (name == "defaults" ? 0 : 1), args.end());
+        return WithOutput(
+            inFd, outFd, err, kFailed, [&rest](Output& output) { return RunDefaults(rest, output); });
+    }
     if (name == "plutil" || IsPlutilCommandLine(args)) {
         // plutil ends every failure, wrong usage included, with 1.
         return WithOutput(

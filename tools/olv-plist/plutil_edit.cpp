@@ -12,6 +12,7 @@
 #include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/output_target.h"
 #include "tools/olv-plist/texts.h"
+#include "tools/olv-plist/tree_edit.h"
 #include "tools/olv-plist/xml_text.h"
 
 #include <algorithm>
@@ -38,33 +39,12 @@ std::vector<std::string> SplitDotted(const std::string& path)
     return keys;
 }
 
-// The position of `key` in `node`: a dict's entry spelt exactly so, an array's element by its
-// number; -1 when there is none.
-int32_t PositionIn(const plistDict& node, const std::string& key)
-{
-    if (node.isArray()) {
-        static const std::regex kNumber("0|[1-9][0-9]{0,8}");
-        if (!std::regex_match(key, kNumber))
-            return -1;
-        const long position = std::strtol(key.c_str(), nullptr, 10);
-        return position < node.count() ? static_cast<int32_t>(position) : -1;
-    }
-    const plistDict::Entry* entry = node.Find(key);
-    if (!entry || entry->key() != key)
-        return -1;
-    for (int32_t i = 0; i < node.count(); ++i) {
-        if (&node.EntryAt(i) == entry)
-            return i;
-    }
-    return -1;
-}
-
 // The node that holds the last key of `keys`; nil after saying why.
 plistDict* Parent(plistDict& root, const std::vector<std::string>& keys, Output& output)
 {
     plistDict* node = &root;
     for (size_t i = 0; i + 1 < keys.size(); ++i) {
-        const int32_t at = PositionIn(*node, keys[i]);
+        const int32_t at = ExactPosition(*node, keys[i]);
         const plistDict::Entry* entry = at < 0 ? nullptr : &node->EntryAt(at);
         if (!entry || !entry->isContainer()) {
             output.err << plistmessage::Format(kNoValueAtPath, { keys[i] }) << '\n';
@@ -82,7 +62,7 @@ plistDict* ValueAt(plistDict& root, const std::string& keyPath, int32_t& at, Out
     plistDict* node = Parent(root, keys, output);
     if (!node)
         return nullptr;
-    at = PositionIn(*node, keys.back());
+    at = ExactPosition(*node, keys.back());
     if (at < 0) {
         output.err << plistmessage::Format(kNoValueAtPath, { keys.back() }) << '\n';
         return nullptr;
@@ -126,18 +106,6 @@ int Depth(const plistDict& node)
             deepest = std::max(deepest, Depth(*entry.child()));
     }
     return deepest + 1;
-}
-
-// Copies every entry of `from` into `to` as a reader stores them: each spelling of a key apart.
-void CopyEntries(const plistDict& from, plistDict& to)
-{
-    for (int32_t i = 0; i < from.count(); ++i) {
-        const plistDict::Entry& entry = from.EntryAt(i);
-        if (entry.isContainer() && entry.child())
-            CopyEntries(*entry.child(), to.LoadContainer(entry.key(), entry.child()->isArray()));
-        else
-            to.LoadScalar(entry.key(), entry.type(), entry.value());
-    }
 }
 
 // A value given as a property list's XML text or as JSON text: any value, containers with all
@@ -255,10 +223,8 @@ int TooDeepFailure(Output& output)
 // Appends the value to the array, then moves the elements from `position` on behind it.
 void InsertInArray(plistDict& array, int32_t position, const NewValue& value)
 {
-    const int32_t count = array.count();
     Store(array, {}, value);
-    for (int32_t moved = position; moved < count; ++moved)
-        array.Move(std::to_string(position), &array, true, {});
+    MoveLastTo(array, position);
 }
 
 // Where an edit goes: back into FILE, or, with -o (and for standard input, which cannot be
@@ -432,7 +398,7 @@ int EditValue(const std::string& file, const std::string& keyPath, EditMode mode
         plistDict* parent = keyPath.empty() ? nullptr : Parent(root, keys, output);
         if (!keyPath.empty() && !parent)
             return kFailed;
-        const int32_t at = parent ? PositionIn(*parent, keys.back()) : -1;
+        const int32_t at = parent ? ExactPosition(*parent, keys.back()) : -1;
         node = keyPath.empty() ? &root : at < 0 ? nullptr : parent->EntryAt(at).child();
         if (!node || !node->isArray()) {
             output.err << plistmessage::Format(kNotAnArrayAtPath, { keyPath }) << '\n';
@@ -448,7 +414,7 @@ int EditValue(const std::string& file, const std::string& keyPath, EditMode mode
         key = keys.back();
         if (TooDeep(*node, newValue))
             return TooDeepFailure(output);
-        const int32_t at = PositionIn(*node, key);
+        const int32_t at = ExactPosition(*node, key);
         if (node->isArray()) {
             static const std::regex kNumber("0|[1-9][0-9]{0,8}");
             const long position = std::regex_match(key, kNumber) ? std::strtol(key.c_str(), nullptr, 10) : -1;

@@ -1,18 +1,19 @@
-#include "old_style_text.h"
+#include "plist/old_style_text.h"
 
 #include "base/case_folding.h"
-#include "macsim/machine.h"
+#include "plist/base64.h"
 #include "plist/plist_dict.h"
+#include "plist/plist_values.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-namespace macsim {
+namespace olv::oldstyle {
 namespace {
-
-using olv::plistDict;
 
 std::string Hex(std::string_view bytes)
 {
@@ -27,6 +28,22 @@ std::string Hex(std::string_view bytes)
     return text + ">";
 }
 
+// As a number describes itself: whole numbers without a fraction (0, 36), others in the fewest
+// digits that read back (0.1, 36.5).
+std::string RealText(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value))
+        return text;
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        char whole[32];
+        std::snprintf(whole, sizeof whole, "%.0f", value);
+        return whole;
+    }
+    return plistnumber::DoubleText(value);
+}
+
 std::string ValueText(const plistDict::Entry& entry, int indent)
 {
     switch (entry.kind()) {
@@ -35,12 +52,13 @@ std::string ValueText(const plistDict::Entry& entry, int indent)
         // A nested container's bracket is pushed right by its own depth, as defaults prints it.
         return std::string(static_cast<size_t>(indent) * 4, ' ') + OldStyleText(*entry.child(), indent);
     case plistDict::Kind::Integer:
-    case plistDict::Kind::Real:
         return entry.value();
+    case plistDict::Kind::Real:
+        return RealText(entry.value());
     case plistDict::Kind::Boolean:
         return entry.value() == "true" ? "1" : "0";
     case plistDict::Kind::Data:
-        return Hex(DecodeBase64(entry.value()));
+        return Hex(base64::Decode(entry.value()));
     case plistDict::Kind::Date: {
         // Stored as "YYYY-MM-DDTHH:MM:SSZ" or "YYYY-MM-DD HH:MM:SS"; printed in UTC.
         std::string date = entry.value().substr(0, 19);
@@ -67,7 +85,7 @@ std::string OldStyleString(std::string_view text)
     std::string quoted = "\"";
     char escape[8];
     for (size_t at = 0; at < text.size();) {
-        const olv::unicode::Decoded d = olv::unicode::DecodeAt(text, at);
+        const unicode::Decoded d = unicode::DecodeAt(text, at);
         at += d.length;
         switch (d.codePoint) {
         case '"':
@@ -85,8 +103,8 @@ std::string OldStyleString(std::string_view text)
         default:
             if (d.codePoint < 0x80) {
                 quoted += static_cast<char>(d.codePoint);
-            } else if (d.codePoint >= olv::unicode::kRawByte) {
-                quoted += static_cast<char>(d.codePoint - olv::unicode::kRawByte);
+            } else if (d.codePoint >= unicode::kRawByte) {
+                quoted += static_cast<char>(d.codePoint - unicode::kRawByte);
             } else if (d.codePoint < 0x10000) {
                 std::snprintf(escape, sizeof escape, "\\U%04x", static_cast<unsigned>(d.codePoint));
                 quoted += escape;
@@ -125,4 +143,16 @@ std::string OldStyleText(const plistDict& node, int indent)
     return text + outer + (node.isArray() ? ")" : "}");
 }
 
-} // namespace macsim
+std::string LoneValueText(const plistDict::Entry& entry)
+{
+    if (entry.isContainer())
+        return OldStyleText(*entry.child());
+    if (entry.kind() == plistDict::Kind::String)
+        return entry.value();
+    std::string text = ValueText(entry, 0);
+    if (entry.kind() == plistDict::Kind::Date && text.size() >= 2)
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+} // namespace olv::oldstyle

@@ -1,10 +1,10 @@
-#include "macsim/old_style_text.h"
+#include "plist/old_style_text.h"
 
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>
 
-namespace macsim {
+namespace olv::oldstyle {
 namespace {
 
 TEST(OldStyleText, PrintsEveryKindAsDefaultsDoes)
@@ -88,4 +88,4 @@ TEST(OldStyleText, QuotesEveryStringThatIsNotPurelyAlphanumeric)
 }
 
 } // namespace
-} // namespace macsim
+} // namespace olv::oldstyle

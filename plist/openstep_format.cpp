@@ -1,0 +1,727 @@
+#include "openstep_format.h"
+
+#include "base/case_folding.h"
+#include "base64.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace olv::openstepformat {
+namespace {
+
+// NeXTSTEP's encoding above ASCII, which octal escapes are written in; 0 where it has no character.
+constexpr char16_t kNextStepLatin[128] = {
+    0x00A0, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C7, //
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF, //
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D9, //
+    0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00B5, 0x00D7, 0x00F7, //
+    0x00A9, 0x00A1, 0x00A2, 0x00A3, 0x2044, 0x00A5, 0x0192, 0x00A7, //
+    0x00A4, 0x2019, 0x201C, 0x00AB, 0x2039, 0x203A, 0xFB01, 0xFB02, //
+    0x00AE, 0x2013, 0x2020, 0x2021, 0x00B7, 0x00A6, 0x00B6, 0x2022, //
+    0x201A, 0x201E, 0x201D, 0x00BB, 0x2026, 0x2030, 0x00AC, 0x00BF, //
+    0x00B9, 0x02CB, 0x00B4, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, //
+    0x00A8, 0x00B2, 0x02DA, 0x00B8, 0x00B3, 0x02DD, 0x02DB, 0x02C7, //
+    0x2014, 0x00B1, 0x00BC, 0x00BD, 0x00BE, 0x00E0, 0x00E1, 0x00E2, //
+    0x00E3, 0x00E4, 0x00E5, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, //
+    0x00EC, 0x00C6, 0x00ED, 0x00AA, 0x00EE, 0x00EF, 0x00F0, 0x00F1, //
+    0x0141, 0x00D8, 0x0152, 0x00BA, 0x00F2, 0x00F3, 0x00F4, 0x00F5, //
+    0x00F6, 0x00E6, 0x00F9, 0x00FA, 0x00FB, 0x0131, 0x00FC, 0x00FD, //
+    0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0x00FF, 0x0000, 0x0000, //
+};
+
+bool IsUnquoted(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
+        || c == '/' || c == ':' || c == '.' || c == '-';
+}
+
+bool IsHighSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(uint32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "line L, column C" of a byte offset: columns count characters, and CR LF, CR and LF each end a line.
+std::string PlaceOf(std::string_view text, size_t offset)
+{
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (c != '\r' && (c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The character at `offset` as a message shows it: 'x', or U+XXXX when it is no visible ASCII.
+std::string CharacterAt(std::string_view text, size_t offset)
+{
+    if (offset >= text.size())
+        return "the end of the text";
+    const auto c = static_cast<unsigned char>(text[offset]);
+    if (c > ' ' && c < 0x7F)
+        return std::string("'") + static_cast<char>(c) + "'";
+    const unicode::Decoded decoded = unicode::DecodeAt(text, offset);
+    char name[16];
+    if (decoded.codePoint >= unicode::kRawByte)
+        std::snprintf(name, sizeof name, "byte 0x%02X", c);
+    else
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(decoded.codePoint));
+    return name;
+}
+
+// Text with a UTF-16 byte-order mark (not included in `bytes`) as UTF-8. False, with the offset
+// in `out` where it stopped, at a lone surrogate or an odd last byte.
+bool FromUtf16(std::string_view bytes, bool bigEndian, std::string& out, std::string& what)
+{
+    out.reserve(bytes.size() + bytes.size() / 2);
+    const auto unitAt = [&bytes, bigEndian](size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return bigEndian ? static_cast<uint32_t>(first << 8 | second)
+                         : static_cast<uint32_t>(second << 8 | first);
+    };
+    size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        uint32_t unit = unitAt(at);
+        if (IsHighSurrogate(unit) && at + 3 < bytes.size() && IsLowSurrogate(unitAt(at + 2))) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(at + 2) - 0xDC00);
+            at += 2;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            char name[64];
+            std::snprintf(name, sizeof name, "a lone UTF-16 surrogate (0x%04X), which UTF-8 cannot hold",
+                static_cast<unsigned>(unit));
+            what = name;
+            return false;
+        }
+        unicode::AppendUtf8(out, unit);
+    }
+    if (at < bytes.size()) {
+        what = "an odd number of bytes in UTF-16 text";
+        return false;
+    }
+    return true;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view text)
+        : text_(text)
+    {
+    }
+
+    ReadResult Read(plistDict& root, TopLevel accept)
+    {
+        root.Clear(false);
+        SkipBlanks();
+        if (at_ >= text_.size()) {
+            result_.read = true; // nothing but blanks and comments: an empty dict, as Apple reads it
+            return result_;
+        }
+        const size_t start = at_;
+        const char first = text_[at_];
+        if (first == '{' || first == '(') {
+            root.Clear(first == '(');
+            Open(&root, first);
+            if (Run() && !MoreText("more text after the property list"))
+                result_.read = true;
+        } else {
+            root.Clear(true);
+            if (Value(&root, {})) {
+                SkipBlanks();
+                const bool text = root.EntryAt(0).kind() == plistDict::Kind::String;
+                if (at_ >= text_.size()) {
+                    if (accept == TopLevel::AnyValue) {
+                        result_.read = true;
+                        result_.loneValue = true;
+                    } else {
+                        result_.why = "its top level is a " + std::string(root.EntryAt(0).type())
+                            + ", not a dict or an array";
+                    }
+                } else if (text) {
+                    // A .strings file: a dict's entries without its braces.
+                    root.Clear(false);
+                    at_ = start;
+                    frames_.push_back({ &root, start, '\0', State::Key });
+                    if (Run())
+                        result_.read = true;
+                } else {
+                    MoreText("more text after the value");
+                }
+            }
+        }
+        if (!result_.read)
+            root.Clear(false);
+        return result_;
+    }
+
+private:
+    // What a container expects next.
+    enum class State : uint8_t {
+        Key, // a key, or the dict's end
+        AfterKey, // "=" and a value, or ";" (the key is its own value, as in .strings files)
+        AfterDictValue, // ";"
+        Element, // a value, or the array's end (after "(" or ",")
+        AfterElement, // "," or the array's end
+    };
+    struct Frame {
+        plistDict* node; // nil past the depth limit: read, and kept out of the tree
+        size_t opened;
+        char close; // '}', ')', or NUL for a .strings file's entries, which the text's end closes
+        State state;
+    };
+
+    bool Fail(size_t offset, const std::string& what)
+    {
+        if (result_.why.empty())
+            result_.why = PlaceOf(text_, offset) + ": " + what;
+        return false;
+    }
+
+    // False, after failing, when anything but blanks and comments follows.
+    bool MoreText(const char* what)
+    {
+        SkipBlanks();
+        if (at_ >= text_.size())
+            return false;
+        return !Fail(at_, what);
+    }
+
+    std::string Container(const Frame& frame) const
+    {
+        if (frame.close == '\0')
+            return "the entries that begin at " + PlaceOf(text_, frame.opened);
+        return std::string(frame.close == '}' ? "the dict" : "the array") + " opened at "
+            + PlaceOf(text_, frame.opened);
+    }
+
+    // Blanks, line ends, and comments; a comment left open runs to the end of the text.
+    void SkipBlanks()
+    {
+        const size_t n = text_.size();
+        while (at_ < n) {
+            const auto c = static_cast<unsigned char>(text_[at_]);
+            if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                ++at_;
+            } else if (c == 0xE2 && at_ + 2 < n && text_[at_ + 1] == '\x80'
+                && (text_[at_ + 2] == '\xA8' || text_[at_ + 2] == '\xA9')) {
+                at_ += 3; // the line and paragraph separators
+            } else if (c == '/' && at_ + 1 < n && text_[at_ + 1] == '/') {
+                const size_t end = text_.find_first_of("\n\r", at_ + 2);
+                at_ = end == std::string_view::npos ? n : end;
+            } else if (c == '/' && at_ + 1 < n && text_[at_ + 1] == '*') {
+                const size_t end = text_.find("*/", at_ + 2);
+                at_ = end == std::string_view::npos ? n : end + 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    void Open(plistDict* node, char bracket)
+    {
+        frames_.push_back(
+            { node, at_, bracket == '{' ? '}' : ')', bracket == '{' ? State::Key : State::Element });
+        ++at_;
+    }
+
+    // Reads containers until the one opened first is closed; the stack, not the call stack, holds
+    // the nesting.
+    bool Run()
+    {
+        while (!frames_.empty()) {
+            SkipBlanks();
+            Frame& frame = frames_.back();
+            if (at_ >= text_.size()) {
+                if (frame.close == '\0' && frame.state == State::Key) {
+                    frames_.pop_back();
+                    continue;
+                }
+                return Fail(at_, "the text ends inside " + Container(frame));
+            }
+            const char c = text_[at_];
+            switch (frame.state) {
+            case State::Key:
+                if (c == frame.close) {
+                    ++at_;
+                    frames_.pop_back();
+                    break;
+                }
+                if (!String(key_))
+                    return Fail(at_,
+                        "expected a key (a string)" + std::string(frame.close ? " or '}'" : "") + " in "
+                            + Container(frame) + ", found " + CharacterAt(text_, at_));
+                frame.state = State::AfterKey;
+                break;
+            case State::AfterKey:
+                if (c == ';') {
+                    ++at_;
+                    if (frame.node)
+                        frame.node->LoadScalar(key_, "string", key_);
+                    frame.state = State::Key;
+                    break;
+                }
+                if (c != '=')
+                    return Fail(at_,
+                        "expected '=' or ';' after the key \"" + key_ + "\", found "
+                            + CharacterAt(text_, at_));
+                ++at_;
+                frame.state = State::AfterDictValue;
+                SkipBlanks();
+                if (!Value(frame.node, key_)) // may push a frame: `frame` is not used after it
+                    return false;
+                break;
+            case State::AfterDictValue:
+                if (c != ';')
+                    return Fail(at_,
+                        "expected ';' after a value in " + Container(frame) + ", found "
+                            + CharacterAt(text_, at_));
+                ++at_;
+                frame.state = State::Key;
+                break;
+            case State::Element:
+                if (c == ')') {
+                    ++at_;
+                    frames_.pop_back();
+                    break;
+                }
+                frame.state = State::AfterElement;
+                if (!Value(frame.node, {}))
+                    return false;
+                break;
+            case State::AfterElement:
+                if (c == ',') {
+                    ++at_;
+                    frame.state = State::Element;
+                } else if (c == ')') {
+                    ++at_;
+                    frames_.pop_back();
+                } else {
+                    return Fail(at_,
+                        "expected ',' or ')' in " + Container(frame) + ", found " + CharacterAt(text_, at_));
+                }
+                break;
+            }
+        }
+        return true;
+    }
+
+    // One value at `at_`, stored under `key` in `node` (nil: read and dropped). A dict or an array
+    // is created and pushed for Run to fill.
+    bool Value(plistDict* node, const std::string& key)
+    {
+        if (at_ >= text_.size())
+            return Fail(at_, "the text ends where a value should be");
+        const char c = text_[at_];
+        if (c == '{' || c == '(') {
+            plistDict* child = nullptr;
+            if (node) {
+                plistDict& made = node->LoadContainer(key, c == '(');
+                // The container at the limit is kept, empty, as the other readers keep it.
+                if (frames_.size() < static_cast<size_t>(plistDict::kMaxDepth))
+                    child = &made;
+                else
+                    result_.tooDeep = true;
+            }
+            Open(child, c);
+            return true;
+        }
+        if (c == '<')
+            return Angled(node, key);
+        if (!String(value_))
+            return Fail(at_, "expected a value, found " + CharacterAt(text_, at_));
+        if (node)
+            node->LoadScalar(key, "string", std::move(value_));
+        return true;
+    }
+
+    // A quoted or unquoted string at `at_` into `out`; false, without failing, when none starts
+    // there.
+    bool String(std::string& out)
+    {
+        const char quote = text_[at_];
+        if (quote != '"' && quote != '\'') {
+            const size_t start = at_;
+            while (at_ < text_.size() && IsUnquoted(static_cast<unsigned char>(text_[at_])))
+                ++at_;
+            out.assign(text_.data() + start, at_ - start);
+            return at_ > start;
+        }
+        const size_t opened = at_++;
+        out.clear();
+        size_t run = at_;
+        for (;;) {
+            if (at_ >= text_.size())
+                return Fail(opened, "a quoted string that is never closed");
+            const auto c = static_cast<unsigned char>(text_[at_]);
+            if (c == static_cast<unsigned char>(quote)) {
+                out.append(text_.data() + run, at_ - run);
+                ++at_;
+                return true;
+            }
+            if (c == '\\') {
+                out.append(text_.data() + run, at_ - run);
+                if (!Escape(out))
+                    return false;
+                run = at_;
+            } else if (c >= 0x80) {
+                const unicode::Decoded decoded = unicode::DecodeAt(text_, at_);
+                if (decoded.codePoint >= unicode::kRawByte)
+                    return Fail(at_, "a string holds " + CharacterAt(text_, at_) + ", which is no UTF-8");
+                at_ += decoded.length;
+            } else {
+                ++at_;
+            }
+        }
+    }
+
+    // The escape at `at_` (its backslash) appended to `out` as the character it stands for.
+    bool Escape(std::string& out)
+    {
+        const size_t start = at_++;
+        if (at_ >= text_.size())
+            return Fail(start, "a quoted string that is never closed");
+        const char c = text_[at_];
+        if (c >= '0' && c <= '7') {
+            unsigned code = 0;
+            for (int digits = 0; digits < 3 && at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '7';
+                 ++digits)
+                code = code * 8 + static_cast<unsigned>(text_[at_++] - '0');
+            const char32_t character = code < 0x80 ? code : code <= 0xFF ? kNextStepLatin[code - 0x80] : 0;
+            if (code >= 0x80 && character == 0)
+                return Fail(start,
+                    "the octal escape " + std::string(text_.substr(start, at_ - start))
+                        + " names no character of NeXTSTEP's encoding");
+            unicode::AppendUtf8(out, character);
+            return true;
+        }
+        if (c == 'U') {
+            uint32_t unit = UnicodeEscape();
+            if (IsHighSurrogate(unit) && text_.substr(at_, 2) == "\\U") {
+                const size_t rest = at_;
+                at_ += 1;
+                const uint32_t low = UnicodeEscape();
+                if (IsLowSurrogate(low))
+                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                else
+                    at_ = rest;
+            }
+            if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+                return Fail(start,
+                    "the escape " + std::string(text_.substr(start, at_ - start))
+                        + " is a lone UTF-16 surrogate, which UTF-8 cannot hold");
+            unicode::AppendUtf8(out, unit);
+            return true;
+        }
+        ++at_;
+        switch (c) {
+        case 'a':
+            out += '\a';
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'v':
+            out += '\v';
+            return true;
+        default:
+            break;
+        }
+        // Any other character stands for itself ("\\", "\"", "\'", a line end).
+        --at_;
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += c;
+            ++at_;
+            return true;
+        }
+        const unicode::Decoded decoded = unicode::DecodeAt(text_, at_);
+        if (decoded.codePoint >= unicode::kRawByte)
+            return Fail(at_, "a string holds " + CharacterAt(text_, at_) + ", which is no UTF-8");
+        out.append(text_.data() + at_, decoded.length);
+        at_ += decoded.length;
+        return true;
+    }
+
+    // Up to four hex digits after the "U" at `at_`; none is U+0000, as Apple's reader has it.
+    uint32_t UnicodeEscape()
+    {
+        ++at_;
+        uint32_t unit = 0;
+        for (int digits = 0; digits < 4 && at_ < text_.size(); ++digits) {
+            const int digit = HexDigit(text_[at_]);
+            if (digit < 0)
+                break;
+            unit = unit * 16 + static_cast<uint32_t>(digit);
+            ++at_;
+        }
+        return unit;
+    }
+
+    // Data "<0fbd 7e>" or a GNUstep typed value "<*I12>" at `at_`.
+    bool Angled(plistDict* node, const std::string& key)
+    {
+        const size_t opened = at_++;
+        if (at_ < text_.size() && text_[at_] == '*')
+            return Typed(node, key, opened);
+        std::string bytes;
+        for (;;) {
+            while (at_ < text_.size() && (text_[at_] == ' ' || (text_[at_] >= '\t' && text_[at_] <= '\r')))
+                ++at_;
+            if (at_ >= text_.size())
+                return Fail(opened, "data that is never closed with '>'");
+            if (text_[at_] == '>')
+                break;
+            const int high = HexDigit(text_[at_]);
+            if (high < 0)
+                return Fail(at_, "data holds " + CharacterAt(text_, at_) + ", not a hexadecimal digit");
+            const int low = at_ + 1 < text_.size() ? HexDigit(text_[at_ + 1]) : -1;
+            if (low < 0 && at_ + 1 < text_.size() && text_[at_ + 1] != '>' && text_[at_ + 1] != ' '
+                && (text_[at_ + 1] < '\t' || text_[at_ + 1] > '\r'))
+                return Fail(
+                    at_ + 1, "data holds " + CharacterAt(text_, at_ + 1) + ", not a hexadecimal digit");
+            if (low < 0)
+                return Fail(at_, "data holds an odd number of hexadecimal digits in a group");
+            bytes += static_cast<char>(high << 4 | low);
+            at_ += 2;
+        }
+        ++at_;
+        if (node)
+            node->LoadScalar(key, "data", base64::Encode(bytes));
+        return true;
+    }
+
+    bool Typed(plistDict* node, const std::string& key, size_t opened)
+    {
+        const size_t end = text_.find('>', at_);
+        if (end == std::string_view::npos)
+            return Fail(opened, "a typed value that is never closed with '>'");
+        const char type = at_ + 1 < end ? text_[at_ + 1] : '>';
+        const std::string_view body
+            = at_ + 2 <= end ? text_.substr(at_ + 2, end - at_ - 2) : std::string_view();
+        const std::string shown(text_.substr(opened, end + 1 - opened));
+        std::string value;
+        const char* typeName = nullptr;
+        switch (type) {
+        case 'I':
+            typeName = "integer";
+            if (IsInteger(body))
+                value = body;
+            break;
+        case 'R':
+            typeName = "real";
+            if (IsReal(body))
+                value = body;
+            break;
+        case 'B':
+            typeName = "boolean";
+            if (body == "Y" || body == "N")
+                value = body == "Y" ? "true" : "false";
+            break;
+        case 'D':
+            typeName = "date";
+            value = UtcDate(body);
+            break;
+        default:
+            return Fail(opened, shown + " is no typed value this reader knows (<*I…>, <*R…>, <*B…>, <*D…>)");
+        }
+        if (value.empty())
+            return Fail(opened, shown + " holds no " + typeName);
+        at_ = end + 1;
+        if (node)
+            node->LoadScalar(key, typeName, std::move(value));
+        return true;
+    }
+
+    // A whole number a property list holds: -2^63 to 2^64-1.
+    static bool IsInteger(std::string_view text)
+    {
+        const char* first = text.data();
+        const char* last = first + text.size();
+        std::from_chars_result parsed {};
+        if (!text.empty() && text[0] == '-') {
+            int64_t number = 0;
+            parsed = std::from_chars(first, last, number);
+        } else {
+            uint64_t number = 0;
+            parsed = std::from_chars(first, last, number);
+        }
+        return !text.empty() && parsed.ptr == last && parsed.ec == std::errc();
+    }
+
+    // A decimal number with an optional exponent, or an infinity or NaN as printf writes them.
+    static bool IsReal(std::string_view text)
+    {
+        size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        const std::string_view rest = text.substr(at);
+        if (rest == "inf" || rest == "infinity" || rest == "nan" || rest == "INF" || rest == "NAN")
+            return true;
+        const auto digits = [&text, &at] {
+            const size_t start = at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+                ++at;
+            return at - start;
+        };
+        size_t mantissa = digits();
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            mantissa += digits();
+        }
+        if (mantissa == 0)
+            return false;
+        if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+            ++at;
+            if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+                ++at;
+            if (digits() == 0)
+                return false;
+        }
+        return at == text.size();
+    }
+
+    // GNUstep's "YYYY-MM-DD HH:MM:SS +HHMM" as the tree's UTC form "YYYY-MM-DDTHH:MM:SSZ"; empty
+    // for any other text.
+    static std::string UtcDate(std::string_view text)
+    {
+        constexpr std::string_view kPattern = "0000-00-00 00:00:00 +0000";
+        if (text.size() != kPattern.size() || (text[20] != '+' && text[20] != '-'))
+            return {};
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (i != 20 && (kPattern[i] == '0' ? text[i] < '0' || text[i] > '9' : text[i] != kPattern[i]))
+                return {};
+        }
+        const auto number = [text](size_t at, size_t count) {
+            int value = 0;
+            for (size_t i = at; i < at + count; ++i)
+                value = value * 10 + (text[i] - '0');
+            return value;
+        };
+        std::tm fields {};
+        fields.tm_year = number(0, 4) - 1900;
+        fields.tm_mon = number(5, 2) - 1;
+        fields.tm_mday = number(8, 2);
+        fields.tm_hour = number(11, 2);
+        fields.tm_min = number(14, 2);
+        fields.tm_sec = number(17, 2);
+        const int zoneMinutes = number(21, 2) * 60 + number(23, 2);
+        if (fields.tm_mon < 0 || fields.tm_mon > 11 || fields.tm_mday < 1 || fields.tm_mday > 31
+            || fields.tm_hour > 23 || fields.tm_min > 59 || fields.tm_sec > 59 || number(23, 2) > 59)
+            return {};
+        const std::time_t utc = timegm(&fields) - (text[20] == '-' ? -1 : 1) * zoneMinutes * 60;
+        std::tm out {};
+        if (!gmtime_r(&utc, &out))
+            return {};
+        char stamp[40];
+        std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02dZ", out.tm_year + 1900,
+            out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec);
+        return stamp;
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
+    std::vector<Frame> frames_;
+    std::string key_;
+    std::string value_;
+    ReadResult result_;
+};
+
+} // namespace
+
+bool LooksLikeOpenStep(std::string_view bytes)
+{
+    // The first characters in UTF-16 are enough to tell: each ASCII one is its low byte.
+    std::string start;
+    if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+        const size_t low = bytes[0] == '\xFF' ? 0 : 1;
+        for (size_t at = 2; at + 1 < bytes.size() && start.size() < 64; at += 2)
+            start += bytes[at + 1 - low] == '\0' ? bytes[at + low] : '\x80';
+        bytes = start;
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+    }
+    size_t at = 0;
+    for (;;) {
+        while (at < bytes.size() && (bytes[at] == ' ' || (bytes[at] >= '\t' && bytes[at] <= '\r')))
+            ++at;
+        if (bytes.substr(at, 2) == "//") {
+            at = bytes.find_first_of("\n\r", at);
+        } else if (bytes.substr(at, 2) == "/*") {
+            const size_t end = bytes.find("*/", at + 2);
+            at = end == std::string_view::npos ? end : end + 2;
+        } else {
+            break;
+        }
+        if (at == std::string_view::npos)
+            return true;
+    }
+    if (at >= bytes.size())
+        return true;
+    const char first = bytes[at];
+    if (first != '<')
+        return first == '{' || first == '(' || first == '"' || first == '\'' || IsUnquoted(first);
+    // Data runs to its ">" in hexadecimal digits and blanks; "<dict>" and "<array>" start as data
+    // would, and are told apart where a letter follows.
+    if (at + 1 < bytes.size() && bytes[at + 1] == '*')
+        return true;
+    size_t end = at + 1;
+    while (end < bytes.size()
+        && (HexDigit(bytes[end]) >= 0 || bytes[end] == ' ' || (bytes[end] >= '\t' && bytes[end] <= '\r')))
+        ++end;
+    return end >= bytes.size() || bytes[end] == '>';
+}
+
+ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept)
+{
+    std::string decoded;
+    std::string_view text = bytes;
+    if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+        std::string what;
+        if (!FromUtf16(bytes.substr(2), bytes[0] == '\xFE', decoded, what)) {
+            root.Clear(false);
+            ReadResult result;
+            result.why = PlaceOf(decoded, decoded.size()) + ": " + what;
+            return result;
+        }
+        text = decoded;
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    return Reader(text).Read(root, accept);
+}
+
+} // namespace olv::openstepformat

@@ -1,0 +1,119 @@
+#include "tools/olv-plist/buddy_values.h"
+
+#include "base/case_folding.h"
+#include "plist/base64.h"
+#include "plist/plist_values.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace olv::plisttool {
+namespace {
+
+bool IntegerText(const std::string& value, std::string& stored)
+{
+    // From -2^63 to 2^64-1, what a property list holds; a text with anything else is refused
+    // rather than stored as some other number.
+    const std::string text = value.empty() ? "0" : value;
+    char* end = nullptr;
+    errno = 0;
+    if (text[0] == '-') {
+        const long long number = std::strtoll(text.c_str(), &end, 10);
+        if (errno != 0 || *end != '\0')
+            return false;
+        stored = std::to_string(number);
+        return true;
+    }
+    if (!(text[0] >= '0' && text[0] <= '9') && text[0] != '+')
+        return false;
+    const unsigned long long number = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    stored = std::to_string(number);
+    return true;
+}
+
+} // namespace
+
+bool ParseBuddyType(const std::string& name, BuddyType& type)
+{
+    static const struct {
+        const char* name;
+        BuddyType type;
+    } kTypes[] = {
+        { "string", { "string" } },
+        { "array", { "array", true, true } },
+        { "dict", { "dict", true, false } },
+        { "bool", { "boolean" } },
+        { "real", { "real" } },
+        { "integer", { "integer" } },
+        { "date", { "date" } },
+        { "data", { "data" } },
+    };
+    for (const auto& known : kTypes) {
+        if (unicode::EqualsIgnoringCase(name, known.name)) {
+            type = known.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BuddyScalarText(const std::string& element, bool given, const std::string& value, std::string& stored)
+{
+    if (element == "string") {
+        stored = value;
+        return true;
+    }
+    if (element == "boolean") {
+        // As a Foundation string's boolValue reads it: "true", "YES", "1" are true, and so is any
+        // text that begins with one of those letters or a digit other than 0.
+        const size_t start = value.find_first_not_of(" \t+-0");
+        const char first = start == std::string::npos ? '\0' : value[start];
+        const bool yes = given
+            && (first == 'Y' || first == 'y' || first == 'T' || first == 't'
+                || (first >= '1' && first <= '9'));
+        stored = yes ? "true" : "false";
+        return true;
+    }
+    if (element == "integer")
+        return IntegerText(given ? value : "0", stored);
+    if (element == "real") {
+        if (!given) {
+            stored = "0.0";
+            return true;
+        }
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(number))
+            return false;
+        stored = plistnumber::DoubleText(number);
+        return true;
+    }
+    if (element == "date") {
+        if (!given) {
+            const std::time_t now = std::time(nullptr);
+            std::tm utc {};
+            gmtime_r(&now, &utc);
+            char buffer[32];
+            std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+            stored = buffer;
+            return true;
+        }
+        const std::optional<PlistDate> date = PlistDate::FromText(value);
+        if (!date)
+            return false;
+        stored = date->PlistDateTime();
+        return true;
+    }
+    if (element == "data") {
+        // PlistBuddy stores the value's own bytes.
+        stored = base64::Encode(given ? value : std::string());
+        return true;
+    }
+    return false;
+}
+
+} // namespace olv::plisttool
