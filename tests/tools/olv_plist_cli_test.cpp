@@ -310,7 +310,23 @@ TEST(OlvPlistCli, PrintShowsAReadableIndentedView)
         "  \"Empty\" => {\n"
         "  }\n"
         "}\n");
-    EXPECT_EQ(OlvPlist({ "-p", folder / "sample.plist" }).out, print.out);
+    // plutil -p sorts a dict's keys, as plutil(1) says of -r ("sort the keys like -p does").
+    EXPECT_EQ(OlvPlist({ "-p", folder / "sample.plist" }).out,
+        "{\n"
+        "  \"Big\" => 18446744073709551615\n"
+        "  \"Blob\" => {length = 3, bytes = 0x010203}\n"
+        "  \"Count\" => -42\n"
+        "  \"Empty\" => {\n"
+        "  }\n"
+        "  \"List\" => [\n"
+        "    0 => 1\n"
+        "    1 => \"x\"\n"
+        "  ]\n"
+        "  \"Name\" => \"Tom & \\\"Jerry\\\" é\"\n"
+        "  \"On\" => true\n"
+        "  \"Ratio\" => 2.5\n"
+        "  \"When\" => 2009-03-05 07:08:09 +0000\n"
+        "}\n");
 }
 
 TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
@@ -335,8 +351,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-extract", "Count", "xml1", "-o", "-", file }, 0, kHeader + "<integer>-42</integer>\n</plist>\n",
             "" },
         { { "-extract", "Nothing", "raw", "-o", "-", file }, 1, "", "No value at that key path: Nothing" },
-        { { "-extract", "List", "raw", "-o", "-", file }, 1, "",
-            "Could not convert List: raw is for a single value" },
+        { { "-extract", "List", "raw", "-o", "-", file }, 0, "2\n", "" },
         { { "-replace", "Count", "-integer", "7", file }, 0, "", "" },
         { { "-replace", "Ratio", "-float", "3.14159", file }, 0, "", "" },
         { { "-replace", "Flag", "-bool", "YES", file }, 0, "", "" },

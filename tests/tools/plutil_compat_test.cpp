@@ -326,3 +326,225 @@ TEST(PlutilNeverWritesItsInputs, StreamsNamedAsOutputsAreWrittenNotReplaced)
 }
 
 } // namespace
+
+namespace {
+
+struct Case {
+    std::vector<std::string> args; // "FILE" stands for the input file
+    std::string input; // standard input
+    int status;
+    std::string out;
+    std::string err; // the start of standard error; empty: nothing at all
+};
+
+// Runs each case through the `plutil` link with `file` for FILE.
+void RunCases(const std::string& plutil, const std::string& file, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args)
+            args.push_back(arg == "FILE" ? file : arg);
+        SCOPED_TRACE(Joined(args));
+        const ProcessResult result = Launch(plutil, args, c.input);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        if (c.err.empty()) {
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
+        }
+    }
+}
+
+// REST answers as scripts read them (Jamf Pro's and Kandji's token answers, GitHub's installation
+// token, an update feed), from a file and from standard input.
+TEST(PlutilReadsJson, EveryVerbReadsItFromFilesAndStandardInput)
+{
+    PlutilLink plutil;
+    TempFolder folder;
+    const std::string jamf
+        = R"({"token":"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJhcGkifQ.sig","expires":"2024-05-01T12:30:00.123Z"})";
+    const std::string github = "{\n  \"token\": \"ghs_16C7e42F292c6912E7710c838347Ae178B4a\",\n"
+                               "  \"expires_at\": \"2016-07-11T22:14:10Z\",\n"
+                               "  \"permissions\": {\"issues\": \"write\", \"contents\": \"read\"},\n"
+                               "  \"repository_selection\": \"selected\",\n  \"repositories\": null\n}\n";
+    const std::string feed = R"([{"version":"2.4.1","size":5356,"ratio":0.25,"beta":false,"notes":null}])";
+    const std::string file = folder / "answer.json";
+    WriteFile(file, github);
+    RunCases(plutil.path(), file,
+        {
+            { { "-extract", "token", "raw", "-" }, jamf, 0, "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJhcGkifQ.sig\n",
+                "" },
+            { { "-extract", "token", "raw", "-o", "-", "-" }, jamf, 0,
+                "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJhcGkifQ.sig\n", "" },
+            { { "-extract", "expires", "raw", "-n", "-" }, jamf, 0, "2024-05-01T12:30:00.123Z", "" },
+            { { "-extract", "token", "raw", "FILE" }, "", 0, "ghs_16C7e42F292c6912E7710c838347Ae178B4a\n",
+                "" },
+            { { "-extract", "permissions.issues", "raw", "FILE" }, "", 0, "write\n", "" },
+            { { "-extract", "permissions", "raw", "FILE" }, "", 0, "contents\nissues\n", "" },
+            { { "-extract", "0.size", "raw", "-" }, feed, 0, "5356\n", "" },
+            { { "-extract", "0.beta", "raw", "-" }, feed, 0, "false\n", "" },
+            { { "-extract", "0.ratio", "raw", "-" }, feed, 0, "0.25\n", "" },
+            { { "-extract", "0", "json", "-o", "-", "-" }, feed, 0,
+                R"({"version":"2.4.1","size":5356,"ratio":0.25,"beta":false,"notes":null})"
+                "\n",
+                "" },
+            { { "-type", "repositories", "FILE" }, "", 0, "null\n", "" },
+            { { "-type", "0.size", "-" }, feed, 0, "integer\n", "" },
+            { { "-lint", "FILE" }, "", 0, file + ": OK\n", "" },
+            { { "-lint", "-" }, jamf, 0, "<stdin>: OK\n", "" },
+            { { "-convert", "xml1", "-o", "-", "-" }, jamf, 0,
+                kXmlHeader
+                    + "<dict>\n\t<key>token</key>\n\t<string>eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJhcGkifQ.sig</"
+                      "string>\n\t<key>expires</key>\n\t<string>2024-05-01T12:30:00.123Z</string>\n</"
+                      "dict>\n</"
+                      "plist>\n",
+                "" },
+            { { "-p", "-" }, jamf, 0,
+                "{\n  \"expires\" => \"2024-05-01T12:30:00.123Z\"\n  \"token\" => "
+                "\"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJhcGkifQ.sig\"\n}\n",
+                "" },
+            // A key that is not there fails, as a script's existence test needs.
+            { { "-extract", "access_token", "raw", "-" }, jamf, 1, "",
+                "No value at that key path: access_token" },
+            { { "-extract", "token", "raw", "-" }, "<html>502 Bad Gateway</html>", 1, "", "<stdin>: " },
+            { { "-extract", "token", "raw", "-" }, "", 1, "", "<stdin>: Not a plist file" },
+        });
+}
+
+// JSON's null: read, printed, written back to JSON, and refused by its key path where the format
+// has no null; never dropped, never made a string.
+TEST(PlutilReadsJson, NullIsKeptOrRefusedByItsKeyPath)
+{
+    PlutilLink plutil;
+    TempFolder folder;
+    const std::string file = folder / "answer.json";
+    const std::string text = R"({"id":7,"next":null,"items":[{"name":"a","tag":null}]})";
+    WriteFile(file, text);
+    RunCases(plutil.path(), file,
+        {
+            { { "-extract", "id", "raw", "FILE" }, "", 0, "7\n", "" },
+            { { "-extract", "next", "json", "FILE" }, "", 0, "null\n", "" },
+            { { "-extract", "next", "raw", "FILE" }, "", 1, "",
+                "Could not convert next: the value at next is null, which raw cannot hold" },
+            { { "-convert", "json", "-o", "-", "FILE" }, "", 0, text + "\n", "" },
+            { { "-convert", "xml1", "-o", "-", "FILE" }, "", 1, "",
+                "Could not convert " + file + ": the value at next is null, which xml1 cannot hold" },
+            { { "-convert", "binary1", "-o", "-", "FILE" }, "", 1, "",
+                "Could not convert " + file + ": the value at next is null, which binary1 cannot hold" },
+            { { "-remove", "next", "-o", "-", "FILE" }, "", 0,
+                R"({"id":7,"items":[{"name":"a","tag":null}]})"
+                "\n",
+                "" },
+            { { "-convert", "xml1", "-o", "-", "-" }, R"({"items":[{"name":"a","tag":null}]})", 1, "",
+                "Could not convert <stdin>: the value at items.0.tag is null, which xml1 cannot hold" },
+            { { "-p", "FILE" }, "", 0,
+                "{\n  \"id\" => 7\n  \"items\" => [\n    0 => {\n      \"name\" => \"a\"\n      \"tag\" => "
+                "null\n    }\n  ]\n  \"next\" => null\n}\n",
+                "" },
+        });
+    // An edit of a JSON file writes JSON again, its nulls with it.
+    const ProcessResult edited = Launch(plutil.path(), { "-replace", "id", "-integer", "8", file });
+    EXPECT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(ReadFile(file),
+        R"({"id":8,"next":null,"items":[{"name":"a","tag":null}]})"
+        "\n");
+    EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "answer.json" });
+}
+
+// JSON keeps a value's type both ways: a real is written with a fraction or an exponent, and a
+// number JSON does not allow (a leading zero) is refused rather than read some other way.
+TEST(PlutilReadsJson, NumbersKeepTheirTypesAndLeadingZerosAreRefused)
+{
+    PlutilLink plutil;
+    TempFolder folder;
+    const std::string file = folder / "numbers.plist";
+    WriteFile(file,
+        kXmlHeader
+            + "<dict>\n\t<key>three</key>\n\t<real>3</real>\n\t<key>zero</key>\n\t<real>-0</real>\n"
+              "\t<key>half</key>\n\t<real>2.5</real>\n\t<key>big</key>\n\t<real>1e20</real>\n"
+              "\t<key>count</key>\n\t<integer>3</integer>\n</dict>\n</plist>\n");
+    RunCases(plutil.path(), file,
+        {
+            { { "-convert", "json", "-o", "-", "FILE" }, "", 0,
+                R"({"three":3.0,"zero":-0.0,"half":2.5,"big":1e20,"count":3})"
+                "\n",
+                "" },
+            { { "-extract", "three", "json", "FILE" }, "", 0, "3.0\n", "" },
+            // Read back, the reals are reals still.
+            { { "-type", "three", "-" }, R"({"three":3.0,"zero":-0.0})", 0, "float\n", "" },
+            { { "-type", "zero", "-" }, R"({"three":3.0,"zero":-0.0})", 0, "float\n", "" },
+            { { "-type", "n", "-" }, R"({"n":0})", 0, "integer\n", "" },
+            { { "-type", "n", "-" }, R"({"n":-0})", 0, "integer\n", "" },
+            { { "-extract", "n", "raw", "-" }, R"({"n":0.07})", 0, "0.07\n", "" },
+        });
+    for (const char* bad : { R"({"n":007})", R"({"n":-01})", R"({"n":00})", R"([01.5])", "007" }) {
+        SCOPED_TRACE(bad);
+        const ProcessResult lint = Launch(plutil.path(), { "-lint", "-" }, bad);
+        EXPECT_EQ(lint.status, 1);
+        EXPECT_NE(lint.err.find("no JSON value starts here"), std::string::npos) << lint.err;
+        EXPECT_EQ(Launch(plutil.path(), { "-p", "-" }, bad).status, 1);
+        const ProcessResult value = Launch(plutil.path(), { "-insert", "n", "-json", bad, "-o", "-", file });
+        EXPECT_EQ(value.status, 1);
+        EXPECT_EQ(value.out, "");
+    }
+}
+
+// The 512 levels a reader keeps: -insert and -replace take a value that ends exactly there and
+// refuse one a level deeper, whatever form the value takes.
+TEST(PlutilEdits, RefuseAValueOneLevelDeeperThanTheLimit)
+{
+    PlutilLink plutil;
+    TempFolder folder;
+    const std::string file = folder / "deep.plist";
+    // The root and 510 arrays below it: 511 levels.
+    std::string body;
+    for (int i = 0; i < 510; ++i)
+        body += "<array>";
+    for (int i = 0; i < 510; ++i)
+        body += "</array>";
+    WriteFile(file, kXmlHeader + "<array>" + body + "</array></plist>\n");
+    std::string bottom = "0";
+    for (int i = 1; i < 510; ++i)
+        bottom += ".0";
+    const std::string before = ReadFile(file);
+    struct Edit {
+        std::vector<std::string> args;
+        bool fits;
+    };
+    const std::vector<Edit> edits = {
+        { { "-insert", bottom + ".0", "-array" }, true },
+        { { "-insert", bottom + ".0", "-dictionary" }, true },
+        { { "-insert", bottom + ".0", "-json", "[]" }, true },
+        { { "-insert", bottom + ".0", "-xml", "<dict/>" }, true },
+        { { "-insert", bottom + ".0", "-string", "leaf" }, true },
+        { { "-insert", bottom + ".0", "-json", "[[]]" }, false },
+        { { "-insert", bottom + ".0", "-json", "{\"a\":{}}" }, false },
+        { { "-insert", bottom + ".0", "-xml", "<array><array/></array>" }, false },
+        { { "-insert", bottom, "-json", "[[]]" }, true },
+        { { "-insert", bottom, "-json", "[[[]]]" }, false },
+        { { "-replace", bottom, "-json", "[[]]" }, true },
+        { { "-replace", bottom, "-json", "[[[]]]" }, false },
+        { { "-insert", bottom, "-array", "-append" }, true },
+    };
+    for (const Edit& edit : edits) {
+        std::vector<std::string> args = edit.args;
+        args.insert(args.end(), { "-o", folder / "out.plist", file });
+        SCOPED_TRACE(edit.args[2] + " " + (edit.args.size() > 3 ? edit.args[3] : ""));
+        const ProcessResult result = Launch(plutil.path(), args);
+        EXPECT_EQ(result.status, edit.fits ? 0 : 1) << result.err;
+        if (edit.fits) {
+            // What was written reads back whole.
+            const ProcessResult lint = Launch(plutil.path(), { "-lint", folder / "out.plist" });
+            EXPECT_EQ(lint.status, 0) << lint.err;
+        } else {
+            EXPECT_EQ(result.err,
+                "The value would nest containers deeper than 512 levels, more than the file could keep\n");
+            EXPECT_FALSE(fs::exists(folder / "out.plist"));
+        }
+        fs::remove(folder / "out.plist");
+    }
+    EXPECT_EQ(ReadFile(file), before);
+}
+
+} // namespace

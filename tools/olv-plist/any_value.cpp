@@ -36,7 +36,7 @@ size_t ElementEnd(PlistTokenizer& tokens, const PlistTokenizer::Token& start)
 bool ReadAnyTopLevel(std::string_view bytes, plistDict& tree, bool& lone, std::string& why)
 {
     lone = false;
-    const LintResult lint = Lint(bytes);
+    const LintResult lint = LintXmlOrBinary(bytes);
     if (!lint.ok) {
         why = lint.line > 0 ? plistmessage::Format(kAtLine, { std::to_string(lint.line), lint.why })
                             : lint.why;

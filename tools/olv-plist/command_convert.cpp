@@ -102,13 +102,13 @@ int LintFiles(const CommandArguments& files, bool silent, Output& output)
     return status;
 }
 
-int PrintDocument(const std::string& file, Output& output)
+int PrintDocument(const std::string& file, bool sorted, Output& output)
 {
     CommandDocument opened;
     if (!opened.Open(file, CommandDocument::Use::Read, output, CommandDocument::Top::AnyValue))
         return kFailed;
     const plistDict& root = opened.document().root();
-    output.out.Write(opened.loneValue() ? PrintValueText(root.EntryAt(0)) : PrintText(root));
+    output.out.Write(opened.loneValue() ? PrintValueText(root.EntryAt(0), sorted) : PrintText(root, sorted));
     return opened.Finish(output.err);
 }
 
@@ -131,7 +131,7 @@ int CommandConvert(const CommandArguments& args, Output& output)
 
 int CommandPrint(const CommandArguments& args, Output& output)
 {
-    return PrintDocument(args[0], output);
+    return PrintDocument(args[0], false, output);
 }
 
 } // namespace olv::plisttool

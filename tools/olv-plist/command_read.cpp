@@ -4,6 +4,7 @@
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"
+#include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/json_writer.h"
 #include "tools/olv-plist/key_path.h"
 
@@ -16,6 +17,11 @@ int CommandCat(const CommandArguments& args, Output& output)
     CommandDocument opened;
     if (!opened.Open(args[0], CommandDocument::Use::Read, output))
         return kFailed;
+    // XML has no null: a JSON document's is refused by its key path, never written as text.
+    if (std::string why; !NullsFit(opened.document().root(), Format::Xml, why)) {
+        output.err << why << '\n';
+        return kFailed;
+    }
     opened.document().WriteTo(output.out);
     return opened.Finish(output.err);
 }

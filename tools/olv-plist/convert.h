@@ -20,7 +20,7 @@ int ConvertDocument(
 // standard error with the line of its first fault. kFailed when any file was not well-formed.
 int LintFiles(const CommandArguments& files, bool silent, Output& output);
 
-// The readable view of `file`.
-int PrintDocument(const std::string& file, Output& output);
+// The readable view of `file`; `sorted` as plutil -p shows it, a dict's keys in sorted order.
+int PrintDocument(const std::string& file, bool sorted, Output& output);
 
 } // namespace olv::plisttool

@@ -2,11 +2,15 @@
 
 #include "plist/binary_format.h"
 #include "plist/file_read.h"
+#include "plist/file_replace.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/xml_format.h"
 #include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/commands.h"
+#include "tools/olv-plist/input_format.h"
+#include "tools/olv-plist/json_reader.h"
+#include "tools/olv-plist/json_writer.h"
 #include "tools/olv-plist/texts.h"
 
 #include <cerrno>
@@ -28,32 +32,94 @@ CommandDocument::~CommandDocument() = default;
 bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top top)
 {
     std::ostream& err = output.err;
+    std::string bytes;
     if (path == "-") {
         if (use == Use::Edit) {
             err << Localized(kCannotEditStandardInput) << '\n';
             return false;
         }
-        if (!LoadStandardInput(output.in, err, top))
+        fromStandardInput_ = true;
+        if (!ReadStandardInput(output.in, bytes, err) || !Load(bytes, StandardInputName(), nullptr, top, err))
             return false;
         return use == Use::Read || RefuseIncomplete(err);
     }
     if (use == Use::Edit)
         lock_ = std::make_unique<plistfile::EditLock>(path);
-    document_ = std::make_unique<plist>(std::filesystem::path(path));
-    if (document_->error()) {
-        // The library reads documents with a dict or an array at the top; plutil reads any value.
-        std::string bytes;
-        if (plistfile::ReadWholeFile(path, bytes).read && LoadLoneValue(bytes, path, top, err))
-            return true;
-        if (!refused_) {
-            // The library's other messages name the file; this one would stand alone.
-            const std::string message = document_->errorMessage();
-            err << (message == Localized(plistmessage::kNotAPlistFile) ? path + ": " + message : message)
-                << '\n';
-        }
+    file_ = path;
+    // A file that cannot be read goes to the library, whose messages say why.
+    if (!plistfile::ReadWholeFile(path, bytes).read) {
+        if (!LoadWithLibrary(path, {}, top, err))
+            return false;
+    } else if (!Load(bytes, path, &path, top, err)) {
         return false;
     }
     return use == Use::Read || RefuseIncomplete(err);
+}
+
+bool CommandDocument::Load(
+    std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err)
+{
+    switch (SniffFormat(bytes)) {
+    case InputFormat::Binary:
+        return file ? LoadWithLibrary(*file, bytes, top, err) : LoadBinary(bytes, name, top, err);
+    case InputFormat::Xml:
+        return file ? LoadWithLibrary(*file, bytes, top, err) : LoadXml(bytes, name, top, err);
+    case InputFormat::Text:
+        // Old-style (OpenStep) text is tried here, before JSON, as Apple's readers try it.
+        return LoadJson(bytes, name, top, err);
+    }
+    return false;
+}
+
+bool CommandDocument::LoadWithLibrary(
+    const std::string& file, std::string_view bytes, Top top, std::ostream& err)
+{
+    document_ = std::make_unique<plist>(std::filesystem::path(file));
+    if (!document_->error())
+        return true;
+    // The library reads documents with a dict or an array at the top; plutil reads any value.
+    if (!bytes.empty() && LoadLoneValue(bytes, file, top, err))
+        return true;
+    if (!refused_) {
+        // The library's other messages name the file; this one would stand alone.
+        const std::string message = document_->errorMessage();
+        err << (message == Localized(plistmessage::kNotAPlistFile) ? file + ": " + message : message) << '\n';
+    }
+    return false;
+}
+
+bool CommandDocument::LoadTree(
+    const plistDict& tree, bool lone, const std::string& name, Top top, std::ostream& err)
+{
+    if (lone && top == Top::Container) {
+        err << plistmessage::Format(kLoneValueRefused, { name, std::string(tree.EntryAt(0).type()) }) << '\n';
+        refused_ = true;
+        return false;
+    }
+    document_ = std::make_unique<plist>();
+    document_->LoadFromText(xmlformat::Write(tree));
+    loneValue_ = lone && !document_->error();
+    return !document_->error();
+}
+
+bool CommandDocument::LoadJson(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
+{
+    plistDict tree;
+    bool lone = false;
+    std::string why;
+    const std::string_view text = WithoutUtf8Mark(bytes);
+    if (!ReadJsonValue(text, tree, lone, why, JsonNull::Kept)) {
+        // Text that does not even start as JSON is simply no property list.
+        const size_t first = text.find_first_not_of(" \t\r\n");
+        const bool looksJson = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+        err << name << ": " << Localized(plistmessage::kNotAPlistFile);
+        if (looksJson)
+            err << " (JSON " << why << ")";
+        err << '\n';
+        return false;
+    }
+    json_ = true;
+    return LoadTree(tree, lone, name, top, err);
 }
 
 bool CommandDocument::RefuseIncomplete(std::ostream& err) const
@@ -72,27 +138,16 @@ bool CommandDocument::LoadLoneValue(
     std::string why;
     if (!ReadAnyTopLevel(bytes, tree, lone, why) || !lone)
         return false;
-    if (top == Top::Container) {
-        err << plistmessage::Format(kLoneValueRefused, { name, tree.EntryAt(0).type() }) << '\n';
-        refused_ = true;
-        return false;
-    }
-    document_ = std::make_unique<plist>();
-    document_->LoadFromText(xmlformat::Write(tree));
-    loneValue_ = !document_->error();
-    return loneValue_;
+    return LoadTree(tree, lone, name, top, err);
 }
 
-bool CommandDocument::LoadStandardInput(int fd, std::ostream& err, Top top)
+bool CommandDocument::ReadStandardInput(int fd, std::string& bytes, std::ostream& err)
 {
-    fromStandardInput_ = true;
-    document_ = std::make_unique<plist>();
-    std::string bytes;
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
-            break;
+            return true;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -103,44 +158,55 @@ bool CommandDocument::LoadStandardInput(int fd, std::ostream& err, Top top)
         }
         bytes.append(buffer, static_cast<size_t>(n));
     }
-    binaryInput_ = binaryformat::IsBinary(bytes);
-    if (binaryInput_) {
-        // The same path a binary file takes: the tree from libplist, read by the XML reader.
-        plistDict root;
-        const binaryformat::ReadResult read = binaryformat::Read(bytes, root);
-        if (!read.read) {
-            if (LoadLoneValue(bytes, StandardInputName(), top, err))
-                return true;
-            if (refused_)
-                return false;
-            err << plistmessage::Format(plistmessage::kCouldNotReadBinary, { StandardInputName(), read.why })
-                << '\n';
-            return false;
-        }
-        document_->LoadFromText(xmlformat::Write(root));
-        if (read.tooDeep) {
-            err << plistmessage::Format(kIncompleteWarning,
-                { plistmessage::Format(plistmessage::kTooDeepBinary,
-                    { StandardInputName(), std::to_string(plistDict::kMaxDepth) }) })
-                << '\n';
-            return false;
-        }
-    } else {
-        document_->LoadFromText(bytes);
+}
+
+bool CommandDocument::LoadBinary(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
+{
+    binaryInput_ = true;
+    plistDict root;
+    const binaryformat::ReadResult read = binaryformat::Read(bytes, root, binaryformat::TopLevel::AnyValue);
+    if (!read.read) {
+        err << plistmessage::Format(plistmessage::kCouldNotReadBinary, { name, read.why }) << '\n';
+        return false;
     }
-    if (document_->error()) {
-        const std::string message = document_->errorMessage();
-        if (LoadLoneValue(bytes, StandardInputName(), top, err))
-            return true;
-        if (!refused_)
-            err << StandardInputName() << ": " << message << '\n';
+    if (!LoadTree(root, read.loneValue, name, top, err))
+        return false;
+    if (read.tooDeep) {
+        err << plistmessage::Format(kIncompleteWarning,
+            { plistmessage::Format(
+                plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
+            << '\n';
         return false;
     }
     return true;
 }
 
+bool CommandDocument::LoadXml(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
+{
+    document_ = std::make_unique<plist>();
+    document_->LoadFromText(bytes);
+    if (!document_->error())
+        return true;
+    const std::string message = document_->errorMessage();
+    if (LoadLoneValue(bytes, name, top, err))
+        return true;
+    if (!refused_)
+        err << name << ": " << message << '\n';
+    return false;
+}
+
 bool CommandDocument::Save(std::ostream& err)
 {
+    if (json_) {
+        // The library saves XML and binary; a JSON document is written as JSON again.
+        std::string bytes;
+        std::string why;
+        if (!Encode(bytes, why) || !plistfile::ReplaceWithBytes(file_, bytes, &why)) {
+            err << plistmessage::Format(kCouldNotWrite, { file_, why }) << '\n';
+            return false;
+        }
+        return true;
+    }
     document_->Save(true);
     if (!document_->error())
         return true;
@@ -153,6 +219,12 @@ bool CommandDocument::Save(std::ostream& err)
 
 bool CommandDocument::Encode(std::string& bytes, std::string& why) const
 {
+    if (json_) {
+        if (!WritePlainJson(document_->root(), false, bytes, why))
+            return false;
+        bytes += '\n';
+        return true;
+    }
     if (document_->isBinary() || binaryInput_)
         return binaryformat::Write(document_->root(), bytes, why);
     bytes = document_->ToText();

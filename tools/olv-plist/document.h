@@ -10,7 +10,8 @@
 
 namespace olv {
 class plist;
-}
+class plistDict;
+} // namespace olv
 
 namespace olv::plisttool {
 
@@ -54,11 +55,24 @@ public:
 
     plist& document() { return *document_; }
     bool fromStandardInput() const { return fromStandardInput_; }
+    // The document came as JSON, and is saved as JSON.
+    bool json() const { return json_; }
     // The top level is one value alone, the root's one element.
     bool loneValue() const { return loneValue_; }
 
 private:
-    bool LoadStandardInput(int fd, std::ostream& err, Top top);
+    // Every input, a file's or standard input's, goes through here: one branch per form its
+    // bytes take, in Apple's order (binary, XML, old-style text, JSON). `file` is set for a file,
+    // which the library reads itself when it is binary or XML.
+    bool Load(
+        std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err);
+    bool LoadWithLibrary(const std::string& file, std::string_view bytes, Top top, std::ostream& err);
+    bool LoadBinary(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
+    bool LoadXml(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
+    bool LoadJson(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
+    // A tree a reader built (`lone`: its one element stands alone at the top) as the document.
+    bool LoadTree(const plistDict& tree, bool lone, const std::string& name, Top top, std::ostream& err);
+    bool ReadStandardInput(int fd, std::string& bytes, std::ostream& err);
     // True for a document read whole; otherwise false, after saying it is not saved.
     bool RefuseIncomplete(std::ostream& err) const;
     // After the library could not read `bytes` as a document: true when they hold a lone value at
@@ -69,6 +83,8 @@ private:
     std::unique_ptr<plist> document_;
     bool fromStandardInput_ = false;
     bool binaryInput_ = false; // standard input held a binary property list
+    bool json_ = false;
+    std::string file_; // the file read, when not standard input
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why
 };

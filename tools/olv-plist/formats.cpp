@@ -7,8 +7,12 @@
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
 #include "plist/xml_format.h"
+#include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/json_writer.h"
 #include "tools/olv-plist/texts.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace olv::plisttool {
 
@@ -52,8 +56,61 @@ std::string XmlDocument(const plistDict& root)
     return text;
 }
 
+std::vector<int32_t> SortedPositions(const plistDict& node)
+{
+    std::vector<int32_t> positions(static_cast<size_t>(node.count()));
+    for (int32_t i = 0; i < node.count(); ++i)
+        positions[static_cast<size_t>(i)] = i;
+    if (!node.isArray()) {
+        std::stable_sort(positions.begin(), positions.end(),
+            [&node](int32_t a, int32_t b) { return node.EntryAt(a).key() < node.EntryAt(b).key(); });
+    }
+    return positions;
+}
+
+namespace {
+
+bool FindNull(const plistDict& node, const std::string& path, std::string& found)
+{
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const plistDict::Entry& entry = node.EntryAt(i);
+        std::string key = node.isArray() ? std::to_string(i) : entry.key();
+        std::string escaped;
+        for (char c : key) {
+            if (c == '.' || c == '\\')
+                escaped += '\\';
+            escaped += c;
+        }
+        const std::string at = path.empty() ? escaped : path + "." + escaped;
+        if (IsNull(entry)) {
+            found = at;
+            return true;
+        }
+        if (entry.isContainer() && entry.child() && FindNull(*entry.child(), at, found))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool NullsFit(const plistDict& node, Format format, std::string& why)
+{
+    std::string path;
+    if (format == Format::Json || !FindNull(node, {}, path))
+        return true;
+    why = plistmessage::Format(kNullHasNoForm,
+        { path,
+            format == Format::Xml          ? "xml1"
+                : format == Format::Binary ? "binary1"
+                                           : "raw" });
+    return false;
+}
+
 bool EncodeTree(const plistDict& root, Format format, bool pretty, std::string& bytes, std::string& why)
 {
+    if (format != Format::Raw && !NullsFit(root, format, why))
+        return false;
     switch (format) {
     case Format::Xml:
         bytes = XmlDocument(root);
@@ -78,10 +135,26 @@ bool EncodeEntry(
     const plistDict::Entry& entry = node.EntryAt(position);
     if (entry.isContainer()) {
         if (format == Format::Raw) {
-            why = Localized(kRawNeedsScalar);
-            return false;
+            // As plutil(1) prints them: an array's count, a dict's keys in sorted order, a line each.
+            const plistDict& child = *entry.child();
+            bytes.clear();
+            if (child.isArray()) {
+                bytes = std::to_string(child.count()) + "\n";
+                return true;
+            }
+            for (int32_t position : SortedPositions(child))
+                bytes += child.EntryAt(position).key() + "\n";
+            return true;
         }
         return EncodeTree(*entry.child(), format, pretty, bytes, why);
+    }
+    if (IsNull(entry) && format != Format::Json) {
+        why = plistmessage::Format(kNullHasNoForm,
+            { entry.key().empty() ? Localized(kNullKeyPathTop) : entry.key(),
+                format == Format::Xml          ? "xml1"
+                    : format == Format::Binary ? "binary1"
+                                               : "raw" });
+        return false;
     }
     switch (format) {
     case Format::Xml: {

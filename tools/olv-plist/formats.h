@@ -2,7 +2,9 @@
 // bare value text.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace olv {
 class plistDict;
@@ -25,6 +27,14 @@ std::string XmlDocument(const plistDict& root);
 
 // "xml1", "binary1", "json", and with `raw` also "raw"; false for any other name.
 bool ParseFormat(const std::string& name, bool raw, Format& format);
+
+// The positions of `node`'s entries in the order plutil sorts them: a dict's by key (byte by
+// byte), an array's as they stand.
+std::vector<int32_t> SortedPositions(const plistDict& node);
+
+// False, with why naming the first null's key path, when the tree under `node` holds a null
+// (JSON's, as a JSON document is read) that `format` cannot hold: JSON alone has null.
+bool NullsFit(const plistDict& node, Format format, std::string& why);
 
 // The document under `root` (a dict or an array) in `format` (not Raw). False with `why` when it
 // has no such form. `pretty` indents JSON.

@@ -15,8 +15,9 @@ namespace {
 
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text)
+    JsonReader(std::string_view text, JsonNull null)
         : text_(text)
+        , null_(null)
     {
     }
 
@@ -96,6 +97,10 @@ private:
         if (c == 'n') {
             if (!Literal("null"))
                 return false;
+            if (null_ == JsonNull::Kept) {
+                node.LoadScalar(key, kNullType, {});
+                return true;
+            }
             at_ -= 4;
             return Fail(Localized(kJsonNull));
         }
@@ -302,15 +307,16 @@ private:
     }
 
     std::string_view text_;
+    JsonNull null_;
     size_t at_ = 0;
     std::string why_;
 };
 
 } // namespace
 
-bool ReadJsonValue(std::string_view text, plistDict& tree, bool& lone, std::string& why)
+bool ReadJsonValue(std::string_view text, plistDict& tree, bool& lone, std::string& why, JsonNull null)
 {
-    return JsonReader(text).Read(tree, lone, why);
+    return JsonReader(text, null).Read(tree, lone, why);
 }
 
 } // namespace olv::plisttool

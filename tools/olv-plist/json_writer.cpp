@@ -5,6 +5,7 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/utf8.h"
 
@@ -193,7 +194,12 @@ bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std:
         const double number = std::strtod(text.c_str(), &end);
         if (text.empty() || *end != '\0' || !std::isfinite(number))
             break;
-        out += std::regex_match(text, kJsonNumber) ? text : plistnumber::DoubleText(number);
+        std::string number_text
+            = std::regex_match(text, kJsonNumber) ? text : plistnumber::DoubleText(number);
+        // A real stays a real when read back: "3" and "-0" would come back as integers.
+        if (json && number_text.find_first_of(".eE") == std::string::npos)
+            number_text += ".0";
+        out += number_text;
         return true;
     }
     case plistDict::Kind::Date:
@@ -210,6 +216,16 @@ bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std:
             return true;
         }
         break;
+    case plistDict::Kind::Other:
+        if (IsNull(entry)) {
+            if (!json) {
+                why = plistmessage::Format(kNullHasNoForm, { entry.key(), "raw" });
+                return false;
+            }
+            out += "null";
+            return true;
+        }
+        [[fallthrough]];
     default:
         if (json && !IsUtf8(value))
             break;

@@ -7,6 +7,8 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_tokenizer.h"
 #include "plist/plist_values.h"
+#include "tools/olv-plist/input_format.h"
+#include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/texts.h"
 
 #include <cerrno>
@@ -227,6 +229,23 @@ private:
 } // namespace
 
 LintResult Lint(std::string_view bytes)
+{
+    const bool blank = bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    if (blank || SniffFormat(bytes) != InputFormat::Text)
+        return LintXmlOrBinary(bytes);
+    // Old-style (OpenStep) text is checked here, before JSON, as Apple's readers try it.
+    plistDict tree;
+    bool lone = false;
+    std::string why;
+    LintResult result;
+    if (!ReadJsonValue(WithoutUtf8Mark(bytes), tree, lone, why, JsonNull::Kept)) {
+        result.ok = false;
+        result.why = plistmessage::Format(kLintNoFormat, { why });
+    }
+    return result;
+}
+
+LintResult LintXmlOrBinary(std::string_view bytes)
 {
     if (binaryformat::IsBinary(bytes)) {
         plistDict root;

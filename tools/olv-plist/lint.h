@@ -14,7 +14,10 @@ struct LintResult {
     std::string why;
 };
 
-// XML text or a binary property list.
+// XML text, a binary property list or JSON text.
 LintResult Lint(std::string_view bytes);
+
+// XML text or a binary property list only.
+LintResult LintXmlOrBinary(std::string_view bytes);
 
 } // namespace olv::plisttool

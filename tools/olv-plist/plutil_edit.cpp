@@ -240,12 +240,13 @@ void Store(plistDict& node, const std::string& key, const NewValue& value)
 // Storing `value` in `node` would nest containers deeper than a reader keeps.
 bool TooDeep(const plistDict& node, const NewValue& value)
 {
-    if (!value.content)
+    if (!value.container)
         return false;
     int depth = 0;
     for (const plistDict* at = &node; at; at = at->parent())
         ++depth;
-    return depth + Depth(*value.content) > plistDict::kMaxDepth;
+    // An empty -dictionary or -array is one level itself.
+    return depth + (value.content ? Depth(*value.content) : 1) > plistDict::kMaxDepth;
 }
 
 int TooDeepFailure(Output& output)

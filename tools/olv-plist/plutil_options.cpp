@@ -147,7 +147,7 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
     if (command == "-p") {
         if (options.rest.size() != 1)
             return Usage(output, plistmessage::Format(kPlutilOneFile, { command }));
-        return PrintDocument(options.rest[0], output) == kSucceeded ? kSucceeded : kPlutilFailed;
+        return PrintDocument(options.rest[0], true, output) == kSucceeded ? kSucceeded : kPlutilFailed;
     }
     if (command == "-convert") {
         Format format = Format::Xml;

@@ -3,6 +3,8 @@
 #include "plist/base64.h"
 #include "plist/plist_dict.h"
 #include "plist/plist_values.h"
+#include "tools/olv-plist/formats.h"
+#include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/json_writer.h"
 
 #include <cstdio>
@@ -48,23 +50,31 @@ std::string ScalarText(const plistDict::Entry& entry)
         return JsonString(entry.value());
     case plistDict::Kind::Data:
         return DataText(entry.value());
+    case plistDict::Kind::Other:
+        if (IsNull(entry))
+            return "null";
+        return JsonString(entry.value());
     default:
         return JsonString(entry.value());
     }
 }
 
 // Nesting is bounded by the reader's depth limit, so the walk may recurse.
-void PrintNode(const plistDict& node, int depth, std::string& out)
+void PrintNode(const plistDict& node, int depth, bool sorted, std::string& out)
 {
     const std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
     out += node.isArray() ? "[\n" : "{\n";
-    for (int32_t i = 0; i < node.count(); ++i) {
+    std::vector<int32_t> order;
+    if (sorted)
+        order = SortedPositions(node);
+    for (int32_t at = 0; at < node.count(); ++at) {
+        const int32_t i = sorted ? order[static_cast<size_t>(at)] : at;
         const plistDict::Entry& entry = node.EntryAt(i);
         out += indent;
         out += node.isArray() ? std::to_string(i) : JsonString(entry.key());
         out += " => ";
         if (entry.isContainer() && entry.child())
-            PrintNode(*entry.child(), depth + 1, out);
+            PrintNode(*entry.child(), depth + 1, sorted, out);
         else
             out += ScalarText(entry);
         out += '\n';
@@ -75,18 +85,18 @@ void PrintNode(const plistDict& node, int depth, std::string& out)
 
 } // namespace
 
-std::string PrintText(const plistDict& root)
+std::string PrintText(const plistDict& root, bool sorted)
 {
     std::string out;
-    PrintNode(root, 0, out);
+    PrintNode(root, 0, sorted, out);
     return out + "\n";
 }
 
-std::string PrintValueText(const plistDict::Entry& entry)
+std::string PrintValueText(const plistDict::Entry& entry, bool sorted)
 {
     std::string out;
     if (entry.isContainer() && entry.child())
-        PrintNode(*entry.child(), 0, out);
+        PrintNode(*entry.child(), 0, sorted, out);
     else
         out = ScalarText(entry);
     return out + "\n";

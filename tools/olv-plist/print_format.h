@@ -8,9 +8,10 @@
 
 namespace olv::plisttool {
 
-std::string PrintText(const plistDict& root);
+// `sorted`: a dict's keys in sorted order, as plutil -p shows them; else in the file's order.
+std::string PrintText(const plistDict& root, bool sorted);
 
 // The same view of a document whose top level is the one value `entry`.
-std::string PrintValueText(const plistDict::Entry& entry);
+std::string PrintValueText(const plistDict::Entry& entry, bool sorted);
 
 } // namespace olv::plisttool

@@ -65,6 +65,9 @@ inline constexpr LocalText kLoneValueRefused { "olv_plist", "kLoneValueRefused",
     "%1: its top level is a single %2, not a dict or an array; print, convert and lint take such a file" };
 inline constexpr LocalText kNoJsonForm { "olv_plist", "kNoJsonForm",
     "the value of %1 (%2 %3) has no exact JSON form" };
+inline constexpr LocalText kNullHasNoForm { "olv_plist", "kNullHasNoForm",
+    "the value at %1 is null, which %2 cannot hold" };
+inline constexpr LocalText kNullKeyPathTop { "olv_plist", "kNullKeyPathTop", "the top level" };
 inline constexpr LocalText kNoJsonKey { "olv_plist", "kNoJsonKey",
     "the key %1 is not UTF-8, which JSON cannot carry" };
 
@@ -74,6 +77,8 @@ inline constexpr LocalText kLintEndsEarly { "olv_plist", "kLintEndsEarly",
     "the text ends inside an element that is never closed" };
 inline constexpr LocalText kLintNoValue { "olv_plist", "kLintNoValue",
     "no property list: the text holds no value" };
+inline constexpr LocalText kLintNoFormat { "olv_plist", "kLintNoFormat",
+    "neither XML, binary nor JSON: as JSON, %1" };
 inline constexpr LocalText kLintStrayText { "olv_plist", "kLintStrayText", "text outside any value" };
 inline constexpr LocalText kLintSecondValue { "olv_plist", "kLintSecondValue",
     "a second value after the top-level one" };
