@@ -216,26 +216,13 @@ TEST(OpenStepReader, TellsOldStyleTextFromXmlByItsStart)
         std::string text;
         bool openStep;
     } cases[] = {
-        { "{ a = b; }", true },
-        { "// !$*UTF8*$!\n{\n", true },
-        { "/* comment */ (a)", true },
-        { "\"key\" = \"value\";", true },
-        { "key = value;", true },
-        { "", true },
-        { "\n", true },
-        { "/* never closed", true },
-        { "<0fbd 7e>", true },
-        { "<>", true },
-        { "<*I5>", true },
-        { "\xEF\xBB\xBF{}", true },
-        { std::string("\xFF\xFE/\0*\0 \0x\0 \0*\0/\0\"\0", 16), true },
-        { std::string("\xFE\xFF\0{", 4), true },
-        { "<?xml version=\"1.0\"?>\n<plist>", false },
-        { "  <!DOCTYPE plist>", false },
-        { "<plist version=\"1.0\"><dict/></plist>", false },
-        { "<dict>\n</dict>", false },
-        { "<array/>", false },
-        { "<!-- a comment -->\n<plist>", false },
+        { "{ a = b; }", true }, { "// !$*UTF8*$!\n{\n", true }, { "/* comment */ (a)", true },
+        { "\"key\" = \"value\";", true }, { "key = value;", true }, { "", true }, { "\n", true },
+        { "/* never closed", true }, { "<0fbd 7e>", true }, { "<>", true }, { "<*I5>", true },
+        { "\xEF\xBB\xBF{}", true }, { std::string("\xFF\xFE/\0*\0 \0x\0 \0*\0/\0\"\0", 16), true },
+        { std::string("\xFE\xFF\0{", 4), true }, { "<?xml version=\"1.0\"?>\n<plist>", false },
+        { "  <!DOCTYPE plist>", false }, { "<plist version=\"1.0\"><dict/></plist>", false },
+        { "<dict>\n</dict>", false }, { "<array/>", false }, { "<!-- a comment -->\n<plist>", false },
         { std::string("\xFF\xFE<\0?\0x\0", 8), false },
         { "bplist00", true }, // binary is told apart before this question is asked
     };
