@@ -478,7 +478,7 @@ TEST(PlutilReadsJson, NumbersKeepTheirTypesAndLeadingZerosAreRefused)
             { { "-type", "n", "-" }, R"({"n":-0})", 0, "integer\n", "" },
             { { "-extract", "n", "raw", "-" }, R"({"n":0.07})", 0, "0.07\n", "" },
         });
-    for (const char* bad : { R"({"n":007})", R"({"n":-01})", R"({"n":00})", R"([01.5])", "007" }) {
+    for (const char* bad : { R"({"n":007})", R"({"n":-01})", R"({"n":00})", R"([01.5])" }) {
         SCOPED_TRACE(bad);
         const ProcessResult lint = Launch(plutil.path(), { "-lint", "-" }, bad);
         EXPECT_EQ(lint.status, 1);
@@ -488,6 +488,10 @@ TEST(PlutilReadsJson, NumbersKeepTheirTypesAndLeadingZerosAreRefused)
         EXPECT_EQ(value.status, 1);
         EXPECT_EQ(value.out, "");
     }
+    // A bare 007 is no JSON value, but old-style text, read first, takes it as the string "007", as
+    // Apple's plutil does; as -json's value it is still refused.
+    EXPECT_EQ(Launch(plutil.path(), { "-p", "-" }, "007").out, "\"007\"\n");
+    EXPECT_EQ(Launch(plutil.path(), { "-insert", "n", "-json", "007", "-o", "-", file }).status, 1);
 }
 
 // The 512 levels a reader keeps: -insert and -replace take a value that ends exactly there and
