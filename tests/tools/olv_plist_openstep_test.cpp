@@ -1,6 +1,7 @@
 // olv-plist, called as plutil, on old-style (OpenStep) text as scripts meet it: .strings files in
 // UTF-8 and UTF-16, Xcode projects, key bindings and what `defaults read` prints. The read-only
 // verbs read it; an edit in place is refused, and the file stays as it was.
+#include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -161,6 +162,20 @@ TEST_F(PlutilOnOldStyle, ReadOnlyVerbsRunAsScriptsCallThem)
         SCOPED_TRACE(shown);
         Check(Plutil(line.args, line.input), line);
     }
+}
+
+// What the simulated Mac's `defaults read` prints, \U escapes and all, piped into plutil.
+TEST_F(PlutilOnOldStyle, DefaultsReadPipedIn)
+{
+    const olv::test::ScopedVariable machine("MACSIM_ROOT", (folder_ / "mac").string());
+    const std::string defaults = std::string(OLV_MACSIM_BIN) + "/defaults";
+    ASSERT_EQ(RunProcess({ defaults, "write", "com.example.test", "Name", "café ✓" }).status, 0);
+    const ProcessResult read = RunProcess({ defaults, "read", "com.example.test" });
+    ASSERT_EQ(read.status, 0) << read.err;
+    ASSERT_NE(read.out.find("\\U00e9"), std::string::npos) << read.out;
+    Check(Plutil({ "-extract", "Name", "raw", "-" }, read.out), { {}, "", 0, "café ✓\n", "" });
+    Check(Plutil({ "-convert", "json", "-o", "-", "-" }, read.out),
+        { {}, "", 0, "{\"Name\":\"café ✓\"}\n", "" });
 }
 
 // The file's bytes and inode: unchanged, and not replaced by a copy.
