@@ -265,7 +265,7 @@ TEST(OlvPlistCli, WhatAFormatCannotCarryIsRefusedAndNothingWritten)
         // Two keys that differ only in bytes that are not UTF-8 would be one key in JSON.
         { kHeader
                 + "<dict><key>a\xff</key><string>1</string><key>a\xfe</key><string>2</string></dict></plist>",
-            { "json", "-o", out }, "the key a\xff is not UTF-8, which JSON cannot carry" },
+            { "json", "-o", out }, "the key a\xfe is not UTF-8, which JSON cannot carry" },
         { kHeader + "<dict><key>r</key><real>nan</real></dict></plist>", { "json", "-o", out },
             "the value of r (real nan) has no exact JSON form" },
         { kHeader + "<dict><key>s</key><string>a&#0;b</string></dict></plist>", { "binary1", "-o", out },
@@ -372,7 +372,7 @@ TEST(OlvPlistCli, PlutilsCommandLineRunsUnchangedAlsoUnderItsName)
         { { "-insert", "Sub.when", "-date", "2001-01-01T00:00:00Z", file }, 0, "", "" },
         { { "-type", "Sub.list", file }, 0, "array\n", "" },
         { { "-type", "Nothing", file }, 1, "", "No value at that key path: Nothing" },
-        { { "-type", "Sub" }, 1, "", "-type takes one file" },
+        { { "-type", "Sub" }, 1, "", "-type needs at least one file" },
         { { "-replace", "Missing.key", "-string", "x", file }, 1, "", "No value at that key path: Missing" },
         { { "-replace", "Count", "-integer", "1.5", file }, 1, "", "1.5 is not a whole number" },
         { { "-remove", "Blob", file }, 0, "", "" },

@@ -552,3 +552,75 @@ TEST(PlutilEdits, RefuseAValueOneLevelDeeperThanTheLimit)
 }
 
 } // namespace
+
+namespace {
+
+// The rest of plutil's surface, as build and admin scripts use it.
+TEST(PlutilSurface, DefaultLintSeveralFilesCreateBoolAndStandardInputEdits)
+{
+    PlutilLink plutil;
+    TempFolder folder;
+    const std::string info = folder / "Info.plist";
+    const std::string other = folder / "Other.plist";
+    WriteFile(info, kInfoPlist);
+    WriteFile(other,
+        kXmlHeader
+            + "<dict>\n\t<key>CFBundleShortVersionString</key>\n\t<string>2.0</string>\n</dict>\n</plist>\n");
+    const std::string created = folder / "Created.plist";
+    RunCases(plutil.path(), info,
+        {
+            // A bare file list means -lint, plutil's default command.
+            { { info, other }, "", 0, info + ": OK\n" + other + ": OK\n", "" },
+            { { "-s", info }, "", 0, "", "" },
+            { { "--", info }, "", 0, info + ": OK\n", "" },
+            // Every command takes several files.
+            { { "-extract", "CFBundleShortVersionString", "raw", info, other }, "", 0, "1.5.1\n2.0\n", "" },
+            { { "-type", "CFBundleShortVersionString", info, other }, "", 0, "string\nstring\n", "" },
+            { { "-p", other, other }, "", 0,
+                "{\n  \"CFBundleShortVersionString\" => \"2.0\"\n}\n{\n  \"CFBundleShortVersionString\" => "
+                "\"2.0\"\n}\n",
+                "" },
+            // -create writes an empty document, as Apple's tools lay it out.
+            { { "-create", "xml1", created }, "", 0, "", "" },
+            { { "-create", "json", "-" }, "", 0, "{}\n", "" },
+            // -bool: YES if passed YES or true, in any letter case, otherwise NO.
+            { { "-insert", "a", "-bool", "YES", created }, "", 0, "", "" },
+            { { "-insert", "b", "-bool", "True", created }, "", 0, "", "" },
+            { { "-insert", "c", "-bool", "yes", created }, "", 0, "", "" },
+            { { "-insert", "d", "-bool", "NO", created }, "", 0, "", "" },
+            { { "-insert", "e", "-bool", "1", created }, "", 0, "", "" },
+            { { "-insert", "f", "-bool", "anything", created }, "", 0, "", "" },
+            { { "-convert", "json", "-o", "-", created }, "", 0,
+                "{\"a\":true,\"b\":true,\"c\":true,\"d\":false,\"e\":false,\"f\":false}\n", "" },
+            // -r indents JSON and sorts its keys.
+            { { "-convert", "json", "-r", "-o", "-", "-" }, R"({"b":1,"a":{"d":[],"c":2}})", 0,
+                "{\n  \"a\" : {\n    \"c\" : 2,\n    \"d\" : []\n  },\n  \"b\" : 1\n}\n", "" },
+            // The edit verbs read standard input and write standard output.
+            { { "-insert", "name", "-string", "x", "-o", "-", "-" }, R"({"id":1})", 0,
+                "{\"id\":1,\"name\":\"x\"}\n", "" },
+            { { "-replace", "id", "-integer", "2", "-" }, R"({"id":1})", 0, "{\"id\":2}\n", "" },
+            { { "-remove", "id", "-o", "-", "-" }, R"({"id":1,"k":true})", 0, "{\"k\":true}\n", "" },
+            { { "-frobnicate", info }, "", 1, "", "Unknown option -frobnicate" },
+        });
+    EXPECT_EQ(ReadFile(created).substr(0, kXmlHeader.size()), kXmlHeader);
+    EXPECT_EQ(ReadFile(info), kInfoPlist);
+}
+
+// Several files edited by one command each get the edit.
+TEST(PlutilSurface, EditVerbsTakeSeveralFiles)
+{
+    PlutilLink plutil;
+    TempFolder folder;
+    std::vector<std::string> args = { "-replace", "CFBundleVersion", "-string", "9" };
+    for (const char* name : { "a.plist", "b.plist" }) {
+        WriteFile(folder / name, kInfoPlist);
+        args.push_back(folder / name);
+    }
+    const ProcessResult result = Launch(plutil.path(), args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (const char* name : { "a.plist", "b.plist" }) {
+        EXPECT_EQ(Launch(plutil.path(), { "-extract", "CFBundleVersion", "raw", folder / name }).out, "9\n");
+    }
+}
+
+} // namespace

@@ -73,6 +73,18 @@ int ConvertDocument(
     return WriteResult(target, bytes, inPlace, output) ? kSucceeded : kFailed;
 }
 
+int CreateDocument(const std::string& target, Format format, Output& output)
+{
+    plistDict empty;
+    std::string bytes;
+    std::string why;
+    if (!EncodeTree(empty, format, false, bytes, why)) {
+        output.err << plistmessage::Format(kCouldNotWrite, { target, why }) << '\n';
+        return kFailed;
+    }
+    return WriteResult(target, bytes, false, output) ? kSucceeded : kFailed;
+}
+
 int LintFiles(const CommandArguments& files, bool silent, Output& output)
 {
     int status = kSucceeded;

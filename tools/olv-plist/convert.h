@@ -16,6 +16,9 @@ namespace olv::plisttool {
 int ConvertDocument(
     const std::string& file, Format format, bool pretty, const std::string* outPath, Output& output);
 
+// A new document holding an empty dict, in `format`, written to `target` (plutil -create).
+int CreateDocument(const std::string& target, Format format, Output& output);
+
 // "FILE: OK" on standard output for each well-formed file (unless `silent`); each other file on
 // standard error with the line of its first fault. kFailed when any file was not well-formed.
 int LintFiles(const CommandArguments& files, bool silent, Output& output);

@@ -5,6 +5,7 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/utf8.h"
@@ -258,9 +259,14 @@ bool PlainNode(const plistDict& node, bool pretty, int depth, std::string& out, 
 {
     const bool array = node.isArray();
     out += array ? '[' : '{';
-    for (int32_t i = 0; i < node.count(); ++i) {
+    // Indented JSON sorts a dict's keys, as plutil -r does ("sort the keys like -p does").
+    std::vector<int32_t> order;
+    if (pretty)
+        order = SortedPositions(node);
+    for (int32_t at = 0; at < node.count(); ++at) {
+        const int32_t i = pretty ? order[static_cast<size_t>(at)] : at;
         const plistDict::Entry& entry = node.EntryAt(i);
-        if (i > 0)
+        if (at > 0)
             out += ',';
         NewLine(pretty, depth + 1, out);
         if (!array) {

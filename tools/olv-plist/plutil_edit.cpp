@@ -3,6 +3,7 @@
 #include "plist/base64.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
+#include "plist/plist_text.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/any_value.h"
@@ -175,15 +176,11 @@ bool ParseNewValue(const std::string& option, const std::string& text, NewValue&
         if (const std::string bad = NotXmlText(text); !bad.empty())
             why = plistmessage::Format(kNotXmlValue, { bad });
     } else if (option == "bool") {
+        // plutil(1): "YES if passed "YES" or "true", otherwise NO", in any letter case.
         value.type = "boolean";
-        static const std::regex kTrue("yes|true|1", std::regex::icase);
-        static const std::regex kFalse("no|false|0", std::regex::icase);
-        if (std::regex_match(text, kTrue))
-            value.text = "true";
-        else if (std::regex_match(text, kFalse))
-            value.text = "false";
-        else
-            why = plistmessage::Format(kNotABoolean, { text });
+        value.text = plisttext::EqualsIgnoringCase(text, "yes") || plisttext::EqualsIgnoringCase(text, "true")
+            ? "true"
+            : "false";
     } else if (option == "integer") {
         value.type = "integer";
         static const std::regex kInteger("([-+]?)0*([0-9]+)");

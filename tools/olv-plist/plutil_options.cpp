@@ -99,8 +99,8 @@ bool IsPlutilCommandLine(const std::vector<std::string>& args)
 {
     if (args.empty())
         return false;
-    for (const char* option :
-        { "-lint", "-p", "-convert", "-extract", "-type", "-replace", "-insert", "-remove", "-help", "-h" }) {
+    for (const char* option : { "-lint", "-p", "-convert", "-create", "-extract", "-type", "-replace",
+             "-insert", "-remove", "-help", "-h" }) {
         if (args[0] == option)
             return true;
     }
@@ -121,86 +121,86 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
         output.out.Write(PlutilUsage());
         return kSucceeded;
     }
-    if (!IsPlutilCommandLine(args))
+    // -lint is plutil's default command: a file, "-", "--" or -s first means it.
+    const bool bareLint = !IsPlutilCommandLine(args)
+        && (command.empty() || command[0] != '-' || command == "-" || command == "--" || command == "-s");
+    if (!IsPlutilCommandLine(args) && !bareLint)
         return Usage(output, plistmessage::Format(kPlutilUnknownOption, { command }));
     const bool edits = command == "-replace" || command == "-insert";
     Options options;
     std::string why;
-    size_t from = 1;
+    size_t from = bareLint ? 0 : 1;
     std::vector<std::string> leading; // the command's own arguments before the options
-    const size_t leadingCount = command == "-convert"         ? 1
-        : command == "-extract"                               ? 2
-        : edits || command == "-remove" || command == "-type" ? 1
-                                                              : 0;
+    const size_t leadingCount = command == "-convert" || command == "-create" ? 1
+        : command == "-extract"                                               ? 2
+        : edits || command == "-remove" || command == "-type"                 ? 1
+                                                                              : 0;
     for (; from < args.size() && leading.size() < leadingCount; ++from)
         leading.push_back(args[from]);
     if (leading.size() < leadingCount)
         return Usage(output, plistmessage::Format(kPlutilMissingArgument, { command }));
     if (!ParseOptions(args, from, edits, command == "-extract" || command == "-type", options, why))
         return Usage(output, why);
+    // Every command takes several files, as plutil's synopsis has it; the edit verbs' value
+    // comes first.
+    const size_t firstFile = edits ? 1 : 0;
+    if (options.rest.size() <= firstFile)
+        return Usage(
+            output, plistmessage::Format(kPlutilNoFiles, { bareLint ? std::string("-lint") : command }));
+    const std::vector<std::string> files(
+        options.rest.begin() + static_cast<long>(firstFile), options.rest.end());
+    const std::string* out = options.hasOut ? &options.out : nullptr;
+    const auto eachFile = [&files](const auto& run) {
+        int status = kSucceeded;
+        for (const std::string& file : files) {
+            if (run(file) != kSucceeded)
+                status = kPlutilFailed;
+        }
+        return status;
+    };
 
-    if (command == "-lint") {
-        if (options.rest.empty())
-            return Usage(output, plistmessage::Format(kPlutilNoFiles, { command }));
-        return LintFiles(options.rest, options.silent, output) == kSucceeded ? kSucceeded : kPlutilFailed;
-    }
-    if (command == "-p") {
-        if (options.rest.size() != 1)
-            return Usage(output, plistmessage::Format(kPlutilOneFile, { command }));
-        return PrintDocument(options.rest[0], true, output) == kSucceeded ? kSucceeded : kPlutilFailed;
-    }
-    if (command == "-convert") {
+    if (command == "-lint" || bareLint)
+        return LintFiles(files, options.silent, output) == kSucceeded ? kSucceeded : kPlutilFailed;
+    if (command == "-p")
+        return eachFile([&](const std::string& file) { return PrintDocument(file, true, output); });
+    if (command == "-convert" || command == "-create") {
         Format format = Format::Xml;
         if (!ParseFormat(leading[0], false, format))
             return Usage(output, plistmessage::Format(kUnknownFormat, { leading[0] }));
-        if (options.rest.empty())
-            return Usage(output, plistmessage::Format(kPlutilNoFiles, { command }));
-        int status = kSucceeded;
-        for (const std::string& file : options.rest) {
+        return eachFile([&](const std::string& file) {
             std::string target = options.out;
             const bool besideFile = !options.hasOut && !options.extension.empty() && file != "-";
             if (besideFile)
                 target = std::filesystem::path(file).replace_extension(options.extension).string();
-            const std::string* out = options.hasOut || besideFile ? &target : nullptr;
-            if (ConvertDocument(file, format, options.readable, out, output) != kSucceeded)
-                status = kPlutilFailed;
-        }
-        return status;
+            const std::string* to = options.hasOut || besideFile ? &target : nullptr;
+            if (command == "-create")
+                return CreateDocument(to ? *to : file, format, output);
+            return ConvertDocument(file, format, options.readable, to, output);
+        });
     }
-    if (options.rest.size() != (edits ? 2u : 1u))
-        return Usage(output, plistmessage::Format(kPlutilOneFile, { command }));
     if (command == "-extract") {
         Format format = Format::Xml;
         if (!ParseFormat(leading[1], true, format))
             return Usage(output, plistmessage::Format(kUnknownFormat, { leading[1] }));
-        return ExtractValue(options.rest[0], leading[0], format, options.readable, !options.noNewLine,
-                   options.hasOut ? &options.out : nullptr, options.hasExpect ? &options.expect : nullptr,
-                   output)
-                == kSucceeded
-            ? kSucceeded
-            : kPlutilFailed;
+        return eachFile([&](const std::string& file) {
+            return ExtractValue(file, leading[0], format, options.readable, !options.noNewLine, out,
+                options.hasExpect ? &options.expect : nullptr, output);
+        });
     }
     if (command == "-type") {
-        return PrintValueType(
-                   options.rest[0], leading[0], options.hasExpect ? &options.expect : nullptr, output)
-                == kSucceeded
-            ? kSucceeded
-            : kPlutilFailed;
+        return eachFile([&](const std::string& file) {
+            return PrintValueType(file, leading[0], options.hasExpect ? &options.expect : nullptr, output);
+        });
     }
     if (command == "-remove")
-        return RemoveValue(options.rest[0], leading[0], options.hasOut ? &options.out : nullptr, output)
-                == kSucceeded
-            ? kSucceeded
-            : kPlutilFailed;
+        return eachFile([&](const std::string& file) { return RemoveValue(file, leading[0], out, output); });
     if (options.valueType.empty())
         return Usage(output, plistmessage::Format(kPlutilMissingType, { command }));
     const EditMode mode
         = command == "-insert" ? (options.append ? EditMode::Append : EditMode::Insert) : EditMode::Replace;
-    return EditValue(options.rest[1], leading[0], mode, options.valueType, options.rest[0],
-               options.hasOut ? &options.out : nullptr, output)
-            == kSucceeded
-        ? kSucceeded
-        : kPlutilFailed;
+    return eachFile([&](const std::string& file) {
+        return EditValue(file, leading[0], mode, options.valueType, options.rest[0], out, output);
+    });
 }
 
 } // namespace olv::plisttool
