@@ -114,8 +114,9 @@ std::string Joined(const std::vector<std::string>& args)
     return line;
 }
 
-// The inputs, one per form a script meets: XML, binary, JSON (with null), a lone value, a file
-// cut short, text that is no property list, an empty file.
+// The inputs, one per form a script meets: XML, binary, JSON (with null), old-style text (a
+// UTF-16 .strings file, an Xcode project, one with a fault), a lone value, a file cut short,
+// text that is no property list, an empty file.
 std::map<std::string, std::string> Inputs(const TempFolder& folder)
 {
     std::map<std::string, std::string> inputs = {
@@ -124,6 +125,10 @@ std::map<std::string, std::string> Inputs(const TempFolder& folder)
         { "lone.plist", kXmlHeader + "<string>1.5.1</string>\n</plist>\n" },
         { "cut.plist", kInfoPlist.substr(0, kInfoPlist.size() / 2) },
         { "notes.txt", "not a property list at all\n" },
+        { "Localizable.strings", std::string("\xFF\xFE\"\0K\0\"\0 \0=\0 \0\"\0v\0\"\0;\0\n\0", 24) },
+        { "project.pbxproj",
+            "// !$*UTF8*$!\n{\n\tarchiveVersion = 1;\n\tK = (a, b);\n\tobjects = {\n\t};\n}\n" },
+        { "broken.strings", "\"K\" = \"v\"\n" },
         { "empty.plist", "" },
     };
     WriteFile(folder / "source.plist", kInfoPlist);
