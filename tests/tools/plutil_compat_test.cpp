@@ -629,3 +629,55 @@ TEST(PlutilSurface, EditVerbsTakeSeveralFiles)
 }
 
 } // namespace
+
+namespace {
+
+// -convert swift and objc write literal syntax, a constant named after the file, beside the file
+// (never over it) or to -o; -header declares the Objective-C constant in a .h.
+TEST(PlutilSurface, ConvertToSwiftAndObjcLiterals)
+{
+    PlutilLink plutil;
+    TempFolder folder;
+    const std::string file = folder / "com.example.settings.plist";
+    WriteFile(file,
+        kXmlHeader
+            + "<dict>\n\t<key>name</key>\n\t<string>say "
+              "\"hi\"</string>\n\t<key>count</key>\n\t<integer>3</integer>\n"
+              "\t<key>on</key>\n\t<true/>\n\t<key>list</key>\n\t<array>\n\t\t<real>2.5</real>\n\t\t<dict/"
+              ">\n\t</array>\n"
+              "</dict>\n</plist>\n");
+    const std::string before = ReadFile(file);
+    RunCases(plutil.path(), file,
+        {
+            { { "-convert", "swift", "-o", "-", "FILE" }, "", 0,
+                "/// Generated from com.example.settings.plist\nlet com_example_settings = [\n"
+                "    \"count\" : 3,\n    \"list\" : [\n        2.5,\n        [:],\n    ],\n    \"name\" : "
+                "\"say "
+                "\\\"hi\\\"\",\n    \"on\" : true,\n]\n",
+                "" },
+            { { "-convert", "objc", "-o", "-", "FILE" }, "", 0,
+                "/// Generated from com.example.settings.plist\n__attribute__((visibility(\"hidden\")))\n"
+                "NSDictionary * const com_example_settings = @{\n    @\"count\" : @3,\n    @\"list\" : @[\n"
+                "        @2.5,\n        @{},\n    ],\n    @\"name\" : @\"say \\\"hi\\\"\",\n    @\"on\" : "
+                "@YES,\n};\n",
+                "" },
+            { { "-convert", "objc", "-header", "FILE" }, "", 0, "", "" },
+            { { "-convert", "swift", "FILE" }, "", 0, "", "" },
+            // No literal stands for a date, data or null: refused by key path, nothing written.
+            { { "-convert", "swift", "-o", "-", "-" }, R"({"a":{"b":null}})", 1, "",
+                "Could not convert <stdin>: the value at a.b is a null, which has no literal syntax" },
+        });
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadFile(folder / "com.example.settings.h"),
+        "/// Generated from com.example.settings.plist\n#import <Foundation/Foundation.h>\n"
+        "__attribute__((visibility(\"hidden\")))\nextern NSDictionary * const com_example_settings;\n");
+    EXPECT_EQ(ReadFile(folder / "com.example.settings.m").substr(0, 46),
+        "/// Generated from com.example.settings.plist\n");
+    EXPECT_EQ(ReadFile(folder / "com.example.settings.swift").substr(0, 46),
+        "/// Generated from com.example.settings.plist\n");
+    EXPECT_EQ(ListFolder(folder.path()),
+        (std::vector<std::string> { "com.example.settings.h", "com.example.settings.m",
+            "com.example.settings.plist", "com.example.settings.swift" }));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/lint.h"
+#include "tools/olv-plist/literal_writer.h"
 #include "tools/olv-plist/output_target.h"
 #include "tools/olv-plist/print_format.h"
 #include "tools/olv-plist/texts.h"
@@ -71,6 +72,45 @@ int ConvertDocument(
         return kFailed;
     }
     return WriteResult(target, bytes, inPlace, output) ? kSucceeded : kFailed;
+}
+
+int ConvertToLiteral(
+    const std::string& file, Literal literal, bool header, const std::string* outPath, Output& output)
+{
+    // Without -o the code goes beside FILE, never over it.
+    const std::string extension = literal == Literal::Swift ? ".swift" : ".m";
+    const std::string target = outPath ? *outPath
+        : file == "-"                  ? std::string("-")
+                                       : std::filesystem::path(file).replace_extension(extension).string();
+    if (StreamOf(target) < 0 && file != "-" && SameFile(file, target)) {
+        output.err << plistmessage::Format(kCouldNotWrite, { target, Localized(kWouldReplaceInput) }) << '\n';
+        return kFailed;
+    }
+    CommandDocument opened;
+    if (!opened.Open(file, CommandDocument::Use::Read, output))
+        return kFailed;
+    if (opened.document().incomplete() != plist::Incomplete::No) {
+        output.err << plistmessage::Format(kNotConvertedIncomplete, { opened.IncompleteMessage() }) << '\n';
+        return kFailed;
+    }
+    const std::string name = LiteralName(file);
+    const std::string source = file == "-" ? "stdin" : std::filesystem::path(file).filename().string();
+    std::string text;
+    std::string why;
+    if (!WriteLiteral(opened.document().root(), literal, name, source, text, why)) {
+        output.err << plistmessage::Format(
+            kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })
+                   << '\n';
+        return kFailed;
+    }
+    if (!WriteResult(target, text, false, output))
+        return kFailed;
+    if (!header || literal != Literal::Objc || StreamOf(target) >= 0)
+        return kSucceeded;
+    const std::string headerFile = std::filesystem::path(target).replace_extension(".h").string();
+    return WriteResult(headerFile, ObjcHeader(opened.document().root(), name, source), false, output)
+        ? kSucceeded
+        : kFailed;
 }
 
 int CreateDocument(const std::string& target, Format format, Output& output)

@@ -4,6 +4,7 @@
 
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/formats.h"
+#include "tools/olv-plist/literal_writer.h"
 #include "tools/olv-plist/output_target.h"
 
 #include <string>
@@ -15,6 +16,11 @@ namespace olv::plisttool {
 // converted.
 int ConvertDocument(
     const std::string& file, Format format, bool pretty, const std::string* outPath, Output& output);
+
+// plutil -convert swift|objc: `file` as literal syntax, to `outPath` or beside `file` (.swift,
+// .m), never over it; `header` (objc) also writes the declaring .h beside the result.
+int ConvertToLiteral(
+    const std::string& file, Literal literal, bool header, const std::string* outPath, Output& output);
 
 // A new document holding an empty dict, in `format`, written to `target` (plutil -create).
 int CreateDocument(const std::string& target, Format format, Output& output);

@@ -23,6 +23,7 @@ struct Options {
     bool silent = false;
     bool readable = false;
     bool append = false;
+    bool header = false; // -header of -convert objc
     bool noNewLine = false; // -n: a raw value without a line end
     std::string valueType; // -bool, -integer, ... of -replace and -insert
     std::string expect; // -expect TYPE of -extract and -type
@@ -66,6 +67,8 @@ bool ParseOptions(const std::vector<std::string>& args, size_t from, bool valueT
             options.noNewLine = true;
         } else if (arg == "-append") {
             options.append = true;
+        } else if (arg == "-header") {
+            options.header = true;
         } else if (valueTypeExpected && options.valueType.empty() && IsPlutilValueType(arg)) {
             options.valueType = arg.substr(1);
             if (arg == "-dictionary" || arg == "-array") {
@@ -163,6 +166,12 @@ int RunPlutil(const std::vector<std::string>& args, Output& output)
         return LintFiles(files, options.silent, output) == kSucceeded ? kSucceeded : kPlutilFailed;
     if (command == "-p")
         return eachFile([&](const std::string& file) { return PrintDocument(file, true, output); });
+    if (command == "-convert" && (leading[0] == "swift" || leading[0] == "objc")) {
+        const Literal literal = leading[0] == "swift" ? Literal::Swift : Literal::Objc;
+        return eachFile([&](const std::string& file) {
+            return ConvertToLiteral(file, literal, options.header, out, output);
+        });
+    }
     if (command == "-convert" || command == "-create") {
         Format format = Format::Xml;
         if (!ParseFormat(leading[0], false, format))

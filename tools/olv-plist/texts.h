@@ -68,6 +68,10 @@ inline constexpr LocalText kNoJsonForm { "olv_plist", "kNoJsonForm",
 inline constexpr LocalText kNullHasNoForm { "olv_plist", "kNullHasNoForm",
     "the value at %1 is null, which %2 cannot hold" };
 inline constexpr LocalText kNullKeyPathTop { "olv_plist", "kNullKeyPathTop", "the top level" };
+inline constexpr LocalText kNoLiteral { "olv_plist", "kNoLiteral",
+    "the value at %1 is a %2, which has no literal syntax" };
+inline constexpr LocalText kWouldReplaceInput { "olv_plist", "kWouldReplaceInput",
+    "it is the file being converted" };
 inline constexpr LocalText kNoJsonKey { "olv_plist", "kNoJsonKey",
     "the key %1 is not UTF-8, which JSON cannot carry" };
 
@@ -121,6 +125,8 @@ inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
     "  -convert FORMAT [-r] [-o OUT|-e EXT] FILE...\n"
     "                                             FORMAT is xml1, binary1 or json; over FILE without -o\n"
     "                                             or -e (EXT: beside FILE, under that extension)\n"
+    "  -convert swift|objc [-header] [-o OUT] FILE...\n"
+    "                                             literal syntax beside FILE (.swift, .m; -header: .h)\n"
     "  -create FORMAT FILE...                     write a new empty dict in FORMAT (xml1, binary1, json)\n"
     "  -extract KEYPATH FORMAT [-expect TYPE] [-r] [-n] [-o OUT] FILE...\n"
     "                                             the value at KEYPATH, to standard output unless -o\n"
@@ -144,7 +150,7 @@ inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
     "text) or json (VALUE is JSON text), for any value at all.\n"
     "Where plutil differs: -extract without -o prints for every FORMAT (plutil(1) says so of raw only);\n"
     "-convert json maps dates to ISO 8601 strings and data to Base64 (plutil refuses them);\n"
-    "old-style (OpenStep) text and the swift and objc formats are not read or written.\n"
+    "old-style (OpenStep) text is not read yet; swift and objc name the constant as an identifier.\n"
     "Exit status: 0 done, 1 failed (nothing is written)." };
 inline constexpr LocalText kPlutilMissingValue { "olv_plist", "kPlutilMissingValue", "%1 needs a value" };
 inline constexpr LocalText kPlutilUnknownOption { "olv_plist", "kPlutilUnknownOption", "Unknown option %1" };
