@@ -137,9 +137,18 @@ TEST(OlvPlistCli, StandardInputIsReadAndTheResultWritten)
     EXPECT_NE(cut.out.find("\"Big\" => 18446744073709551615"), std::string::npos);
     EXPECT_EQ(cut.err,
         "warning: <stdin> ends early: its text stops at line 10 inside an element that is never closed\n");
-    const ProcessResult notPlist = OlvPlist({ "cat", "-" }, "hello");
+    // A bare word is old-style text's string, which cat refuses; two are no property list at all.
+    const ProcessResult word = OlvPlist({ "cat", "-" }, "hello");
+    EXPECT_EQ(word.status, 1);
+    EXPECT_EQ(word.err,
+        "<stdin>: its top level is a single string, not a dict or an array; print, convert and lint take "
+        "such "
+        "a file\n");
+    const ProcessResult notPlist = OlvPlist({ "cat", "-" }, "hello world");
     EXPECT_EQ(notPlist.status, 1);
-    EXPECT_EQ(notPlist.err, "<stdin>: Not a plist file\n");
+    EXPECT_EQ(notPlist.err,
+        "<stdin>: Not a plist file (as old-style text, line 1, column 7: expected '=' or ';' after the key "
+        "\"hello\", found 'w')\n");
 }
 
 TEST(OlvPlistCli, LintNamesEachBadFileWithTheLineOfItsFirstFault)

@@ -183,8 +183,11 @@ TEST_F(OlvPlist, EveryCommandFailsOnAMissingFileOrANonPlist)
                 args.insert(args.end(), { "string", "v" });
             const Result result = RunCommand(args);
             EXPECT_EQ(result.status, kFailed) << command << " " << file;
-            const std::string message
-                = file == folder_ / "text" ? file + ": Not a plist file" : file + " does not exist";
+            const std::string message = file == folder_ / "text" ? file
+                    + ": Not a plist file (as old-style text, line 1, column 6: expected '=' or ';' after "
+                      "the "
+                      "key \"just\", found 't')"
+                                                                 : file + " does not exist";
             EXPECT_EQ(result.err, message + "\n");
             EXPECT_EQ(result.out, "");
         }

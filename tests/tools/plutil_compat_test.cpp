@@ -114,8 +114,9 @@ std::string Joined(const std::vector<std::string>& args)
     return line;
 }
 
-// The inputs, one per form a script meets: XML, binary, JSON (with null), a lone value, a file
-// cut short, text that is no property list, an empty file.
+// The inputs, one per form a script meets: XML, binary, JSON (with null), old-style text (a
+// UTF-16 .strings file, an Xcode project, one with a fault), a lone value, a file cut short,
+// text that is no property list, an empty file.
 std::map<std::string, std::string> Inputs(const TempFolder& folder)
 {
     std::map<std::string, std::string> inputs = {
@@ -124,6 +125,10 @@ std::map<std::string, std::string> Inputs(const TempFolder& folder)
         { "lone.plist", kXmlHeader + "<string>1.5.1</string>\n</plist>\n" },
         { "cut.plist", kInfoPlist.substr(0, kInfoPlist.size() / 2) },
         { "notes.txt", "not a property list at all\n" },
+        { "Localizable.strings", std::string("\xFF\xFE\"\0K\0\"\0 \0=\0 \0\"\0v\0\"\0;\0\n\0", 24) },
+        { "project.pbxproj",
+            "// !$*UTF8*$!\n{\n\tarchiveVersion = 1;\n\tK = (a, b);\n\tobjects = {\n\t};\n}\n" },
+        { "broken.strings", "\"K\" = \"v\"\n" },
         { "empty.plist", "" },
     };
     WriteFile(folder / "source.plist", kInfoPlist);
@@ -478,7 +483,7 @@ TEST(PlutilReadsJson, NumbersKeepTheirTypesAndLeadingZerosAreRefused)
             { { "-type", "n", "-" }, R"({"n":-0})", 0, "integer\n", "" },
             { { "-extract", "n", "raw", "-" }, R"({"n":0.07})", 0, "0.07\n", "" },
         });
-    for (const char* bad : { R"({"n":007})", R"({"n":-01})", R"({"n":00})", R"([01.5])", "007" }) {
+    for (const char* bad : { R"({"n":007})", R"({"n":-01})", R"({"n":00})", R"([01.5])" }) {
         SCOPED_TRACE(bad);
         const ProcessResult lint = Launch(plutil.path(), { "-lint", "-" }, bad);
         EXPECT_EQ(lint.status, 1);
@@ -488,6 +493,10 @@ TEST(PlutilReadsJson, NumbersKeepTheirTypesAndLeadingZerosAreRefused)
         EXPECT_EQ(value.status, 1);
         EXPECT_EQ(value.out, "");
     }
+    // A bare 007 is no JSON value, but old-style text, read first, takes it as the string "007", as
+    // Apple's plutil does; as -json's value it is still refused.
+    EXPECT_EQ(Launch(plutil.path(), { "-p", "-" }, "007").out, "\"007\"\n");
+    EXPECT_EQ(Launch(plutil.path(), { "-insert", "n", "-json", "007", "-o", "-", file }).status, 1);
 }
 
 // The 512 levels a reader keeps: -insert and -replace take a value that ends exactly there and

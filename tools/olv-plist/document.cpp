@@ -11,6 +11,7 @@
 #include "tools/olv-plist/input_format.h"
 #include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/json_writer.h"
+#include "tools/olv-plist/text_input.h"
 #include "tools/olv-plist/texts.h"
 
 #include <cerrno>
@@ -65,8 +66,7 @@ bool CommandDocument::Load(
     case InputFormat::Xml:
         return file ? LoadWithLibrary(*file, bytes, top, err) : LoadXml(bytes, name, top, err);
     case InputFormat::Text:
-        // Old-style (OpenStep) text is tried here, before JSON, as Apple's readers try it.
-        return LoadJson(bytes, name, top, err);
+        return LoadText(bytes, name, top, err);
     }
     return false;
 }
@@ -102,24 +102,29 @@ bool CommandDocument::LoadTree(
     return !document_->error();
 }
 
-bool CommandDocument::LoadJson(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
+bool CommandDocument::LoadText(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
 {
     plistDict tree;
-    bool lone = false;
-    std::string why;
-    const std::string_view text = WithoutUtf8Mark(bytes);
-    if (!ReadJsonValue(text, tree, lone, why, JsonNull::Kept)) {
-        // Text that does not even start as JSON is simply no property list.
-        const size_t first = text.find_first_not_of(" \t\r\n");
-        const bool looksJson = first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+    const TextRead read = ReadText(bytes, tree);
+    if (!read.read) {
         err << name << ": " << Localized(plistmessage::kNotAPlistFile);
-        if (looksJson)
-            err << " (JSON " << why << ")";
+        if (!read.why.empty())
+            err << " (" << read.why << ")";
         err << '\n';
         return false;
     }
-    json_ = true;
-    return LoadTree(tree, lone, name, top, err);
+    json_ = read.form == TextRead::Form::Json;
+    openStep_ = read.form == TextRead::Form::OpenStep;
+    if (!LoadTree(tree, read.lone, name, top, err))
+        return false;
+    if (read.tooDeep) {
+        err << plistmessage::Format(kIncompleteWarning,
+            { plistmessage::Format(
+                plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
+            << '\n';
+        return false;
+    }
+    return true;
 }
 
 bool CommandDocument::RefuseIncomplete(std::ostream& err) const
@@ -197,6 +202,10 @@ bool CommandDocument::LoadXml(std::string_view bytes, const std::string& name, T
 
 bool CommandDocument::Save(std::ostream& err)
 {
+    if (openStep_) {
+        err << plistmessage::Format(kOldStyleNotSaved, { file_ }) << '\n';
+        return false;
+    }
     if (json_) {
         // The library saves XML and binary; a JSON document is written as JSON again.
         std::string bytes;
@@ -219,6 +228,10 @@ bool CommandDocument::Save(std::ostream& err)
 
 bool CommandDocument::Encode(std::string& bytes, std::string& why) const
 {
+    if (openStep_) {
+        why = Localized(kOldStyleNoForm);
+        return false;
+    }
     if (json_) {
         if (!WritePlainJson(document_->root(), false, bytes, why))
             return false;

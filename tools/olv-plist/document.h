@@ -57,6 +57,8 @@ public:
     bool fromStandardInput() const { return fromStandardInput_; }
     // The document came as JSON, and is saved as JSON.
     bool json() const { return json_; }
+    // The document came as old-style (OpenStep) text: it is read, and saving it is refused.
+    bool openStep() const { return openStep_; }
     // The top level is one value alone, the root's one element.
     bool loneValue() const { return loneValue_; }
 
@@ -69,7 +71,8 @@ private:
     bool LoadWithLibrary(const std::string& file, std::string_view bytes, Top top, std::ostream& err);
     bool LoadBinary(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
     bool LoadXml(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
-    bool LoadJson(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
+    // Text that is neither XML nor binary: old-style text, else JSON.
+    bool LoadText(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
     // A tree a reader built (`lone`: its one element stands alone at the top) as the document.
     bool LoadTree(const plistDict& tree, bool lone, const std::string& name, Top top, std::ostream& err);
     bool ReadStandardInput(int fd, std::string& bytes, std::ostream& err);
@@ -84,6 +87,7 @@ private:
     bool fromStandardInput_ = false;
     bool binaryInput_ = false; // standard input held a binary property list
     bool json_ = false;
+    bool openStep_ = false; // read from old-style text, which is not written back yet
     std::string file_; // the file read, when not standard input
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why

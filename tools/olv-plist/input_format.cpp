@@ -1,6 +1,7 @@
 #include "tools/olv-plist/input_format.h"
 
 #include "plist/binary_format.h"
+#include "plist/openstep_format.h"
 
 namespace olv::plisttool {
 
@@ -11,6 +12,7 @@ std::string_view WithoutUtf8Mark(std::string_view bytes)
 
 InputFormat SniffFormat(std::string_view bytes)
 {
+    const std::string_view original = bytes;
     if (binaryformat::IsBinary(bytes))
         return InputFormat::Binary;
     // UTF-16 with its byte-order mark: the first character is every second byte.
@@ -26,7 +28,9 @@ InputFormat SniffFormat(std::string_view bytes)
         const char c = bytes[at];
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
             continue;
-        return c == '<' ? InputFormat::Xml : InputFormat::Text;
+        // "<" opens XML, or old-style data ("<0fbd>", "<*I5>").
+        return c == '<' && !openstepformat::LooksLikeOpenStep(original) ? InputFormat::Xml
+                                                                        : InputFormat::Text;
     }
     return InputFormat::Text;
 }

@@ -1,6 +1,6 @@
 // Which form a property list's bytes take, judged as Apple's readers judge it: the binary
-// format by its magic, XML by its first character, and any other text as old-style (OpenStep)
-// text or else JSON.
+// format by its magic, XML by its first character ("<", unless it opens old-style data), and any
+// other text as old-style (OpenStep) text or else JSON.
 #pragma once
 
 #include <string_view>

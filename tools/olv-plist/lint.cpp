@@ -8,7 +8,7 @@
 #include "plist/plist_tokenizer.h"
 #include "plist/plist_values.h"
 #include "tools/olv-plist/input_format.h"
-#include "tools/olv-plist/json_reader.h"
+#include "tools/olv-plist/text_input.h"
 #include "tools/olv-plist/texts.h"
 
 #include <cerrno>
@@ -230,17 +230,18 @@ private:
 
 LintResult Lint(std::string_view bytes)
 {
-    const bool blank = bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
-    if (blank || SniffFormat(bytes) != InputFormat::Text)
+    // No byte at all is no property list; blanks alone are an empty dict, as Apple reads them.
+    if (bytes.empty() || SniffFormat(bytes) != InputFormat::Text)
         return LintXmlOrBinary(bytes);
-    // Old-style (OpenStep) text is checked here, before JSON, as Apple's readers try it.
     plistDict tree;
-    bool lone = false;
-    std::string why;
+    const TextRead read = ReadText(bytes, tree);
     LintResult result;
-    if (!ReadJsonValue(WithoutUtf8Mark(bytes), tree, lone, why, JsonNull::Kept)) {
+    if (!read.read) {
         result.ok = false;
-        result.why = plistmessage::Format(kLintNoFormat, { why });
+        result.why = plistmessage::Format(kLintNoFormat, { read.why });
+    } else if (read.tooDeep) {
+        result.ok = false;
+        result.why = plistmessage::Format(kLintTooDeep, { std::to_string(plistDict::kMaxDepth) });
     }
     return result;
 }

@@ -1,0 +1,281 @@
+// olv-plist, called as plutil, on old-style (OpenStep) text as scripts meet it: .strings files in
+// UTF-8 and UTF-16, Xcode projects, key bindings and what `defaults read` prints. The read-only
+// verbs read it; an edit in place is refused, and the file stays as it was.
+#include "tests/support/environment.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using olv::test::ProcessResult;
+using olv::test::ReadFile;
+using olv::test::RunProcess;
+using olv::test::TempFolder;
+using olv::test::WriteFile;
+
+const std::string kOlvPlist = OLV_PLIST_TOOL;
+const std::string kFixtures = OLV_OPENSTEP_FIXTURES;
+
+// `text` (ASCII and Latin-1 letters here) as UTF-16 LE with its byte-order mark, as Xcode wrote
+// .strings files for years.
+std::string Utf16(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// What `defaults read com.example.app` prints.
+const char kDefaultsRead[] = "{\n"
+                             "    AppleLanguages =     (\n"
+                             "        en,\n"
+                             "        \"de-DE\"\n"
+                             "    );\n"
+                             "    NSNavLastRootDirectory = \"~/Documents\";\n"
+                             "    \"com.apple.trackpad.scaling\" = \"1.5\";\n"
+                             "    WindowFrame = \"10 20 300 400 0 0 1440 877 \";\n"
+                             "}\n";
+
+class PlutilOnOldStyle : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::symlink(kOlvPlist.c_str(), plutil_.c_str()), 0);
+        WriteFile(strings_,
+            Utf16(u"/* Localized versions of Info.plist keys */\n\n"
+                  u"CFBundleName = \"Untar\";\n"
+                  u"NSHumanReadableCopyright = \"© 2009, caf\u00e9\";\n"));
+        WriteFile(project_, ReadFile(kFixtures + "/untar-project.pbxproj"));
+        WriteFile(bindings_, ReadFile(kFixtures + "/beingmrkenny-DefaultKeyBinding.dict"));
+    }
+
+    ProcessResult Plutil(const std::vector<std::string>& args, const std::string& input = {}) const
+    {
+        std::vector<std::string> argv = { plutil_ };
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProcess(argv, input);
+    }
+
+    TempFolder folder_;
+    const std::string plutil_ = folder_ / "plutil";
+    const std::string strings_ = folder_ / "Localizable.strings";
+    const std::string project_ = folder_ / "project.pbxproj";
+    const std::string bindings_ = folder_ / "DefaultKeyBinding.dict";
+};
+
+struct Line {
+    std::vector<std::string> args;
+    std::string input; // standard input
+    int status;
+    std::string out;
+    std::string err; // its start
+};
+
+void Check(const ProcessResult& result, const Line& line)
+{
+    EXPECT_EQ(result.status, line.status) << result.err;
+    EXPECT_EQ(result.out, line.out);
+    EXPECT_EQ(result.err.substr(0, line.err.size()), line.err);
+    if (line.err.empty()) {
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST_F(PlutilOnOldStyle, ReadOnlyVerbsRunAsScriptsCallThem)
+{
+    const std::string root = "089C1669FE841209C02AAC07";
+    const std::string broken = folder_ / "Broken.strings";
+    WriteFile(broken, "\"a\" = \"b\";\n\"c\" = \"d\"\n");
+    const std::string empty = folder_ / "empty.plist";
+    const Line lines[] = {
+        // .strings files: build phases lint them, and read single keys.
+        { { "-lint", strings_ }, "", 0, strings_ + ": OK\n", "" },
+        { { "-lint", "-s", strings_, project_, bindings_ }, "", 0, "", "" },
+        { { "-lint", broken }, "", 1, "",
+            broken
+                + ": neither XML, binary, old-style text nor JSON: as old-style text, line 3, column 1: the "
+                  "text ends inside the entries that begin at line 1, column 1\n" },
+        { { "-extract", "NSHumanReadableCopyright", "raw", strings_ }, "", 0, "© 2009, café\n", "" },
+        { { "-convert", "json", "-o", "-", strings_ }, "", 0,
+            "{\"CFBundleName\":\"Untar\",\"NSHumanReadableCopyright\":\"© 2009, café\"}\n", "" },
+        // Xcode projects: values are text, numbers included, as Apple reads them.
+        { { "-extract", "rootObject", "raw", project_ }, "", 0, root + "\n", "" },
+        { { "-extract", "objects." + root + ".isa", "raw", "-o", "-", project_ }, "", 0, "PBXProject\n", "" },
+        { { "-type", "objects", project_ }, "", 0, "dictionary\n", "" },
+        { { "-type", "objectVersion", project_ }, "", 0, "string\n", "" },
+        { { "-extract", "objectVersion", "json", "-o", "-", project_ }, "", 0, "\"45\"\n", "" },
+        { { "-extract", "objects." + root + ".targets", "xml1", "-o", "-", project_ }, "", 0,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
+            "1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<array>\n"
+            "\t<string>8D5B49AC048680CD000E48DA</string>\n</array>\n</plist>\n",
+            "" },
+        // Key bindings, with \U escapes and text beyond ASCII.
+        { { "-p", bindings_ }, "", 0,
+            u8"{\n  \"$\uF729\" => \"moveToBeginningOfLineAndModifySelection:\"\n"
+            u8"  \"$\uF72B\" => \"moveToEndOfLineAndModifySelection:\"\n"
+            u8"  \"~[\" => [\n    0 => \"insertText:\"\n    1 => \"‘\"\n  ]\n"
+            u8"  \"~]\" => [\n    0 => \"insertText:\"\n    1 => \"’\"\n  ]\n"
+            u8"  \"~{\" => [\n    0 => \"insertText:\"\n    1 => \"“\"\n  ]\n"
+            u8"  \"~}\" => [\n    0 => \"insertText:\"\n    1 => \"”\"\n  ]\n"
+            u8"  \"\uF729\" => \"moveToBeginningOfLine:\"\n  \"\uF72B\" => \"moveToEndOfLine:\"\n"
+            u8"  \"\uF72C\" => \"pageUp:\"\n  \"\uF72D\" => \"pageDown:\"\n}\n",
+            "" },
+        { { "-extract", "~[.1", "raw", bindings_ }, "", 0, u8"‘\n", "" },
+        // What `defaults read` prints, piped in.
+        { { "-convert", "xml1", "-o", "-", "-" }, kDefaultsRead, 0,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
+            "1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n"
+            "\t<key>AppleLanguages</key>\n\t<array>\n\t\t<string>en</string>\n\t\t<string>de-DE</string>\n"
+            "\t</array>\n\t<key>NSNavLastRootDirectory</key>\n\t<string>~/Documents</string>\n"
+            "\t<key>com.apple.trackpad.scaling</key>\n\t<string>1.5</string>\n"
+            "\t<key>WindowFrame</key>\n\t<string>10 20 300 400 0 0 1440 877 </string>\n</dict>\n</plist>\n",
+            "" },
+        { { "-extract", "AppleLanguages.1", "raw", "-" }, kDefaultsRead, 0, "de-DE\n", "" },
+        { { "-extract", "AppleLanguages", "raw", "-" }, kDefaultsRead, 0, "2\n", "" },
+        // A lone line end is an empty dict; no byte at all is no property list.
+        { { "-convert", "binary1", "-o", empty, "--", "-" }, "\n", 0, "", "" },
+        { { "-p", empty }, "", 0, "{\n}\n", "" },
+        { { "-p", "-" }, "", 1, "", "<stdin>: Not a plist file\n" },
+        { { "-p", "-" }, "just some words\n", 1, "",
+            "<stdin>: Not a plist file (as old-style text, line 1, column 6: expected '=' or ';' after the "
+            "key "
+            "\"just\", found 's')\n" },
+        // A lone value at the top, as plutil reads it.
+        { { "-p", "-" }, "\"hello\"\n", 0, "\"hello\"\n", "" },
+    };
+    for (const Line& line : lines) {
+        std::string shown;
+        for (const std::string& arg : line.args)
+            shown += arg + " ";
+        SCOPED_TRACE(shown);
+        Check(Plutil(line.args, line.input), line);
+    }
+}
+
+// What the simulated Mac's `defaults read` prints, \U escapes and all, piped into plutil.
+TEST_F(PlutilOnOldStyle, DefaultsReadPipedIn)
+{
+    const olv::test::ScopedVariable machine("MACSIM_ROOT", (folder_ / "mac").string());
+    const std::string defaults = std::string(OLV_MACSIM_BIN) + "/defaults";
+    ASSERT_EQ(RunProcess({ defaults, "write", "com.example.test", "Name", "café ✓" }).status, 0);
+    const ProcessResult read = RunProcess({ defaults, "read", "com.example.test" });
+    ASSERT_EQ(read.status, 0) << read.err;
+    ASSERT_NE(read.out.find("\\U00e9"), std::string::npos) << read.out;
+    Check(Plutil({ "-extract", "Name", "raw", "-" }, read.out), { {}, "", 0, "café ✓\n", "" });
+    Check(Plutil({ "-convert", "json", "-o", "-", "-" }, read.out),
+        { {}, "", 0, "{\"Name\":\"café ✓\"}\n", "" });
+}
+
+// The file's bytes and inode: unchanged, and not replaced by a copy.
+struct Identity {
+    std::string bytes;
+    ino_t inode = 0;
+    bool operator==(const Identity& other) const { return bytes == other.bytes && inode == other.inode; }
+};
+
+Identity IdentityOf(const std::string& file)
+{
+    struct stat status { };
+    EXPECT_EQ(::stat(file.c_str(), &status), 0);
+    return { ReadFile(file), status.st_ino };
+}
+
+TEST_F(PlutilOnOldStyle, EditsAreRefusedAndTheFileStaysAsItWas)
+{
+    const Identity before = IdentityOf(strings_);
+    const std::string notSaved = "Not saved: " + strings_
+        + " is old-style (OpenStep) text, which olv-plist reads but does not write yet; convert it to xml1, "
+          "binary1 or json to edit it\n";
+    const Line lines[] = {
+        { { "-replace", "CFBundleName", "-string", "Other", strings_ }, "", 1, "", notSaved },
+        { { "-insert", "NewKey", "-string", "x", strings_ }, "", 1, "", notSaved },
+        { { "-remove", "CFBundleName", strings_ }, "", 1, "", notSaved },
+        { { "-replace", "CFBundleName", "-string", "Other", "-o", "-", strings_ }, "", 1, "",
+            "Could not write -: the input is old-style (OpenStep) text, which olv-plist reads but does not "
+            "write yet\n" },
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.args[0]);
+        Check(Plutil(line.args, line.input), line);
+        EXPECT_TRUE(IdentityOf(strings_) == before);
+    }
+    for (const std::vector<std::string>& args :
+        { std::vector<std::string> { "set", strings_, "CFBundleName", "string", "Other" },
+            { "remove", strings_, "CFBundleName" } }) {
+        SCOPED_TRACE(args[0]);
+        Check(RunProcess([&] {
+            std::vector<std::string> argv = { kOlvPlist };
+            argv.insert(argv.end(), args.begin(), args.end());
+            return argv;
+        }()),
+            { {}, "", 1, "", notSaved });
+        EXPECT_TRUE(IdentityOf(strings_) == before);
+    }
+    // The read-only verbs leave it alone too, and converting it in place is what plutil does.
+    Plutil({ "-p", strings_ });
+    Plutil({ "-extract", "CFBundleName", "raw", strings_ });
+    EXPECT_TRUE(IdentityOf(strings_) == before);
+    Check(Plutil({ "-convert", "xml1", strings_ }), { {}, "", 0, "", "" });
+    EXPECT_EQ(ReadFile(strings_).substr(0, 5), "<?xml");
+    Check(Plutil({ "-extract", "NSHumanReadableCopyright", "raw", strings_ }),
+        { {}, "", 0, "© 2009, café\n", "" });
+}
+
+TEST_F(PlutilOnOldStyle, OlvPlistsOwnVerbsReadIt)
+{
+    const auto olvPlist = [](std::vector<std::string> args) {
+        args.insert(args.begin(), kOlvPlist);
+        return RunProcess(args);
+    };
+    Check(olvPlist({ "lint", bindings_ }), { {}, "", 0, bindings_ + ": OK\n", "" });
+    Check(olvPlist({ "get", project_, "objects:089C1669FE841209C02AAC07:isa" }),
+        { {}, "", 0, "PBXProject\n", "" });
+    Check(olvPlist({ "json", strings_ }),
+        { {}, "", 0,
+            "{\"dict\": [[\"CFBundleName\", {\"string\": \"Untar\"}], [\"NSHumanReadableCopyright\", "
+            "{\"string\": \"© 2009, café\"}]]}\n",
+            "" });
+    Check(olvPlist({ "print", strings_ }),
+        { {}, "", 0,
+            "{\n  \"CFBundleName\" => \"Untar\"\n  \"NSHumanReadableCopyright\" => \"© 2009, café\"\n}\n",
+            "" });
+    const std::string out = folder_ / "out.plist";
+    Check(olvPlist({ "convert", strings_, "binary1", "-o", out }), { {}, "", 0, "", "" });
+    EXPECT_EQ(ReadFile(out).substr(0, 8), "bplist00");
+    Check(Plutil({ "-extract", "CFBundleName", "raw", out }), { {}, "", 0, "Untar\n", "" });
+}
+
+// The JSON plutil makes of a real project is the tree the independent openstep_plist reads.
+TEST_F(PlutilOnOldStyle, ProjectAsJsonIsTheTreeOpenStepPlistReads)
+{
+    if (RunProcess({ "/usr/bin/python3", "-c", "import openstep_plist" }).status != 0)
+        GTEST_SKIP() << "Debian's python3-openstep-plist is not installed (scripts/ensure-deps installs it)";
+    for (const std::string& file : { project_, bindings_, strings_ }) {
+        SCOPED_TRACE(file);
+        const ProcessResult json = Plutil({ "-convert", "json", "-o", "-", file });
+        ASSERT_EQ(json.status, 0) << json.err;
+        WriteFile(folder_ / "out.json", json.out);
+        const ProcessResult same = RunProcess({ "/usr/bin/python3", "-c",
+            "import json, openstep_plist, sys\n"
+            "raw = open(sys.argv[2], 'rb').read()\n"
+            "text = raw.decode('utf-16') if raw[:2] in (b'\\xff\\xfe', b'\\xfe\\xff') else "
+            "raw.decode('utf-8')\n"
+            "sys.exit(0 if json.load(open(sys.argv[1])) == openstep_plist.loads(text) else 1)",
+            folder_ / "out.json", file });
+        EXPECT_EQ(same.status, 0) << same.err;
+    }
+}
+
+} // namespace
