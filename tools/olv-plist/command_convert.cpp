@@ -59,8 +59,8 @@ bool WriteResult(const std::string& target, const std::string& bytes, bool locke
         return true;
     }
     std::unique_ptr<plistfile::EditLock> lock;
-    if (!locked)
-        lock = std::make_unique<plistfile::EditLock>(target);
+    if (!locked && !(lock = LockForEditing(target, output)))
+        return false;
     std::string why;
     if (plistfile::ReplaceWithBytes(target, bytes, &why))
         return true;

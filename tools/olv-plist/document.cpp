@@ -21,6 +21,17 @@ std::string StandardInputName()
     return Localized(kStandardInput);
 }
 
+std::unique_ptr<plistfile::EditLock> LockForEditing(const std::string& path, Output& output)
+{
+    std::ostream& err = output.err;
+    auto lock = std::make_unique<plistfile::EditLock>(
+        path, output.lockWait, [&] { err << plistmessage::Format(kWaitingForLock, { path }) << std::endl; });
+    if (!lock->gaveUp())
+        return lock;
+    err << plistmessage::Format(kGaveUpOnLock, { path, std::to_string(output.lockWait.count()) }) << '\n';
+    return nullptr;
+}
+
 CommandDocument::CommandDocument() = default;
 
 CommandDocument::~CommandDocument() = default;
@@ -35,8 +46,8 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
         }
         return LoadStandardInput(output.in, err, top);
     }
-    if (use == Use::Edit)
-        lock_ = std::make_unique<plistfile::EditLock>(path);
+    if (use == Use::Edit && !(lock_ = LockForEditing(path, output)))
+        return false;
     document_ = std::make_unique<plist>(std::filesystem::path(path));
     if (document_->error()) {
         // The library reads documents with a dict or an array at the top; plutil reads any value.
