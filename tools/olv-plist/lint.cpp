@@ -7,11 +7,9 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_tokenizer.h"
 #include "plist/plist_values.h"
+#include "plist/value_text.h"
 #include "tools/olv-plist/texts.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <regex>
 #include <vector>
 
 namespace olv::plisttool {
@@ -25,14 +23,33 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// One of XML's five named references, or a character reference by number.
+bool IsReference(std::string_view name)
+{
+    for (const char* named : { "lt", "gt", "amp", "quot", "apos" }) {
+        if (name == named)
+            return true;
+    }
+    if (name.size() < 2 || name[0] != '#')
+        return false;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty())
+        return false;
+    for (char c : digits) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!(digit || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))))
+            return false;
+    }
+    return true;
+}
+
 // Every "&" starts a reference XML knows.
 bool ReferencesValid(std::string_view text)
 {
-    static const std::regex kReference("&(lt|gt|amp|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);");
     for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
         const size_t end = text.find(';', at);
-        if (end == std::string_view::npos || end - at > 12
-            || !std::regex_match(text.begin() + at, text.begin() + end + 1, kReference))
+        if (end == std::string_view::npos || end - at > 12 || !IsReference(text.substr(at + 1, end - at - 1)))
             return false;
     }
     return true;
@@ -41,18 +58,12 @@ bool ReferencesValid(std::string_view text)
 // The content is a valid text of the scalar type `name`; false with `why` otherwise.
 bool ScalarValid(std::string_view name, const std::string& content, std::string& why)
 {
-    static const std::regex kInteger("[ \t\r\n]*[-+]?([0-9]+|0[xX][0-9a-fA-F]+)[ \t\r\n]*");
-    static const std::regex kDate(
-        "[ \t\r\n]*-?[0-9]{4,}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]+)?Z[ \t\r\n]*");
-    if (name == "integer" && !std::regex_match(content, kInteger))
+    const std::string_view value = valuetext::TrimBlanks(content);
+    if (name == "integer" && !valuetext::ReadInteger(value))
         why = plistmessage::Format(kLintBadInteger, { content });
-    else if (name == "real") {
-        char* end = nullptr;
-        errno = 0;
-        std::strtod(content.c_str(), &end);
-        if (content.empty() || !IsBlank(std::string_view(end)))
-            why = plistmessage::Format(kLintBadReal, { content });
-    } else if (name == "date" && !std::regex_match(content, kDate))
+    else if (name == "real" && !valuetext::IsReal(value))
+        why = plistmessage::Format(kLintBadReal, { content });
+    else if (name == "date" && !valuetext::IsDate(value))
         why = plistmessage::Format(kLintBadDate, { content });
     else if (name == "data" && !base64::DecodeExactly(content))
         why = plistmessage::Format(kLintBadData, { content });

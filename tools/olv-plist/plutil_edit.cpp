@@ -5,6 +5,7 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
+#include "plist/value_text.h"
 #include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
@@ -36,16 +37,28 @@ std::vector<std::string> SplitDotted(const std::string& path)
     return keys;
 }
 
+// An array element's number as a key path spells it: "0", or up to nine digits without a leading
+// zero; -1 for any other key.
+long ArrayPosition(const std::string& key)
+{
+    if (key.empty() || key.size() > 9 || (key[0] == '0' && key.size() > 1))
+        return -1;
+    long position = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return -1;
+        position = position * 10 + (c - '0');
+    }
+    return position;
+}
+
 // The position of `key` in `node`: a dict's entry spelt exactly so, an array's element by its
 // number; -1 when there is none.
 int32_t PositionIn(const plistDict& node, const std::string& key)
 {
     if (node.isArray()) {
-        static const std::regex kNumber("0|[1-9][0-9]{0,8}");
-        if (!std::regex_match(key, kNumber))
-            return -1;
-        const long position = std::strtol(key.c_str(), nullptr, 10);
-        return position < node.count() ? static_cast<int32_t>(position) : -1;
+        const long position = ArrayPosition(key);
+        return position >= 0 && position < node.count() ? static_cast<int32_t>(position) : -1;
     }
     const plistDict::Entry* entry = node.Find(key);
     if (!entry || entry->key() != key)
@@ -185,17 +198,11 @@ bool ParseNewValue(const std::string& option, const std::string& text, NewValue&
             why = plistmessage::Format(kNotABoolean, { text });
     } else if (option == "integer") {
         value.type = "integer";
-        static const std::regex kInteger("([-+]?)0*([0-9]+)");
-        std::smatch parts;
-        const bool negative = std::regex_match(text, parts, kInteger) && parts[1] == "-" && parts[2] != "0";
-        const std::string digits = parts.empty() ? std::string() : parts[2].str();
-        // From -2^63 to 2^64-1, the integers property lists hold.
-        const std::string limit = negative ? "9223372036854775808" : "18446744073709551615";
-        if (parts.empty() || digits.size() > limit.size()
-            || (digits.size() == limit.size() && digits > limit))
+        const std::optional<valuetext::IntegerText> integer = valuetext::ReadInteger(text);
+        if (!integer || integer->hex || !valuetext::FitsPlistInteger(*integer))
             why = plistmessage::Format(kNotAnInteger, { text });
         else
-            value.text = (negative ? "-" : "") + digits;
+            value.text = (integer->negative ? "-" : "") + std::string(integer->digits);
     } else if (option == "float") {
         value.type = "real";
         char* end = nullptr;
@@ -415,8 +422,7 @@ int EditValue(const std::string& file, const std::string& keyPath, EditMode mode
             return TooDeepFailure(output);
         const int32_t at = PositionIn(*node, key);
         if (node->isArray()) {
-            static const std::regex kNumber("0|[1-9][0-9]{0,8}");
-            const long position = std::regex_match(key, kNumber) ? std::strtol(key.c_str(), nullptr, 10) : -1;
+            const long position = ArrayPosition(key);
             if (position < 0 || position > node->count()) {
                 output.err << plistmessage::Format(kNoValueAtPath, { key }) << '\n';
                 return kFailed;
