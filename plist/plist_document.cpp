@@ -209,9 +209,19 @@ void plist::MarkIncomplete(Incomplete why, std::string_view text, size_t offset)
 
 std::string plist::incompleteMessage() const
 {
-    const std::string file = AbsolutePath(isBinary_ ? org_ : savePath_);
+    return IncompleteMessage(AbsolutePath(isBinary_ ? org_ : savePath_));
+}
+
+std::string plist::IncompleteMessage(const std::string& file) const
+{
     const std::string line = std::to_string(incompleteLine_);
     switch (incomplete_) {
+    case Incomplete::SecondTopLevelValue:
+        return plistmessage::Format(plistmessage::kSecondTopLevelValue, { file, line });
+    case Incomplete::KeyWithoutValue:
+        return plistmessage::Format(plistmessage::kKeyWithoutValue, { file, line });
+    case Incomplete::MarkupInValue:
+        return plistmessage::Format(plistmessage::kMarkupInValue, { file, line });
     case Incomplete::EndsEarly:
         return plistmessage::Format(plistmessage::kEndsEarly, { file, line });
     case Incomplete::TooDeep:
@@ -283,10 +293,26 @@ void plist::LoadText(TextBuffer owned)
         return;
     }
     const plistDict::ReadEnd end = root_->LoadWhole(tokens, "root", isArray, nullptr, this);
-    if (end.kind == plistDict::ReadEnd::Kind::EndedEarly)
+    using End = plistDict::ReadEnd::Kind;
+    switch (end.kind) {
+    case End::Whole:
+        break;
+    case End::EndedEarly:
         MarkIncomplete(Incomplete::EndsEarly, text, end.offset);
-    else if (end.kind == plistDict::ReadEnd::Kind::TooDeep)
+        break;
+    case End::TooDeep:
         MarkIncomplete(Incomplete::TooDeep, text, end.offset);
+        break;
+    case End::SecondTopLevelValue:
+        MarkIncomplete(Incomplete::SecondTopLevelValue, text, end.offset);
+        break;
+    case End::KeyWithoutValue:
+        MarkIncomplete(Incomplete::KeyWithoutValue, text, end.offset);
+        break;
+    case End::MarkupInValue:
+        MarkIncomplete(Incomplete::MarkupInValue, text, end.offset);
+        break;
+    }
 }
 
 void plist::RequireDictRoot()

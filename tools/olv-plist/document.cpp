@@ -158,22 +158,8 @@ bool CommandDocument::Save(std::ostream& err)
 
 std::string CommandDocument::IncompleteMessage() const
 {
-    if (!fromStandardInput_)
-        return document_->incompleteMessage();
-    const std::string name = StandardInputName();
-    const std::string line = std::to_string(document_->incompleteLine());
-    switch (document_->incomplete()) {
-    case plist::Incomplete::EndsEarly:
-        return plistmessage::Format(plistmessage::kEndsEarly, { name, line });
-    case plist::Incomplete::TooDeep:
-        return plistmessage::Format(
-            plistmessage::kTooDeep, { name, line, std::to_string(plistDict::kMaxDepth) });
-    case plist::Incomplete::ChangedWhileRead:
-        return plistmessage::Format(plistmessage::kChangedWhileRead, { name, line });
-    case plist::Incomplete::No:
-        break;
-    }
-    return {};
+    return fromStandardInput_ ? document_->IncompleteMessage(StandardInputName())
+                              : document_->incompleteMessage();
 }
 
 int CommandDocument::Finish(std::ostream& err) const
