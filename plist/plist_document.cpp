@@ -12,6 +12,7 @@
 #include "plist_tokenizer.h"
 #include "private_files.h"
 #include "text_output_stream.h"
+#include "xml_encoding.h"
 #include "xml_format.h"
 
 #include <cerrno>
@@ -49,6 +50,16 @@ bool IsBlankLine(std::string_view line)
             return false;
     }
     return true;
+}
+
+TextBuffer BufferOf(std::string_view text)
+{
+    TextBuffer copy;
+    copy.Reserve(text.size());
+    if (!text.empty())
+        std::memcpy(copy.data(), text.data(), text.size());
+    copy.Resize(text.size());
+    return copy;
 }
 
 // The lines of `text`, whatever their ends (LF, CR LF, CR).
@@ -242,17 +253,26 @@ std::string plist::IncompleteMessage(const std::string& file) const
 
 void plist::LoadFromText(std::string_view text)
 {
-    TextBuffer copy;
-    copy.Reserve(text.size());
-    if (!text.empty())
-        std::memcpy(copy.data(), text.data(), text.size());
-    copy.Resize(text.size());
-    LoadText(std::move(copy));
+    LoadText(BufferOf(text));
 }
 
 void plist::LoadText(TextBuffer owned)
 {
     ResetRoot();
+    // The reader takes UTF-8; a text in another encoding is read in UTF-8, and saved so.
+    const xmlencoding::Encoding encoding = xmlencoding::Detect(owned.view());
+    const bool transcoded = encoding != xmlencoding::Encoding::Utf8;
+    if (transcoded) {
+        std::string utf8;
+        std::string why;
+        if (!xmlencoding::ToUtf8(owned.view(), encoding, utf8, why)) {
+            RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
+            keepUnreadableText_ = true;
+            headers_ = DefaultHeaders();
+            return;
+        }
+        owned = BufferOf(utf8);
+    }
     // The tree's unchanged texts are views of this text, which the nodes keep.
     root_->Store().Adopt(std::move(owned));
     const std::string_view text = root_->store_->text();
@@ -284,6 +304,8 @@ void plist::LoadText(TextBuffer owned)
         headers_.pop_back();
     else
         headers_.back().erase(headers_.back().find_last_not_of(" \t") + 1);
+    if (transcoded)
+        headers_.front() = xmlencoding::DeclaringUtf8(headers_.front());
     if (!sawPlist)
         headers_.emplace_back(R"(<plist version="1.0">)");
     headers_.emplace_back(isArray ? "<array>" : "<dict>");

@@ -98,6 +98,11 @@ inline constexpr LocalText kLintBadReference { "olv_plist", "kLintBadReference",
 inline constexpr LocalText kLintTagInside { "olv_plist", "kLintTagInside", "a tag inside <%1>" };
 inline constexpr LocalText kLintUnexpectedEnd { "olv_plist", "kLintUnexpectedEnd",
     "</%1> closes no element that is open" };
+inline constexpr LocalText kLintNotUtf8 { "olv_plist", "kLintNotUtf8", "a byte that is no UTF-8 character" };
+inline constexpr LocalText kLintBadCharacter { "olv_plist", "kLintBadCharacter",
+    "the character %1, which XML does not allow" };
+inline constexpr LocalText kLintBadEncoding { "olv_plist", "kLintBadEncoding",
+    "not readable in its encoding: %1" };
 inline constexpr LocalText kLintBadInteger { "olv_plist", "kLintBadInteger",
     "<integer> holds %1, not a whole number" };
 inline constexpr LocalText kLintBadReal { "olv_plist", "kLintBadReal", "<real> holds %1, not a number" };
