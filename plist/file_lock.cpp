@@ -14,12 +14,13 @@ namespace fs = std::filesystem;
 
 enum class Locking { Held, Failed, TimedOut };
 
-// flock has no time limit of its own: the lock is tried, and tried again at growing intervals
-// (up to a tenth of a second) until `deadline`.
+// flock has no time limit of its own: the lock is tried every few milliseconds until `deadline`.
+// The interval stays short and fixed, so that a waiter that came first is not outrun by later
+// ones trying more often.
 Locking LockBefore(
     int fd, std::chrono::steady_clock::time_point deadline, const std::function<void()>& waiting, bool& told)
 {
-    auto pause = std::chrono::milliseconds(2);
+    constexpr auto kInterval = std::chrono::milliseconds(5);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return Locking::Held;
@@ -35,8 +36,7 @@ Locking LockBefore(
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return Locking::TimedOut;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kInterval, deadline - now));
     }
 }
 
