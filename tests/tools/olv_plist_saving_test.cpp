@@ -137,6 +137,38 @@ TEST(OlvPlistSaving, EveryTextIsSyncedBeforeItsNameChanges)
 #endif
 }
 
+// Rows: an owner who is not root saves a file of theirs with set-id bits, replaced and copied in
+// place: the system clears those bits on any write by such a user, and the save sets them again.
+TEST(OlvPlistSaving, AnOwnerKeepsTheSetIdBitsOfTheirFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    constexpr uid_t kNobody = 65534;
+    for (const bool linked : { false, true }) {
+        for (const mode_t mode : { 04755, 02755, 06700 }) {
+            SCOPED_TRACE(std::to_string(mode) + (linked ? " linked" : ""));
+            TempFolder folder;
+            ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+            const std::string file = folder / "tool.plist";
+            WriteFile(file, Document("one"));
+            if (linked) {
+                ASSERT_EQ(::link(file.c_str(), (folder / "other.plist").c_str()), 0);
+            }
+            ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+            const ProcessResult result = RunProcess({ "/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                "--clear-groups", kOlvPlist, "set", file, "a", "string", "two" });
+            ASSERT_EQ(result.status, 0) << result.err;
+            struct stat after { };
+            ASSERT_EQ(::stat(file.c_str(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, mode);
+            EXPECT_EQ(after.st_uid, kNobody);
+            EXPECT_EQ(ReadFile(file), OlvPlist({ "cat", file }).out);
+            EXPECT_NE(ReadFile(file).find("two"), std::string::npos);
+        }
+    }
+}
+
 // Rows: -o onto a symbolic link writes the file it names, whether that exists or not, and the
 // link stays.
 TEST(OlvPlistSaving, OutputOntoALinkFollowsIt)
