@@ -26,12 +26,47 @@ std::string NotRegular(mode_t mode)
     return plistmessage::Format(plistmessage::kIsADevice);
 }
 
+// A rewrite in place at the same size within the same second moves neither size nor whole-second
+// time: the times are compared to the nanosecond, and the inode change time catches a writer that
+// set the modification time back.
 bool SameState(const struct stat& a, const struct stat& b)
 {
-    return a.st_size == b.st_size && a.st_mtime == b.st_mtime;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+        && CompareTimes(ModifiedAt(a), ModifiedAt(b)) == 0 && CompareTimes(ChangedAt(a), ChangedAt(b)) == 0;
 }
 
+// A file another program rewrites while it is read is read again, a few times; what still moves
+// after that is told as changed.
+constexpr int kReadAttempts = 4;
+
 } // namespace
+
+timespec ModifiedAt(const struct stat& info)
+{
+#ifdef __APPLE__
+    return info.st_mtimespec;
+#else
+    return info.st_mtim;
+#endif
+}
+
+timespec ChangedAt(const struct stat& info)
+{
+#ifdef __APPLE__
+    return info.st_ctimespec;
+#else
+    return info.st_ctim;
+#endif
+}
+
+int CompareTimes(const timespec& a, const timespec& b)
+{
+    if (a.tv_sec != b.tv_sec)
+        return a.tv_sec < b.tv_sec ? -1 : 1;
+    if (a.tv_nsec != b.tv_nsec)
+        return a.tv_nsec < b.tv_nsec ? -1 : 1;
+    return 0;
+}
 
 std::string ReasonFor(int error)
 {
@@ -72,35 +107,52 @@ WholeFile ReadWholeFile(const fs::path& file, TextBuffer& out)
     FileDescriptor fd = OpenRegularFile(file, result.why);
     if (!fd.valid())
         return result;
-    struct stat before { };
-    if (::fstat(fd.get(), &before) != 0) {
-        result.why = ReasonFor(errno);
-        return result;
-    }
-    // Room for one byte more than the file holds: a read that fills it tells that it grew.
-    const size_t expected = before.st_size > 0 ? static_cast<size_t>(before.st_size) : 0;
-    out.Reserve(expected + 1);
-    size_t got = 0;
-    for (;;) {
-        if (got == out.capacity()) {
-            out.Resize(got);
-            out.Reserve(out.capacity() * 2);
-        }
-        const ssize_t n = ::read(fd.get(), out.data() + got, out.capacity() - got);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
+    for (int attempt = 1;; ++attempt) {
+        struct stat before { };
+        if (::fstat(fd.get(), &before) != 0) {
             result.why = ReasonFor(errno);
             return result;
         }
+        // Room for one byte more than the file holds: a read that fills it tells that it grew.
+        const size_t expected = before.st_size > 0 ? static_cast<size_t>(before.st_size) : 0;
+        out.Resize(0);
+        out.Reserve(expected + 1);
+        size_t got = 0;
+        for (;;) {
+            if (got == out.capacity()) {
+                out.Resize(got);
+                out.Reserve(out.capacity() * 2);
+            }
+            const ssize_t n
+                = ::pread(fd.get(), out.data() + got, out.capacity() - got, static_cast<off_t>(got));
+            if (n > 0) {
+                got += static_cast<size_t>(n);
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                result.why = ReasonFor(errno);
+                return result;
+            }
+        }
+        out.Resize(got);
+        // The name must still lead to the file read: one renamed over it is another's newer text.
+        struct stat after { };
+        struct stat named { };
+        const bool same = ::fstat(fd.get(), &after) == 0 && SameState(before, after) && got == expected
+            && ::stat(file.c_str(), &named) == 0 && SameState(after, named);
+        if (same || attempt == kReadAttempts) {
+            result.read = true;
+            result.changed = !same;
+            return result;
+        }
+        if (::stat(file.c_str(), &named) == 0
+            && (named.st_ino != after.st_ino || named.st_dev != after.st_dev)) {
+            FileDescriptor again = OpenRegularFile(file, result.why);
+            if (!again.valid())
+                return result;
+            fd = std::move(again);
+        }
     }
-    out.Resize(got);
-    struct stat after { };
-    result.read = true;
-    result.changed = ::fstat(fd.get(), &after) != 0 || !SameState(before, after) || got != expected;
-    return result;
 }
 
 WholeFile ReadWholeFile(const fs::path& file, std::string& out)

@@ -8,11 +8,19 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace olv::plistfile {
 
 // The system's text for an errno value ("Permission denied", "Is a directory", ...).
 std::string ReasonFor(int error);
+
+// The modification and status-change times to the nanosecond, as the system keeps them.
+timespec ModifiedAt(const struct stat& info);
+timespec ChangedAt(const struct stat& info);
+// Less than zero, zero or more than zero, as `a` is before, at or after `b`.
+int CompareTimes(const timespec& a, const timespec& b);
 
 // Opens a regular file for reading. What is not one (a directory, a named pipe, a device, a
 // socket) is refused at once, before any open that could wait or have effects; `why` then says
@@ -22,10 +30,12 @@ FileDescriptor OpenRegularFile(const std::filesystem::path& file, std::string& w
 struct WholeFile {
     bool read = false;
     std::string why; // when not read
-    bool changed = false; // its size or modification time moved while it was read
+    bool changed = false; // it was still being rewritten after it had been read several times
 };
 
-// Reads a regular file whole into `out`.
+// Reads a regular file whole into `out`. A file whose size, times or inode moved during the
+// read, or whose name leads to another file after it, is read again; `changed` when it never
+// held still.
 WholeFile ReadWholeFile(const std::filesystem::path& file, TextBuffer& out);
 WholeFile ReadWholeFile(const std::filesystem::path& file, std::string& out);
 

@@ -15,15 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file a symbolic link names, whether it exists or not: a save through a link writes there
+// and keeps the link. Empty for a loop of links.
 fs::path ResolvedTarget(const fs::path& target)
 {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            return resolved;
+    constexpr int kMostLinks = 40; // Linux's own limit
+    fs::path at = target;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)))
+            return at;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            return at;
+        at = next.is_absolute() ? next : at.parent_path() / next;
     }
-    return target;
+    return {};
 }
 
 void SyncFolder(const fs::path& folder)
@@ -81,7 +88,7 @@ bool TakeOver(int fd, const struct stat& old, int oldFd, std::string* why)
     return true;
 }
 
-bool WriteAndSync(int fd, const std::function<bool(TextOutputStream&)>& write, std::string* why)
+bool Write(int fd, const std::function<bool(TextOutputStream&)>& write, std::string* why)
 {
     bool ok;
     errno = 0;
@@ -92,6 +99,11 @@ bool WriteAndSync(int fd, const std::function<bool(TextOutputStream&)>& write, s
     }
     if (!ok)
         return Fail(why, ReasonFor(errno ? errno : EIO));
+    return true;
+}
+
+bool Sync(int fd, std::string* why)
+{
     if (::fsync(fd) != 0)
         return Fail(why, ReasonFor(errno));
     return true;
@@ -108,7 +120,7 @@ bool RewriteInPlace(
     if (!copy.fd.valid())
         return Fail(why, reason);
     Unfinished unfinished(copy.path);
-    if (!WriteAndSync(copy.fd.get(), write, why))
+    if (!Write(copy.fd.get(), write, why) || !Sync(copy.fd.get(), why))
         return false;
     if (!copy.fd.Close())
         return Fail(why, ReasonFor(errno));
@@ -118,11 +130,15 @@ bool RewriteInPlace(
     unfinished.Rename(journal);
     SyncFolder(destination.parent_path());
     FileDescriptor source = OpenRegularFile(journal, reason);
-    if (!source.valid() || !CopyInPlace(source.get(), destination, reason)) {
+    const CopyResult copied
+        = source.valid() ? CopyInPlace(source.get(), destination, reason) : CopyResult::NotStarted;
+    if (copied == CopyResult::Failed) {
         // The journal stays: it is the only whole copy of the new text now.
         unfinished.Keep();
         return Fail(why, reason);
     }
+    if (copied == CopyResult::NotStarted)
+        return Fail(why, reason); // the file is untouched, and the journal goes
     return true; // the journal goes with `unfinished`
 }
 
@@ -132,6 +148,8 @@ bool ReplaceFile(
     const fs::path& target, const std::function<bool(TextOutputStream&)>& write, std::string* why)
 {
     const fs::path destination = ResolvedTarget(target);
+    if (destination.empty())
+        return Fail(why, ReasonFor(ELOOP));
     const fs::path folder = destination.parent_path();
     SweepDebris(destination);
 
@@ -159,9 +177,12 @@ bool ReplaceFile(
     if (!temporary.fd.valid())
         return Fail(why, reason);
     Unfinished unfinished(temporary.path);
+    // What the file is comes after its text: a write by anyone but root clears the set-id bits.
+    if (!Write(temporary.fd.get(), write, why))
+        return false;
     if (hadOld && !TakeOver(temporary.fd.get(), old, oldFd.get(), why))
         return false;
-    if (!WriteAndSync(temporary.fd.get(), write, why))
+    if (!Sync(temporary.fd.get(), why))
         return false;
     if (!temporary.fd.Close())
         return Fail(why, ReasonFor(errno));

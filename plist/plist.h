@@ -86,12 +86,18 @@ public:
         EndsEarly, // an element is never closed: the file was cut short
         TooDeep, // containers nested past plistDict::kMaxDepth were kept empty
         ChangedWhileRead, // the file's size or time moved while it was read
+        // Not well-formed: read as far as it could be, but not as written.
+        SecondTopLevelValue, // an element after the top-level dict or array
+        KeyWithoutValue, // a key followed by another key or by its dict's end
+        MarkupInValue, // a tag inside a key's or a value's text
     };
     Incomplete incomplete() const { return incomplete_; }
     // The line of the file at which the text stops or the fault stands (1 is the first line).
     size_t incompleteLine() const { return incompleteLine_; }
     // The fault in words, naming the file and the line; empty for a document read whole.
     std::string incompleteMessage() const;
+    // The same, naming the document `name` (standard input, say).
+    std::string IncompleteMessage(const std::string& name) const;
     // The lines before the top-level container's entries, the "<dict>" (or "<array>") line last.
     const std::vector<std::string>& headers() const { return headers_; }
     bool debug() const { return debug_; }

@@ -120,6 +120,10 @@ public:
             Whole,
             EndedEarly, // the text ended inside the node (offset: the end of the text)
             TooDeep, // containers nested past kMaxDepth were kept empty (offset: the first one)
+            // Not well-formed, so not all of it was read as written (offset: the fault):
+            SecondTopLevelValue, // an element after the top-level one
+            KeyWithoutValue, // a key followed by another key or the dict's end
+            MarkupInValue, // a tag inside a key's or a scalar's text
         };
         Kind kind = Kind::Whole;
         size_t offset = 0;
@@ -366,6 +370,7 @@ private:
     // `model`: the sibling read before this node, if any.
     void LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, const plistDict* model = nullptr);
     static void NoteEndedEarly(const PlistTokenizer& stream, ReadEnd& end);
+    static void NoteFault(ReadEnd::Kind kind, size_t offset, ReadEnd& end);
     void StoreSetter(std::string_view key, std::string_view type, std::string value);
     void AppendScalar(std::string_view type, std::string value);
 

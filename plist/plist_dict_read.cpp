@@ -21,12 +21,14 @@ bool IsBlank(char c)
 }
 
 // The character data of the element just opened, up to its end tag named `name`; false when the
-// text ends first. Tags inside it (not valid in a property list) are passed over. A text that
+// text ends first. Tags inside it (not valid in a property list) are passed over, the first one's
+// offset kept in `markup` (npos when there is none). A text that
 // needs no change (no reference, no CR, one piece) is given as it stands in the buffer; any
 // other is built in `scratch`, and `span` is then the part of the buffer it was made from.
 bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& scratch, std::string_view& out,
-    std::string_view* span = nullptr)
+    size_t& markup, std::string_view* span = nullptr)
 {
+    markup = std::string_view::npos;
     scratch.clear();
     std::string_view single;
     bool pieces = false;
@@ -60,10 +62,14 @@ bool ReadContent(PlistTokenizer& stream, std::string_view name, std::string& scr
                     *span = stream.buffer().substr(first, token.offset - first);
                 return true;
             }
+            if (markup == std::string_view::npos)
+                markup = token.offset;
             break;
         case TokenKind::End:
             return false;
         default:
+            if (markup == std::string_view::npos)
+                markup = token.offset;
             break;
         }
     }
@@ -131,13 +137,24 @@ plistDict::ReadEnd plistDict::LoadWhole(
     Reset(name, isArray, parent, rootClass);
     ReadEnd end;
     LoadEntries(stream, 0, end);
+    // Only "</plist>" may follow the top-level value: another element would be dropped.
+    for (Token token = stream.NextTag(); end.kind == ReadEnd::Kind::Whole && token.kind != TokenKind::End;
+         token = stream.NextTag()) {
+        if (token.kind == TokenKind::StartTag || token.kind == TokenKind::EmptyTag)
+            NoteFault(ReadEnd::Kind::SecondTopLevelValue, token.offset, end);
+    }
     return end;
 }
 
 void plistDict::NoteEndedEarly(const PlistTokenizer& stream, ReadEnd& end)
 {
+    NoteFault(ReadEnd::Kind::EndedEarly, stream.buffer().size(), end);
+}
+
+void plistDict::NoteFault(ReadEnd::Kind kind, size_t offset, ReadEnd& end)
+{
     if (end.kind == ReadEnd::Kind::Whole)
-        end = { ReadEnd::Kind::EndedEarly, stream.buffer().size() };
+        end = { kind, offset };
 }
 
 void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, const plistDict* model)
@@ -151,6 +168,8 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
     // entries as the one before it had, which saves growing and the room growing leaves unused.
     size_t siblingCount = 0;
     const plistDict* lastChild = nullptr;
+    bool keyWaits = false; // a dict's key has come, its value not yet
+    size_t markup = std::string_view::npos;
     for (;;) {
         Token token = stream.NextTag(); // text between elements is blanks, or stray
         if (token.kind == TokenKind::End) {
@@ -160,8 +179,11 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
         if (token.kind == TokenKind::EndTag) {
             // Our own end tag; a mismatched container end tag or "</plist>" also ends the node,
             // so that a parent goes on with what follows.
-            if (Is(token.name, "dict") || Is(token.name, "array") || Is(token.name, "plist"))
+            if (Is(token.name, "dict") || Is(token.name, "array") || Is(token.name, "plist")) {
+                if (keyWaits)
+                    NoteFault(ReadEnd::Kind::KeyWithoutValue, token.offset, end);
                 break;
+            }
             continue;
         }
         if (token.kind != TokenKind::StartTag && token.kind != TokenKind::EmptyTag)
@@ -172,11 +194,17 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
 
         if (Is(token.name, "key")) {
             text = {};
-            if (!empty && !ReadContent(stream, "key", scratch, text)) {
+            if (!empty && !ReadContent(stream, "key", scratch, text, markup)) {
                 NoteEndedEarly(stream, end);
                 break;
             }
+            if (!empty && markup != std::string_view::npos)
+                NoteFault(ReadEnd::Kind::MarkupInValue, markup, end);
             if (!isArray_) {
+                // The key before this one would have no entry: its value never came.
+                if (keyWaits)
+                    NoteFault(ReadEnd::Kind::KeyWithoutValue, token.offset, end);
+                keyWaits = true;
                 // Siblings tend to hold the same keys in the same order: the key at this place in
                 // the one before saves looking the text up.
                 const size_t at = entries_.size();
@@ -192,6 +220,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
         // every spelling of a key; the same spelling twice is one entry, the later value.
         bool created = false;
         Entry& entry = isArray_ ? AppendEntry(store.Number(entries_.size())) : ExactEntryFor(*key, created);
+        keyWaits = false;
         if (lastChild && entry.child() == lastChild)
             lastChild = nullptr; // a key given twice: its first node is replaced
 
@@ -228,13 +257,15 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
             continue;
         }
         std::string_view span;
-        if (!ReadContent(stream, token.name, scratch, text, &span)) {
+        if (!ReadContent(stream, token.name, scratch, text, markup, &span)) {
             // Cut off by the end of the text: the entry keeps its type but holds no value.
             SetScalarKept(entry, token.name, kind, {});
             entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
             NoteEndedEarly(stream, end);
             break;
         }
+        if (markup != std::string_view::npos)
+            NoteFault(ReadEnd::Kind::MarkupInValue, markup, end);
         switch (kind) {
         case Kind::Data:
             text = WithoutBlanks(text, scratch); // Base64 lines join without their indentation

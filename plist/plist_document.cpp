@@ -12,6 +12,7 @@
 #include "plist_tokenizer.h"
 #include "private_files.h"
 #include "text_output_stream.h"
+#include "xml_encoding.h"
 #include "xml_format.h"
 
 #include <cerrno>
@@ -49,6 +50,16 @@ bool IsBlankLine(std::string_view line)
             return false;
     }
     return true;
+}
+
+TextBuffer BufferOf(std::string_view text)
+{
+    TextBuffer copy;
+    copy.Reserve(text.size());
+    if (!text.empty())
+        std::memcpy(copy.data(), text.data(), text.size());
+    copy.Resize(text.size());
+    return copy;
 }
 
 // The lines of `text`, whatever their ends (LF, CR LF, CR).
@@ -209,9 +220,19 @@ void plist::MarkIncomplete(Incomplete why, std::string_view text, size_t offset)
 
 std::string plist::incompleteMessage() const
 {
-    const std::string file = AbsolutePath(isBinary_ ? org_ : savePath_);
+    return IncompleteMessage(AbsolutePath(isBinary_ ? org_ : savePath_));
+}
+
+std::string plist::IncompleteMessage(const std::string& file) const
+{
     const std::string line = std::to_string(incompleteLine_);
     switch (incomplete_) {
+    case Incomplete::SecondTopLevelValue:
+        return plistmessage::Format(plistmessage::kSecondTopLevelValue, { file, line });
+    case Incomplete::KeyWithoutValue:
+        return plistmessage::Format(plistmessage::kKeyWithoutValue, { file, line });
+    case Incomplete::MarkupInValue:
+        return plistmessage::Format(plistmessage::kMarkupInValue, { file, line });
     case Incomplete::EndsEarly:
         return plistmessage::Format(plistmessage::kEndsEarly, { file, line });
     case Incomplete::TooDeep:
@@ -232,17 +253,26 @@ std::string plist::incompleteMessage() const
 
 void plist::LoadFromText(std::string_view text)
 {
-    TextBuffer copy;
-    copy.Reserve(text.size());
-    if (!text.empty())
-        std::memcpy(copy.data(), text.data(), text.size());
-    copy.Resize(text.size());
-    LoadText(std::move(copy));
+    LoadText(BufferOf(text));
 }
 
 void plist::LoadText(TextBuffer owned)
 {
     ResetRoot();
+    // The reader takes UTF-8; a text in another encoding is read in UTF-8, and saved so.
+    const xmlencoding::Encoding encoding = xmlencoding::Detect(owned.view());
+    const bool transcoded = encoding != xmlencoding::Encoding::Utf8;
+    if (transcoded) {
+        std::string utf8;
+        std::string why;
+        if (!xmlencoding::ToUtf8(owned.view(), encoding, utf8, why)) {
+            RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
+            keepUnreadableText_ = true;
+            headers_ = DefaultHeaders();
+            return;
+        }
+        owned = BufferOf(utf8);
+    }
     // The tree's unchanged texts are views of this text, which the nodes keep.
     root_->Store().Adopt(std::move(owned));
     const std::string_view text = root_->store_->text();
@@ -274,6 +304,8 @@ void plist::LoadText(TextBuffer owned)
         headers_.pop_back();
     else
         headers_.back().erase(headers_.back().find_last_not_of(" \t") + 1);
+    if (transcoded)
+        headers_.front() = xmlencoding::DeclaringUtf8(headers_.front());
     if (!sawPlist)
         headers_.emplace_back(R"(<plist version="1.0">)");
     headers_.emplace_back(isArray ? "<array>" : "<dict>");
@@ -283,10 +315,26 @@ void plist::LoadText(TextBuffer owned)
         return;
     }
     const plistDict::ReadEnd end = root_->LoadWhole(tokens, "root", isArray, nullptr, this);
-    if (end.kind == plistDict::ReadEnd::Kind::EndedEarly)
+    using End = plistDict::ReadEnd::Kind;
+    switch (end.kind) {
+    case End::Whole:
+        break;
+    case End::EndedEarly:
         MarkIncomplete(Incomplete::EndsEarly, text, end.offset);
-    else if (end.kind == plistDict::ReadEnd::Kind::TooDeep)
+        break;
+    case End::TooDeep:
         MarkIncomplete(Incomplete::TooDeep, text, end.offset);
+        break;
+    case End::SecondTopLevelValue:
+        MarkIncomplete(Incomplete::SecondTopLevelValue, text, end.offset);
+        break;
+    case End::KeyWithoutValue:
+        MarkIncomplete(Incomplete::KeyWithoutValue, text, end.offset);
+        break;
+    case End::MarkupInValue:
+        MarkIncomplete(Incomplete::MarkupInValue, text, end.offset);
+        break;
+    }
 }
 
 void plist::RequireDictRoot()

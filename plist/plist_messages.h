@@ -46,6 +46,12 @@ inline constexpr LocalText kChangedWhileRead { "plist", "kChangedWhileRead",
     "%1 changed while it was read; what was read stops at line %2" };
 inline constexpr LocalText kChangedWhileReadBinary { "plist", "kChangedWhileReadBinary",
     "%1 changed while it was read" };
+inline constexpr LocalText kSecondTopLevelValue { "plist", "kSecondTopLevelValue",
+    "%1 is not well-formed: a second value follows the top-level one at line %2, and was not read" };
+inline constexpr LocalText kKeyWithoutValue { "plist", "kKeyWithoutValue",
+    "%1 is not well-formed: the key before line %2 has no value" };
+inline constexpr LocalText kMarkupInValue { "plist", "kMarkupInValue",
+    "%1 is not well-formed: a tag stands inside a key or a value at line %2, and was passed over" };
 inline constexpr LocalText kNotSavedUnread { "plist", "kNotSavedUnread",
     "Not saved: %1 was not read as a property list, and saving would replace it" };
 inline constexpr LocalText kNotSavedIncomplete { "plist", "kNotSavedIncomplete",

@@ -1,5 +1,7 @@
 #include "plist_values.h"
 
+#include "value_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -69,15 +71,15 @@ std::optional<PlistDate> PlistDate::FromText(std::string_view text)
         || !ReadDigits(text, 5, 2, date.month) || !ReadDigits(text, 8, 2, date.day))
         return std::nullopt;
     date.hour = date.minute = date.second = 0;
-    if (text.size() == 10)
-        return date;
-    if ((text[10] != ' ' && text[10] != 'T') || text.size() < 19 || text[13] != ':' || text[16] != ':'
-        || !ReadDigits(text, 11, 2, date.hour) || !ReadDigits(text, 14, 2, date.minute)
-        || !ReadDigits(text, 17, 2, date.second))
+    if (text.size() > 10
+        && ((text[10] != ' ' && text[10] != 'T') || text.size() < 19 || text[13] != ':' || text[16] != ':'
+            || !ReadDigits(text, 11, 2, date.hour) || !ReadDigits(text, 14, 2, date.minute)
+            || !ReadDigits(text, 17, 2, date.second)
+            || !(text.size() == 19 || (text.size() == 20 && text[19] == 'Z'))))
         return std::nullopt;
-    if (text.size() == 19 || (text.size() == 20 && text[19] == 'Z'))
-        return date;
-    return std::nullopt;
+    if (!valuetext::IsCalendarDate(date.year, date.month, date.day, date.hour, date.minute, date.second))
+        return std::nullopt;
+    return date;
 }
 
 std::string PlistDate::SQLDateTime() const

@@ -19,8 +19,8 @@ struct PlistDate {
 
     // The local date and time now.
     static PlistDate Now();
-    // Either stored form ("YYYY-MM-DD HH:MM:SS", "YYYY-MM-DDTHH:MM:SSZ") or a date alone;
-    // nothing for any other text.
+    // Either stored form ("YYYY-MM-DD HH:MM:SS", "YYYY-MM-DDTHH:MM:SSZ") or a date alone, of a
+    // day the calendar has; nothing for any other text.
     static std::optional<PlistDate> FromText(std::string_view text);
 
     // "YYYY-MM-DD HH:MM:SS", the form keyed setters store.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <random>
@@ -19,9 +20,36 @@ namespace fs = std::filesystem;
 constexpr std::string_view kMarker = ".olv-";
 constexpr std::string_view kJournal = ".journal";
 
+// The longest private name: the prefix, a process id of ten digits, "-", the unique part and
+// the journal's ending.
+constexpr size_t kLongestTail = 10 + 1 + 10 + kJournal.size();
+constexpr size_t kNameMax = 255; // NAME_MAX of Linux and macOS alike
+
+uint64_t NameHash(std::string_view name)
+{
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : name) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// "." + NAME + ".olv-". A name too long for a private name beside it is cut, at a character's
+// start (macOS wants UTF-8 names), and a hash of it follows, so that the name stays NAME's own.
 std::string Prefix(const fs::path& document)
 {
-    return "." + document.filename().string() + std::string(kMarker);
+    const std::string name = document.filename().string();
+    if (1 + name.size() + kMarker.size() + kLongestTail <= kNameMax)
+        return "." + name + std::string(kMarker);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hash = "~";
+    for (uint64_t h = NameHash(name), i = 0; i < 16; ++i, h >>= 4)
+        hash += kHex[h & 15];
+    size_t keep = kNameMax - 1 - kMarker.size() - kLongestTail - hash.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return "." + name.substr(0, keep) + hash + std::string(kMarker);
 }
 
 std::string UniquePart()
@@ -116,6 +144,23 @@ bool Ours(const fs::path& file)
         && (info.st_uid == ::geteuid() || ::geteuid() == 0);
 }
 
+enum class JournalUse { Take, Stale, NotOurs };
+
+// Whose text a dead journal holds. Only the caller's own journal is ever read, root's included:
+// in a folder others may write, anyone can leave a file under that name. The copy touches its
+// journal after each block it writes, so the document is never newer than a journal whose copy
+// was cut off; a document newer than that was written since by someone else, and its text wins.
+JournalUse Judge(const fs::path& journal, const fs::path& document)
+{
+    struct stat info { };
+    if (::lstat(journal.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        return JournalUse::NotOurs;
+    struct stat now { };
+    if (::stat(document.c_str(), &now) != 0 || CompareTimes(ModifiedAt(now), ModifiedAt(info)) > 0)
+        return JournalUse::Stale;
+    return JournalUse::Take;
+}
+
 template <class Visit> void ForEachDead(const fs::path& document, Visit&& visit)
 {
     const std::string prefix = Prefix(document);
@@ -128,6 +173,42 @@ template <class Visit> void ForEachDead(const fs::path& document, Visit&& visit)
         if (owner && Ended(*owner, it->path()) && Ours(it->path()))
             visit(it->path(), journal);
     }
+}
+
+// Makes sure the file can hold `size` bytes before any of them is written, without changing
+// what it holds. Where the system cannot reserve room, a text no longer than the file's needs
+// none; a longer one is refused.
+bool ReserveRoom(int fd, off_t size, std::string& why)
+{
+    struct stat now { };
+    if (::fstat(fd, &now) != 0) {
+        why = ReasonFor(errno);
+        return false;
+    }
+#if defined(__linux__)
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return true;
+    const int error = size > 0 ? errno : 0;
+#elif defined(__APPLE__)
+    int error = 0;
+    if (size > now.st_size) {
+        fstore_t store { F_ALLOCATEALL, F_PEOFPOSMODE, 0, size - now.st_size, 0 };
+        if (::fcntl(fd, F_PREALLOCATE, &store) == 0)
+            return true;
+        error = errno;
+    }
+#else
+    const int error = size > now.st_size ? ENOTSUP : 0;
+#endif
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+        why = ReasonFor(error);
+        return false;
+    }
+    if (size > now.st_size && error != 0) {
+        why = ReasonFor(error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -158,7 +239,7 @@ std::optional<fs::path> DeadJournal(const fs::path& document)
 {
     std::optional<fs::path> found;
     ForEachDead(document, [&](const fs::path& file, bool journal) {
-        if (journal)
+        if (journal && Judge(file, document) == JournalUse::Take)
             found = file;
     });
     return found;
@@ -167,23 +248,31 @@ std::optional<fs::path> DeadJournal(const fs::path& document)
 void SweepDebris(const fs::path& document)
 {
     ForEachDead(document, [&](const fs::path& file, bool journal) {
-        if (journal) {
+        const JournalUse use = journal ? Judge(file, document) : JournalUse::Stale;
+        if (use == JournalUse::NotOurs)
+            return;
+        if (use == JournalUse::Take) {
             std::string why;
             FileDescriptor source = OpenRegularFile(file, why);
-            if (!source.valid() || !CopyInPlace(source.get(), document, why))
+            if (!source.valid() || CopyInPlace(source.get(), document, why) != CopyResult::Copied)
                 return; // kept: it may be all that holds the document's last save
         }
         ::unlink(file.c_str());
     });
 }
 
-bool CopyInPlace(int source, const fs::path& target, std::string& why)
+CopyResult CopyInPlace(int source, const fs::path& target, std::string& why)
 {
     FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-    if (!out.valid()) {
+    struct stat text { };
+    struct stat old { };
+    if (!out.valid() || ::fstat(source, &text) != 0 || ::fstat(out.get(), &old) != 0) {
         why = ReasonFor(errno);
-        return false;
+        return CopyResult::NotStarted;
     }
+    // A write that stopped half-way for want of room would tear every name of the file.
+    if (!ReserveRoom(out.get(), text.st_size, why))
+        return CopyResult::NotStarted;
     char block[1 << 16];
     off_t done = 0;
     for (;;) {
@@ -192,7 +281,7 @@ bool CopyInPlace(int source, const fs::path& target, std::string& why)
             continue;
         if (n < 0) {
             why = ReasonFor(errno);
-            return false;
+            return CopyResult::Failed;
         }
         if (n == 0)
             break;
@@ -203,21 +292,29 @@ bool CopyInPlace(int source, const fs::path& target, std::string& why)
                 continue;
             if (w <= 0) {
                 why = ReasonFor(w < 0 ? errno : EIO);
-                return false;
+                return CopyResult::Failed;
             }
             written += w;
         }
+        // The journal stays at least as new as the file it is copied into.
+        ::futimens(source, nullptr);
         done += n;
     }
-    if (::ftruncate(out.get(), done) != 0 || ::fsync(out.get()) != 0) {
+    // A write by anyone but root clears the set-id bits, which the owner may set again.
+    struct stat now { };
+    if (::ftruncate(out.get(), done) != 0 || ::fstat(out.get(), &now) != 0
+        || ((now.st_mode & 07777) != (old.st_mode & 07777) && now.st_uid == ::geteuid()
+            && ::fchmod(out.get(), old.st_mode & 07777) != 0)
+        || ::fsync(out.get()) != 0) {
         why = ReasonFor(errno);
-        return false;
+        return CopyResult::Failed;
     }
+    ::futimens(source, nullptr);
     if (!out.Close()) {
         why = ReasonFor(errno);
-        return false;
+        return CopyResult::Failed;
     }
-    return true;
+    return CopyResult::Copied;
 }
 
 } // namespace olv::plistfile

@@ -9,11 +9,15 @@
 namespace olv {
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
 // Below this a block comes from the heap.
 constexpr size_t kMappedFrom = size_t(1) << 20;
 
 } // namespace
+
+size_t WholeHugePages(size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 
 TextBuffer::~TextBuffer()
 {
@@ -67,7 +71,7 @@ void TextBuffer::Reserve(size_t capacity)
         // pages never touched cost nothing.
         if (capacity > SIZE_MAX - 2 * kHugePage)
             throw std::bad_alloc();
-        const size_t wholePages = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+        const size_t wholePages = WholeHugePages(capacity);
         mappingSize = wholePages + kHugePage;
         mapping = ::mmap(nullptr, mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapping == MAP_FAILED)

@@ -8,6 +8,10 @@
 
 namespace olv {
 
+// The size of a huge page, and `bytes` rounded up to whole ones: a large block's mapping.
+inline constexpr size_t kHugePage = size_t(2) << 20;
+size_t WholeHugePages(size_t bytes);
+
 class TextBuffer {
 public:
     TextBuffer() = default;

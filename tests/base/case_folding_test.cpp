@@ -81,6 +81,21 @@ TEST(CaseFolding, DecodingTakesValidSequencesAndLeavesEveryOtherByteAlone)
         { "\xC0\x80", kRawByte + 0xC0, 1 }, // overlong
         { "\xE0\x80\x80", kRawByte + 0xE0, 1 }, // overlong
         { "\xED\xA0\x80", kRawByte + 0xED, 1 }, // a surrogate
+        // The edges of every range: the last character before the surrogates, the first and last
+        // of each half of them, the first character after; the last overlong and first valid
+        // two-, three- and four-byte forms; the last character and the first value beyond.
+        { "\xED\x9F\xBF", 0xD7FF, 3 },
+        { "\xED\xAF\xBF", kRawByte + 0xED, 1 }, // U+DBFF
+        { "\xED\xB0\x80", kRawByte + 0xED, 1 }, // U+DC00
+        { "\xED\xBF\xBF", kRawByte + 0xED, 1 }, // U+DFFF
+        { "\xEE\x80\x80", 0xE000, 3 },
+        { "\xC1\xBF", kRawByte + 0xC1, 1 },
+        { "\xC2\x80", 0x80, 2 },
+        { "\xE0\x9F\xBF", kRawByte + 0xE0, 1 },
+        { "\xE0\xA0\x80", 0x800, 3 },
+        { "\xF0\x8F\xBF\xBF", kRawByte + 0xF0, 1 },
+        { "\xF0\x90\x80\x80", 0x10000, 4 },
+        { "\xF4\x8F\xBF\xBF", 0x10FFFF, 4 },
         { "\xF4\x90\x80\x80", kRawByte + 0xF4, 1 }, // beyond U+10FFFF
         { "\xE2\x82", kRawByte + 0xE2, 1 }, // cut short
         { "\xC3(", kRawByte + 0xC3, 1 },

@@ -287,6 +287,53 @@ TEST(Reader, MalformedTextGivesWhatWasRead)
         << "the later value replaces the earlier in its place";
 }
 
+// Rows: documents that are not well-formed in ways that would lose what follows the fault, or
+// change what is read: each is incomplete, at the fault's line; the rest is well-formed.
+TEST(Reader, MalformedDocumentsAreIncompleteAtTheFault)
+{
+    using Incomplete = plist::Incomplete;
+    const struct {
+        const char* text;
+        Incomplete incomplete;
+        size_t line;
+    } rows[] = {
+        { "<plist><dict>\n<key>a</key><string>1</string>\n</dict>\n<dict><key>b</key><true/></dict></plist>",
+            Incomplete::SecondTopLevelValue, 4 },
+        { "<plist><dict/>\n</plist>\n<string>x</string>", Incomplete::No, 0 },
+        { "<plist><array>\n<string>1</string>\n</array>\n<string>2</string>\n</plist>",
+            Incomplete::SecondTopLevelValue, 4 },
+        { "<dict><key>a</key><string>1</string></dict>\n<array/>", Incomplete::SecondTopLevelValue, 2 },
+        { "<plist><dict>\n<key>a</key>\n<key>b</key><string>1</string>\n</dict></plist>",
+            Incomplete::KeyWithoutValue, 3 },
+        { "<plist><dict>\n<key>a</key><string>1</string>\n<key>b</key>\n</dict></plist>",
+            Incomplete::KeyWithoutValue, 4 },
+        { "<plist><dict><key>n</key><dict>\n<key>a</key>\n</dict><key>z</key><true/></dict></plist>",
+            Incomplete::KeyWithoutValue, 3 },
+        { "<plist><dict>\n<key>a</key><string>1<b>bold</b>2</string>\n</dict></plist>",
+            Incomplete::MarkupInValue, 2 },
+        { "<plist><dict>\n<key>a</key><string>1</string>\n<key>b<i/></key><string>2</string>\n</dict></"
+          "plist>",
+            Incomplete::MarkupInValue, 3 },
+        { "<plist><dict>\n<key>a</key><integer>1</real></integer>\n</dict></plist>",
+            Incomplete::MarkupInValue, 2 },
+        // Well-formed, for contrast: a dict inside an array needs no key; comments and processing
+        // instructions are not values; the empty key is a key.
+        { "<plist><array><dict><key>a</key><true/></dict><string/></array></plist>", Incomplete::No, 0 },
+        { "<plist><dict><key>a</key><!-- c --><string>1<!-- c --></string></dict></plist><!-- after -->",
+            Incomplete::No, 0 },
+        { "<plist><dict><key/><string>1</string></dict></plist>\n<?pi after?>\n", Incomplete::No, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        plist doc;
+        doc.LoadFromText(row.text);
+        EXPECT_FALSE(doc.error()) << doc.errorMessage();
+        EXPECT_EQ(doc.incomplete(), row.incomplete);
+        if (row.incomplete != Incomplete::No)
+            EXPECT_EQ(doc.incompleteLine(), row.line);
+    }
+}
+
 // Where the text stops is told by line: the last line of a file cut short, the line of the first
 // container too deep.
 TEST(Reader, AnIncompleteDocumentNamesTheLine)

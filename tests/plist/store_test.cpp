@@ -3,6 +3,7 @@
 #include "plist/plist.h"
 #include "plist/plist_store.h"
 #include "plist/plist_store_array.h"
+#include "plist/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,42 @@ TEST(PlistStore, RoomsOfEverySizeHoldWhatIsWrittenAndFreedOnesAreReused)
         }
     }
     store.Free(nullptr, 24); // as free() does
+}
+
+// Rows: the first room a store gives, of each size up to the largest it keeps lists for. The
+// list of freed rooms is sized for it then, exactly: a list one short is read and written past
+// its end, which the sanitizer build reports.
+TEST(PlistStore, AFreshStoreFreesAndReusesARoomOfEverySize)
+{
+    for (const size_t size : { size_t(1), size_t(8), size_t(9), size_t(24), size_t(4096),
+             size_t(64 * 1024 - 1), size_t(64 * 1024) }) {
+        PlistStore store;
+        void* room = store.Allocate(size);
+        std::memset(room, 'x', size);
+        store.Free(room, size);
+        EXPECT_EQ(store.Allocate(size), room) << size;
+        void* other = store.Allocate(size);
+        EXPECT_NE(other, room) << size;
+        store.Free(other, size);
+        EXPECT_EQ(store.Allocate(size), other) << size;
+    }
+}
+
+// Rows: a text buffer's large blocks are mapped in whole huge pages, never fewer than it holds.
+TEST(TextBuffer, HugePagesAreCountedUp)
+{
+    const size_t page = kHugePage;
+    const struct {
+        size_t bytes;
+        size_t mapped;
+    } rows[] = { { 1, page }, { page - 1, page }, { page, page }, { page + 1, 2 * page },
+        { 3 * page - 1, 3 * page }, { 3 * page, 3 * page } };
+    for (const auto& row : rows)
+        EXPECT_EQ(WholeHugePages(row.bytes), row.mapped) << row.bytes;
+    TextBuffer buffer;
+    buffer.Reserve(page + 1);
+    std::memset(buffer.data(), 'x', buffer.capacity()); // all of it is writable
+    EXPECT_EQ(buffer.capacity(), page + 1);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

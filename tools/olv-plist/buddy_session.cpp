@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <regex>
 
 namespace olv::plisttool {
 namespace {
@@ -42,8 +41,8 @@ int32_t InsertPosition(const plistDict& array, const std::string& key)
 {
     if (key.empty())
         return array.count();
-    static const std::regex kNumber("[0-9]{1,9}");
-    if (!std::regex_match(key, kNumber))
+    // PlistBuddy takes leading zeros in an index ("01").
+    if (key.size() > 9 || key.find_first_not_of("0123456789") != std::string::npos)
         return -1;
     const long position = std::strtol(key.c_str(), nullptr, 10);
     return position < array.count() ? static_cast<int32_t>(position) : array.count();

@@ -51,6 +51,7 @@ int CommandGet(const CommandArguments& args, Output& output)
         message = plistmessage::Format(plistmessage::kIllegalType, { entry->key(), entry->type() });
     if (!message.empty()) {
         output.err << message << '\n';
+        opened.Finish(output.err); // the key may stand in what was not read
         return kFailed;
     }
     output.out.WriteLine(entry->value());

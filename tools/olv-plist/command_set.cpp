@@ -4,6 +4,7 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_text.h"
 #include "plist/plist_values.h"
+#include "plist/value_text.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/key_path.h"
@@ -12,8 +13,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
-#include <regex>
 
 namespace olv::plisttool {
 namespace {
@@ -56,20 +57,18 @@ std::string ParseValue(ValueType type, const std::string& text, Value& value)
     case ValueType::String:
         return {};
     case ValueType::Integer: {
-        static const std::regex kInteger("-?0*([0-9]+)");
-        std::smatch digits;
-        if (std::regex_match(text, digits, kInteger)) {
+        const std::optional<valuetext::IntegerText> integer = valuetext::ReadInteger(text);
+        if (integer && !integer->hex && !integer->plus) {
             value.number = std::strtod(text.c_str(), nullptr);
             // Stored through a double: refuse what would not come back digit for digit.
-            const std::string exact = (text[0] == '-' && digits[1] != "0" ? "-" : "") + digits[1].str();
+            const std::string exact = (integer->negative ? "-" : "") + std::string(integer->digits);
             if (plistnumber::IntegerText(value.number) == exact)
                 return {};
         }
         return plistmessage::Format(kNotAnInteger, { text });
     }
     case ValueType::Real: {
-        static const std::regex kReal("[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][-+]?[0-9]+)?");
-        if (std::regex_match(text, kReal)) {
+        if (valuetext::IsDecimalReal(text)) {
             value.number = std::strtod(text.c_str(), nullptr);
             if (std::isfinite(value.number))
                 return {};
@@ -95,8 +94,7 @@ std::string ParseValue(ValueType type, const std::string& text, Value& value)
         }
         return plistmessage::Format(kNotADate, { text });
     case ValueType::Data: {
-        static const std::regex kBase64("([A-Za-z0-9+/]{4})*([A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?");
-        if (std::regex_match(text, kBase64))
+        if (valuetext::IsBase64(text))
             return {};
         return plistmessage::Format(kNotBase64, { text });
     }

@@ -1,6 +1,7 @@
 #include "tools/olv-plist/commands.h"
 
 #include "base/exceptions.h"
+#include "plist/file_lock.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/buddy.h"
@@ -9,6 +10,7 @@
 #include "tools/olv-plist/plutil_options.h"
 #include "tools/olv-plist/texts.h"
 
+#include <charconv>
 #include <cstdint>
 #include <new>
 #include <ostream>
@@ -56,10 +58,12 @@ std::string VersionText()
 namespace {
 
 // Runs `body` with the output streams, turning what it raises into a message and kFailed.
-template <class Body> int WithOutput(int inFd, int outFd, std::ostream& err, int usageStatus, Body body)
+template <class Body>
+int WithOutput(
+    int inFd, int outFd, std::ostream& err, int usageStatus, std::chrono::seconds lockWait, Body body)
 {
     TextOutputStream out(outFd);
-    Output output { out, err, inFd, outFd };
+    Output output { out, err, inFd, outFd, lockWait };
     int status = kFailed;
     try {
         status = body(output);
@@ -87,33 +91,47 @@ int Run(const std::vector<std::string>& args, int outFd, std::ostream& err)
     return Main("olv-plist", args, STDIN_FILENO, outFd, err);
 }
 
-int Main(const std::string& programName, const std::vector<std::string>& args, int inFd, int outFd,
+int Main(const std::string& programName, const std::vector<std::string>& allArgs, int inFd, int outFd,
     std::ostream& err)
 {
+    // "--wait SECONDS" first: how long an editing command waits for another program's lock.
+    std::chrono::seconds lockWait = plistfile::kDefaultLockWait;
+    std::vector<std::string> args = allArgs;
+    if (args.size() >= 2 && args[0] == "--wait") {
+        const std::string& text = args[1];
+        unsigned seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+            err << plistmessage::Format(kBadWait, { text }) << '\n' << Usage();
+            return kWrongUsage;
+        }
+        lockWait = std::chrono::seconds(seconds);
+        args.erase(args.begin(), args.begin() + 2);
+    }
     const std::string name = programName.substr(programName.find_last_of('/') + 1);
     if (name == "PlistBuddy" || (!args.empty() && args[0] == "buddy")) {
         const std::vector<std::string> rest(args.begin() + (name == "PlistBuddy" ? 0 : 1), args.end());
         return WithOutput(
-            inFd, outFd, err, kFailed, [&rest](Output& output) { return RunBuddy(rest, output); });
+            inFd, outFd, err, kFailed, lockWait, [&rest](Output& output) { return RunBuddy(rest, output); });
     }
     if (name == "defaults" || (!args.empty() && args[0] == "defaults")) {
         const std::vector<std::string> rest(args.begin() + (name == "defaults" ? 0 : 1), args.end());
         return WithOutput(
-            inFd, outFd, err, kFailed, [&rest](Output& output) { return RunDefaults(rest, output); });
+            inFd, outFd, err, kFailed, lockWait, [&rest](Output& output) { return RunDefaults(rest, output); });
     }
     if (name == "plutil" || IsPlutilCommandLine(args)) {
         // plutil ends every failure, wrong usage included, with 1.
         return WithOutput(
-            inFd, outFd, err, kFailed, [&args](Output& output) { return RunPlutil(args, output); });
+            inFd, outFd, err, kFailed, lockWait, [&args](Output& output) { return RunPlutil(args, output); });
     }
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-        return WithOutput(inFd, outFd, err, kWrongUsage, [](Output& output) {
+        return WithOutput(inFd, outFd, err, kWrongUsage, lockWait, [](Output& output) {
             output.out.Write(Usage());
             return kSucceeded;
         });
     }
     if (args.size() == 1 && (args[0] == "--version" || args[0] == "version")) {
-        return WithOutput(inFd, outFd, err, kWrongUsage, [](Output& output) {
+        return WithOutput(inFd, outFd, err, kWrongUsage, lockWait, [](Output& output) {
             output.out.WriteLine(VersionText());
             return kSucceeded;
         });
@@ -129,7 +147,7 @@ int Main(const std::string& programName, const std::vector<std::string>& args, i
         err << Usage();
         return kWrongUsage;
     }
-    return WithOutput(inFd, outFd, err, kWrongUsage, [found, &args](Output& output) {
+    return WithOutput(inFd, outFd, err, kWrongUsage, lockWait, [found, &args](Output& output) {
         return found->run(CommandArguments(args.begin() + 1, args.end()), output);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "base/local_text.h"
 
+#include <chrono>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -26,6 +27,7 @@ struct Output {
     std::ostream& err;
     int in; // standard input, read when a FILE is "-"
     int outFd; // standard output, for what goes there as bytes
+    std::chrono::seconds lockWait; // how long an editing command waits for another's lock
 };
 
 // The arguments after the command's name.

@@ -196,7 +196,9 @@ int Delete(const Call& call)
     const std::string path = DomainFile(domain, call.currentHost);
     std::error_code error;
     if (call.args.size() == 1) {
-        plistfile::EditLock lock(path);
+        const std::unique_ptr<plistfile::EditLock> lock = LockForEditing(path, call.output);
+        if (!lock)
+            return kFailed;
         if (!std::filesystem::is_regular_file(path, error))
             return Complain(
                 call.output.err, "Domain (" + domain + ") not found.\nDefaults have not been changed.");

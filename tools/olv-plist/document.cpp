@@ -26,6 +26,17 @@ std::string StandardInputName()
     return Localized(kStandardInput);
 }
 
+std::unique_ptr<plistfile::EditLock> LockForEditing(const std::string& path, Output& output)
+{
+    std::ostream& err = output.err;
+    auto lock = std::make_unique<plistfile::EditLock>(
+        path, output.lockWait, [&] { err << plistmessage::Format(kWaitingForLock, { path }) << std::endl; });
+    if (!lock->gaveUp())
+        return lock;
+    err << plistmessage::Format(kGaveUpOnLock, { path, std::to_string(output.lockWait.count()) }) << '\n';
+    return nullptr;
+}
+
 CommandDocument::CommandDocument() = default;
 
 CommandDocument::~CommandDocument() = default;
@@ -44,8 +55,8 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
             return false;
         return use == Use::Read || RefuseIncomplete(err);
     }
-    if (use == Use::Edit)
-        lock_ = std::make_unique<plistfile::EditLock>(path);
+    if (use == Use::Edit && !(lock_ = LockForEditing(path, output)))
+        return false;
     file_ = path;
     // A file that cannot be read goes to the library, whose messages say why.
     if (!plistfile::ReadWholeFile(path, bytes).read) {
@@ -246,22 +257,8 @@ bool CommandDocument::Encode(std::string& bytes, std::string& why) const
 
 std::string CommandDocument::IncompleteMessage() const
 {
-    if (!fromStandardInput_)
-        return document_->incompleteMessage();
-    const std::string name = StandardInputName();
-    const std::string line = std::to_string(document_->incompleteLine());
-    switch (document_->incomplete()) {
-    case plist::Incomplete::EndsEarly:
-        return plistmessage::Format(plistmessage::kEndsEarly, { name, line });
-    case plist::Incomplete::TooDeep:
-        return plistmessage::Format(
-            plistmessage::kTooDeep, { name, line, std::to_string(plistDict::kMaxDepth) });
-    case plist::Incomplete::ChangedWhileRead:
-        return plistmessage::Format(plistmessage::kChangedWhileRead, { name, line });
-    case plist::Incomplete::No:
-        break;
-    }
-    return {};
+    return fromStandardInput_ ? document_->IncompleteMessage(StandardInputName())
+                              : document_->incompleteMessage();
 }
 
 int CommandDocument::Finish(std::ostream& err) const

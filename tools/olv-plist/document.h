@@ -93,6 +93,10 @@ private:
     bool refused_ = false; // LoadLoneValue has said why
 };
 
+// The edit lock on `path`, waiting as long as `output` says and telling standard error that it
+// waits; nothing, after saying so, when another program held it all that time.
+std::unique_ptr<plistfile::EditLock> LockForEditing(const std::string& path, Output& output);
+
 // The name of standard input in messages.
 std::string StandardInputName();
 

@@ -2,6 +2,7 @@
 
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
+#include "tools/olv-plist/texts.h"
 
 #include <filesystem>
 
@@ -16,6 +17,12 @@ EditedFile::Opened EditedFile::Open(const std::string& path)
     path_ = path;
     if (!lock_)
         lock_ = std::make_unique<plistfile::EditLock>(path);
+    if (lock_->gaveUp()) {
+        // Another program kept editing it: reading now could lose its change or ours.
+        why_ = plistmessage::Format(
+            kGaveUpOnLock, { path, std::to_string(plistfile::kDefaultLockWait.count()) });
+        return Opened::NotAPropertyList;
+    }
     return Reload();
 }
 

@@ -5,6 +5,7 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
+#include "plist/value_text.h"
 #include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/texts.h"
@@ -12,7 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <regex>
+#include <optional>
 #include <vector>
 
 namespace olv::plisttool {
@@ -160,6 +161,38 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// A number as JSON spells it: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][-+]?[0-9]+)?
+bool IsJsonNumber(std::string_view text)
+{
+    const auto digits = [&](size_t at) {
+        size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end - at;
+    };
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t whole = digits(at);
+    if (whole == 0 || (whole > 1 && text[at] == '0'))
+        return false;
+    at += whole;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fraction = digits(at + 1);
+        if (fraction == 0)
+            return false;
+        at += 1 + fraction;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        const size_t exponent = digits(at);
+        if (exponent == 0)
+            return false;
+        at += exponent;
+    }
+    return at == text.size();
+}
+
 // The entry's value as JSON (numbers, booleans, strings) or as raw text; false with `why`.
 bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std::string& why)
 {
@@ -169,19 +202,18 @@ bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std:
         out += value == "true" ? "true" : "false";
         return true;
     case plistDict::Kind::Integer: {
-        static const std::regex kDecimal("([-+]?)0*([0-9]+)");
-        static const std::regex kHex("([-+]?)0[xX]([0-9a-fA-F]+)");
         const std::string text = Trim(value);
-        std::smatch parts;
-        if (std::regex_match(text, parts, kDecimal)) {
-            if (parts[1] == "-" && parts[2] != "0")
+        const std::optional<valuetext::IntegerText> integer = valuetext::ReadInteger(text);
+        if (integer && !integer->hex) {
+            if (integer->negative)
                 out += '-';
-            out += parts[2].str();
+            out += integer->digits;
             return true;
         }
-        if (std::regex_match(text, parts, kHex) && parts[2].length() <= 16) {
-            const unsigned long long magnitude = std::strtoull(parts[2].str().c_str(), nullptr, 16);
-            if (parts[1] == "-" && magnitude != 0)
+        if (integer && integer->digits.size() <= 16) {
+            const unsigned long long magnitude
+                = std::strtoull(std::string(integer->digits).c_str(), nullptr, 16);
+            if (integer->negative)
                 out += '-';
             out += std::to_string(magnitude);
             return true;
@@ -189,14 +221,12 @@ bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std:
         break;
     }
     case plistDict::Kind::Real: {
-        static const std::regex kJsonNumber("-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][-+]?[0-9]+)?");
         const std::string text = Trim(value);
         char* end = nullptr;
         const double number = std::strtod(text.c_str(), &end);
         if (text.empty() || *end != '\0' || !std::isfinite(number))
             break;
-        std::string number_text
-            = std::regex_match(text, kJsonNumber) ? text : plistnumber::DoubleText(number);
+        std::string number_text = IsJsonNumber(text) ? text : plistnumber::DoubleText(number);
         // A real stays a real when read back: "3" and "-0" would come back as integers.
         if (json && number_text.find_first_of(".eE") == std::string::npos)
             number_text += ".0";

@@ -1,5 +1,6 @@
 #include "tools/olv-plist/lint.h"
 
+#include "base/case_folding.h"
 #include "base/local_text.h"
 #include "plist/base64.h"
 #include "plist/binary_format.h"
@@ -7,13 +8,15 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_tokenizer.h"
 #include "plist/plist_values.h"
+#include "plist/value_text.h"
+#include "plist/xml_encoding.h"
 #include "tools/olv-plist/input_format.h"
 #include "tools/olv-plist/text_input.h"
 #include "tools/olv-plist/texts.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <regex>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace olv::plisttool {
@@ -27,14 +30,45 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// A character XML 1.0 allows in a document.
+bool IsXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string CodePointName(char32_t c)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
+}
+
+// One of XML's five named references, or a character reference by number to a character XML
+// allows (no NUL, no surrogate).
+bool IsReference(std::string_view name)
+{
+    for (const char* named : { "lt", "gt", "amp", "quot", "apos" }) {
+        if (name == named)
+            return true;
+    }
+    if (name.size() < 2 || name[0] != '#')
+        return false;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    uint32_t value = 0;
+    const auto [end, error]
+        = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+    return !digits.empty() && digits[0] != '-' && digits[0] != '+' && error == std::errc()
+        && end == digits.data() + digits.size() && IsXmlCharacter(value);
+}
+
 // Every "&" starts a reference XML knows.
 bool ReferencesValid(std::string_view text)
 {
-    static const std::regex kReference("&(lt|gt|amp|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);");
     for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
         const size_t end = text.find(';', at);
-        if (end == std::string_view::npos || end - at > 12
-            || !std::regex_match(text.begin() + at, text.begin() + end + 1, kReference))
+        if (end == std::string_view::npos || end - at > 12 || !IsReference(text.substr(at + 1, end - at - 1)))
             return false;
     }
     return true;
@@ -43,18 +77,12 @@ bool ReferencesValid(std::string_view text)
 // The content is a valid text of the scalar type `name`; false with `why` otherwise.
 bool ScalarValid(std::string_view name, const std::string& content, std::string& why)
 {
-    static const std::regex kInteger("[ \t\r\n]*[-+]?([0-9]+|0[xX][0-9a-fA-F]+)[ \t\r\n]*");
-    static const std::regex kDate(
-        "[ \t\r\n]*-?[0-9]{4,}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\\.[0-9]+)?Z[ \t\r\n]*");
-    if (name == "integer" && !std::regex_match(content, kInteger))
+    const std::string_view value = valuetext::TrimBlanks(content);
+    if (name == "integer" && !valuetext::ReadInteger(value))
         why = plistmessage::Format(kLintBadInteger, { content });
-    else if (name == "real") {
-        char* end = nullptr;
-        errno = 0;
-        std::strtod(content.c_str(), &end);
-        if (content.empty() || !IsBlank(std::string_view(end)))
-            why = plistmessage::Format(kLintBadReal, { content });
-    } else if (name == "date" && !std::regex_match(content, kDate))
+    else if (name == "real" && !valuetext::IsReal(value))
+        why = plistmessage::Format(kLintBadReal, { content });
+    else if (name == "date" && !valuetext::IsDate(value))
         why = plistmessage::Format(kLintBadDate, { content });
     else if (name == "data" && !base64::DecodeExactly(content))
         why = plistmessage::Format(kLintBadData, { content });
@@ -226,6 +254,30 @@ private:
     bool haveTop_ = false;
 };
 
+// The first character of `text` XML does not take: a byte that is no UTF-8, or a character
+// outside XML's set. Its offset, or npos.
+size_t FirstBadCharacter(std::string_view text, std::string& why)
+{
+    for (size_t at = 0; at < text.size();) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c < 0x80) {
+            ++at;
+            continue;
+        }
+        const unicode::Decoded decoded = unicode::DecodeAt(text, at);
+        if (decoded.codePoint >= unicode::kRawByte) {
+            why = Localized(kLintNotUtf8);
+            return at;
+        }
+        if (!IsXmlCharacter(decoded.codePoint)) {
+            why = plistmessage::Format(kLintBadCharacter, { CodePointName(decoded.codePoint) });
+            return at;
+        }
+        at += decoded.length;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 LintResult Lint(std::string_view bytes)
@@ -263,7 +315,22 @@ LintResult LintXmlOrBinary(std::string_view bytes)
         }
         return result;
     }
-    return XmlLint(bytes).Run();
+    // Checked as XML readers read it: in its encoding, every character one XML allows.
+    std::string text;
+    std::string why;
+    LintResult result;
+    if (!xmlencoding::ToUtf8(bytes, xmlencoding::Detect(bytes), text, why)) {
+        result.ok = false;
+        result.why = plistmessage::Format(kLintBadEncoding, { why });
+        return result;
+    }
+    if (const size_t bad = FirstBadCharacter(text, why); bad != std::string_view::npos) {
+        result.ok = false;
+        result.line = PlistTokenizer::LineAt(text, bad);
+        result.why = why;
+        return result;
+    }
+    return XmlLint(text).Run();
 }
 
 } // namespace olv::plisttool

@@ -6,6 +6,7 @@
 #include "plist/file_replace.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
+#include "tools/olv-plist/document.h"
 #include "tools/olv-plist/texts.h"
 
 #include <cerrno>
@@ -100,8 +101,8 @@ bool WriteResult(const std::string& target, const std::string& bytes, bool locke
         return false;
     }
     std::unique_ptr<plistfile::EditLock> lock;
-    if (!locked)
-        lock = std::make_unique<plistfile::EditLock>(target);
+    if (!locked && !(lock = LockForEditing(target, output)))
+        return false;
     if (plistfile::ReplaceWithBytes(target, bytes, &why))
         return true;
     output.err << plistmessage::Format(kCouldNotWrite, { target, why }) << '\n';

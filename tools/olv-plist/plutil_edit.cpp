@@ -6,6 +6,7 @@
 #include "plist/plist_text.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
+#include "plist/value_text.h"
 #include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <regex>
 
 namespace olv::plisttool {
 namespace {
@@ -151,17 +151,11 @@ bool ParseNewValue(const std::string& option, const std::string& text, NewValue&
             : "false";
     } else if (option == "integer") {
         value.type = "integer";
-        static const std::regex kInteger("([-+]?)0*([0-9]+)");
-        std::smatch parts;
-        const bool negative = std::regex_match(text, parts, kInteger) && parts[1] == "-" && parts[2] != "0";
-        const std::string digits = parts.empty() ? std::string() : parts[2].str();
-        // From -2^63 to 2^64-1, the integers property lists hold.
-        const std::string limit = negative ? "9223372036854775808" : "18446744073709551615";
-        if (parts.empty() || digits.size() > limit.size()
-            || (digits.size() == limit.size() && digits > limit))
+        const std::optional<valuetext::IntegerText> integer = valuetext::ReadInteger(text);
+        if (!integer || integer->hex || !valuetext::FitsPlistInteger(*integer))
             why = plistmessage::Format(kNotAnInteger, { text });
         else
-            value.text = (negative ? "-" : "") + digits;
+            value.text = (integer->negative ? "-" : "") + std::string(integer->digits);
     } else if (option == "float") {
         value.type = "real";
         char* end = nullptr;
@@ -416,8 +410,7 @@ int EditValue(const std::string& file, const std::string& keyPath, EditMode mode
             return TooDeepFailure(output);
         const int32_t at = ExactPosition(*node, key);
         if (node->isArray()) {
-            static const std::regex kNumber("0|[1-9][0-9]{0,8}");
-            const long position = std::regex_match(key, kNumber) ? std::strtol(key.c_str(), nullptr, 10) : -1;
+            const long position = ArrayPosition(key);
             if (position < 0 || position > node->count()) {
                 output.err << plistmessage::Format(kNoValueAtPath, { key }) << '\n';
                 return kFailed;

@@ -16,6 +16,7 @@ inline constexpr LocalText kUsageNotes { "olv_plist", "kUsageNotes",
     "A real set by key keeps one decimal place, as the library stores it.\n"
     "Editing commands (set, remove, copy, move, rename) hold a lock on FILE from reading it to saving it,\n"
     "so that edits made at the same time follow one another and none is lost; reading commands take none.\n"
+    "They wait 10 seconds for another program's lock, or as long as --wait SECONDS (before COMMAND) says.\n"
     "A FILE that was not read whole (cut short, nested too deeply, changed while it was read) is printed as\n"
     "far as it was read, with a warning, and never saved.\n"
     "FILE may be - for standard input; cat, print, json and convert then write to standard output.\n"
@@ -53,6 +54,12 @@ inline constexpr LocalText kVersion { "olv_plist", "kVersion", "olv-plist %1" };
 inline constexpr LocalText kStandardInput { "olv_plist", "kStandardInput", "<stdin>" };
 inline constexpr LocalText kCannotEditStandardInput { "olv_plist", "kCannotEditStandardInput",
     "Standard input cannot be edited: name a file" };
+inline constexpr LocalText kBadWait { "olv_plist", "kBadWait",
+    "--wait takes a whole number of seconds, not %1" };
+inline constexpr LocalText kWaitingForLock { "olv_plist", "kWaitingForLock",
+    "%1: waiting for another program to finish editing it..." };
+inline constexpr LocalText kGaveUpOnLock { "olv_plist", "kGaveUpOnLock",
+    "%1: another program is still editing it after %2 s; nothing was changed (--wait SECONDS waits longer)" };
 inline constexpr LocalText kCouldNotWrite { "olv_plist", "kCouldNotWrite", "Could not write %1: %2" };
 inline constexpr LocalText kCouldNotConvert { "olv_plist", "kCouldNotConvert", "Could not convert %1: %2" };
 inline constexpr LocalText kNotConvertedIncomplete { "olv_plist", "kNotConvertedIncomplete",
@@ -109,6 +116,11 @@ inline constexpr LocalText kLintBadReference { "olv_plist", "kLintBadReference",
 inline constexpr LocalText kLintTagInside { "olv_plist", "kLintTagInside", "a tag inside <%1>" };
 inline constexpr LocalText kLintUnexpectedEnd { "olv_plist", "kLintUnexpectedEnd",
     "</%1> closes no element that is open" };
+inline constexpr LocalText kLintNotUtf8 { "olv_plist", "kLintNotUtf8", "a byte that is no UTF-8 character" };
+inline constexpr LocalText kLintBadCharacter { "olv_plist", "kLintBadCharacter",
+    "the character %1, which XML does not allow" };
+inline constexpr LocalText kLintBadEncoding { "olv_plist", "kLintBadEncoding",
+    "not readable in its encoding: %1" };
 inline constexpr LocalText kLintBadInteger { "olv_plist", "kLintBadInteger",
     "<integer> holds %1, not a whole number" };
 inline constexpr LocalText kLintBadReal { "olv_plist", "kLintBadReal", "<real> holds %1, not a number" };

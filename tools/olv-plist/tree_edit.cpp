@@ -2,19 +2,27 @@
 
 #include "plist/plist_dict.h"
 
-#include <cstdlib>
-#include <regex>
 
 namespace olv::plisttool {
+
+long ArrayPosition(const std::string& key)
+{
+    if (key.empty() || key.size() > 9 || (key[0] == '0' && key.size() > 1))
+        return -1;
+    long position = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return -1;
+        position = position * 10 + (c - '0');
+    }
+    return position;
+}
 
 int32_t ExactPosition(const plistDict& node, const std::string& key)
 {
     if (node.isArray()) {
-        static const std::regex kNumber("0|[1-9][0-9]{0,8}");
-        if (!std::regex_match(key, kNumber))
-            return -1;
-        const long position = std::strtol(key.c_str(), nullptr, 10);
-        return position < node.count() ? static_cast<int32_t>(position) : -1;
+        const long position = ArrayPosition(key);
+        return position >= 0 && position < node.count() ? static_cast<int32_t>(position) : -1;
     }
     const plistDict::Entry* entry = node.Find(key);
     if (!entry || entry->key() != key)

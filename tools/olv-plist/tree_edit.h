@@ -11,6 +11,10 @@ class plistDict;
 
 namespace olv::plisttool {
 
+// An array element's number as a key path spells it: "0", or up to nine digits without a leading
+// zero; -1 for any other key.
+long ArrayPosition(const std::string& key);
+
 // The position of `key` in `node`: a dict's entry spelt exactly so, an array's element by its
 // number; -1 when there is none.
 int32_t ExactPosition(const plistDict& node, const std::string& key);
