@@ -203,7 +203,8 @@ void AuthorizationShell::Poll()
             answeredAt_ = now;
         }
         const bool pastBounds = end_->Garbled()
-            || (toolStatus_ ? now - answeredAt_ > kOutputEndLimit : now - startedAt_ > platform::kEndAnswerLimit);
+            || (toolStatus_ ? now - answeredAt_ > kOutputEndLimit
+                            : now - startedAt_ > platform::kEndAnswerLimit);
 
         if (feof(file) || pastBounds) {
             if (pastBounds)

@@ -102,7 +102,8 @@ std::string LastLine(const std::string& messages)
     if (end == std::string::npos)
         return {};
     size_t start = messages.rfind('\n', end);
-    return messages.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+    return messages.substr(
+        start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
 }
 
 } // namespace

@@ -29,7 +29,8 @@ public:
 
     // Starts `command` (its first word an absolute path) and waits for the launcher's answer.
     // With `messages`, the starter's standard error is collected and passed on to ours.
-    int32_t Execute(const std::vector<std::string>& command, const std::string& token, bool messages, FILE** pipe);
+    int32_t Execute(
+        const std::vector<std::string>& command, const std::string& token, bool messages, FILE** pipe);
 
     // Final: the waiting start, and every later one, ends as cancelled.
     void Cancel();

@@ -3,8 +3,8 @@
 // own rights), so callers are tested against real processes and the launcher's answers.
 #pragma once
 
-#include "privileged.h"
 #include "launcher_runs.h"
+#include "privileged.h"
 
 #include <functional>
 #include <memory>

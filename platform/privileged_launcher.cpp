@@ -200,7 +200,8 @@ StartAnswer ReadStartAnswer(
             return StartAnswer::Started;
         if (line == notStarted || line.rfind(notStarted + ": ", 0) == 0) {
             if (reason)
-                *reason = line.size() > notStarted.size() ? line.substr(notStarted.size() + 2) : std::string();
+                *reason
+                    = line.size() > notStarted.size() ? line.substr(notStarted.size() + 2) : std::string();
             return StartAnswer::NotStarted;
         }
         line.clear();
@@ -233,7 +234,8 @@ std::string EndAnswer::Take(std::string_view bytes)
             ? line_.substr(prefix_.size())
             : std::string();
         line_.clear();
-        if (!digits.empty() && digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos) {
+        if (!digits.empty() && digits.size() <= 3
+            && digits.find_first_not_of("0123456789") == std::string::npos) {
             status_ = std::stoi(digits);
             return std::string(bytes.substr(i + 1));
         }

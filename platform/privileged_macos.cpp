@@ -66,7 +66,10 @@ public:
         }
     }
 
-    std::string RefusalReason() const override { return reason_; }
+    std::string RefusalReason() const override
+    {
+        return reason_;
+    }
 
 private:
     AuthorizationRef authRef_ = nullptr;

@@ -70,7 +70,8 @@ public:
 void Configure(platform::FakeSystem& system, int bootPreferences, int firmwareVariables)
 {
     system.outputs["defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"]
-        = std::string("{\n    \"Kernel Flags\" = \"") + (bootPreferences == 64 ? "arch=x86_64" : "") + "\";\n}\n";
+        = std::string("{\n    \"Kernel Flags\" = \"") + (bootPreferences == 64 ? "arch=x86_64" : "")
+        + "\";\n}\n";
     system.outputs["nvram -p"]
         = std::string("boot-args\t") + (firmwareVariables == 64 ? "arch=x86_64" : "arch=i386") + "\n";
 }
@@ -166,7 +167,8 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptsTextHandedToRoot)
     modeSwitch.RB_Choose_Action(0);
     ASSERT_TRUE(FollowToTheEnd());
     ASSERT_EQ(authority->runs.size(), 2u);
-    EXPECT_EQ(view.calls, (std::vector<std::string> { "Switching", "StartPolling", "StopPolling", "Switched" }))
+    EXPECT_EQ(
+        view.calls, (std::vector<std::string> { "Switching", "StartPolling", "StopPolling", "Switched" }))
         << "the restart notice shows once per run";
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_EQ(authSh.ReadAll(), kScript32);
@@ -242,7 +244,8 @@ TEST_P(ModeSwitchOutcome, IsAFailureWithItsReasonAndTheSelectionGoesBack)
 
     EXPECT_EQ(view.calls,
         (std::vector<std::string> { "Switching", "StartPolling", "StopPolling", "Switched",
-            std::string("Message:the boot settings could not be written: ") + GetParam().reason, "Reset(1)" }));
+            std::string("Message:the boot settings could not be written: ") + GetParam().reason,
+            "Reset(1)" }));
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_TRUE(record.ShowWarningRestartRequired) << "no restart notice";
 }
@@ -322,8 +325,9 @@ TEST_P(ModeSwitchTampering, RunsOnlyTheProgramsOwnText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, ModeSwitchTampering,
-    ::testing::Values(Tampering { "AFileOfTheUsers",
-                          [](const fs::path& script, const fs::path& payload) { fs::copy_file(payload, script); } },
+    ::testing::Values(
+        Tampering { "AFileOfTheUsers",
+            [](const fs::path& script, const fs::path& payload) { fs::copy_file(payload, script); } },
         Tampering { "ALinkToAnotherFile",
             [](const fs::path& script, const fs::path& payload) { fs::create_symlink(payload, script); } },
         Tampering { "AFifo", [](const fs::path& script, const fs::path&) { mkfifo(script.c_str(), 0600); } },
