@@ -159,7 +159,8 @@ bool AuthorizationShell::Adopt(int32_t status, FILE* pipe, const std::string& to
         return false;
     }
 
-    EndRun();
+    // The broker has ended the previous run's processes already; its stream goes here.
+    CloseStream();
     file = pipe;
     // Unbuffered: reading and writing stay independent, and nothing is held back from the tool.
     setvbuf(file, nullptr, _IONBF, 0);

@@ -103,6 +103,23 @@ TEST_F(AuthorizationShellTest, DataAvailableRepeatsOnEveryPollUntilReadAllAlsoAf
     EXPECT_EQ(events, "");
 }
 
+TEST_F(AuthorizationShellTest, ARunEndsWithItsToolAndLeavesNoProcessOfItsOwn)
+{
+    // The launcher's safety timer (30 s) must end with the tool, not hold the run open; a tool
+    // that takes a few seconds is not cut short.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start("/bin/sh", { "-c", "sleep 4; exit 0" }));
+    const pid_t launcher = LastPid();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(shell.ToolStatus(), std::optional<int>(0));
+    // Nothing is left in the run's process group once its end has been read.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (kill(-launcher, 0) == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(kill(-launcher, 0), 0);
+}
+
 TEST_F(AuthorizationShellTest, TheExitStatusComesFirstAndTheOutputAfterIt)
 {
     // The tool answers the line it reads; its output is held back until it has ended.
