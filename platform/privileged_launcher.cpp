@@ -1,5 +1,7 @@
 #include "privileged_launcher.h"
 
+#include "launcher_text.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,66 +14,6 @@
 namespace olv::platform {
 namespace {
 
-// Run as `sh -c LAUNCHER TOOL STANDIN TEXT ARGUMENTS…`: every argument arrives as a positional
-// parameter and is expanded as a word, never parsed. The shell's own messages go nowhere: only
-// the answers and, after them, the tool's output reach the stream.
-//
-// Signals that end a program (HUP, INT, TERM) are ignored by the launcher and the tool alike, so
-// a caller that goes away never leaves the boot settings half written; a caller that has gone
-// makes the last answer fail (PIPE), and the folder goes on every way out. Limits that the
-// caller's processes had (file size, CPU time, memory, processes) are put back to root's own
-// before anything is written. The tool runs beside a safety timer: whichever ends first ends the
-// other, so neither outlives the launcher.
-constexpr char kLauncher[] = R"sh(exec 2>/dev/null
-IFS= read -r token || exit 127
-trap '' HUP INT TERM
-dir=
-trap '[ -z "$dir" ] || rm -rf "$dir"' EXIT
-trap 'exit 141' PIPE
-refuse() { printf '%s not started: %s\n' "$token" "$1"; exit 127; }
-tool=$0 standin=$1 text=$2
-shift 2
-for limit in t f d m v l; do ulimit -$limit unlimited; done
-ulimit -u unlimited || ulimit -p unlimited
-ulimit -s 8192
-[ "$(ulimit -n)" = unlimited ] || [ "$(ulimit -n)" -ge 1024 ] || ulimit -n 1024
-for limit in t f d v; do
-    [ "$(ulimit -$limit)" = unlimited ] || refuse "a limit set for the caller (ulimit -$limit $(ulimit -$limit)) cannot be lifted"
-done
-[ -f "$tool" ] && [ -x "$tool" ] || refuse "$tool is not a program"
-umask 077
-dir=$(mktemp -d /tmp/olvander.XXXXXX) || refuse "no private folder could be made in /tmp"
-if [ -n "$standin" ]; then
-    printf '%s' "$text" >"$dir/script" || refuse "the script could not be written"
-    for argument; do
-        shift
-        if [ "$argument" = "$standin" ]; then set -- "$@" "$dir/script"; else set -- "$@" "$argument"; fi
-    done
-fi
-: >"$dir/output" || refuse "the output could not be kept"
-exec 3<&0 </dev/null
-printf '%s started\n' "$token"
-sleep __LIMIT__ </dev/null >/dev/null 3<&- &
-timer=$!
-(
-    trap 'kill -KILL $! 2>/dev/null; exit 137' USR1
-    umask 022
-    "$tool" "$@" <&3 >"$dir/output" 2>&1 3<&- &
-    wait $!
-    status=$?
-    trap '' USR1
-    kill -KILL "$timer"
-    exit "$status"
-) >/dev/null &
-runner=$!
-exec 3<&-
-wait "$timer" && kill -USR1 "$runner"
-wait "$runner"
-status=$?
-printf '%s ended %s\n' "$token" "$status"
-cat "$dir/output"
-exit "$status")sh";
-
 #ifdef MSG_NOSIGNAL
 constexpr int kNoSignal = MSG_NOSIGNAL;
 #else
@@ -81,14 +23,6 @@ constexpr int kNoSignal = 0;
 // How much an agent may print before the start answer, and a stray writer before the end answer.
 constexpr size_t kChatterLimit = size_t(64) << 10;
 constexpr size_t kStrayLimit = size_t(1) << 20;
-
-std::string MakeLauncherText()
-{
-    std::string text = kLauncher;
-    const std::string placeholder = "__LIMIT__";
-    text.replace(text.find(placeholder), placeholder.size(), std::to_string(kElevatedToolLimit.count()));
-    return text;
-}
 
 bool ReadRandom(unsigned char* bytes, size_t size)
 {
@@ -114,18 +48,26 @@ bool ReadRandom(unsigned char* bytes, size_t size)
 
 std::string_view LauncherText()
 {
-    static const std::string text = MakeLauncherText();
-    return text;
+    return kLauncherText;
+}
+
+std::vector<std::string> LauncherArguments(
+    const char* tool, char* const* arguments, const ExpectedScript* script)
+{
+    std::vector<std::string> words
+        = { tool, script ? script->path : std::string(), script ? script->text : std::string() };
+    for (char* const* argument = arguments; argument && *argument; ++argument)
+        words.emplace_back(*argument);
+    return words;
 }
 
 std::vector<std::string> ElevatedCommand(
     const char* tool, char* const* arguments, const ExpectedScript* script)
 {
     std::vector<std::string> command = { "/usr/bin/env", "-i", std::string("PATH=") + kElevatedPath,
-        "/bin/sh", "-c", std::string(LauncherText()), tool, script ? script->path : std::string(),
-        script ? script->text : std::string() };
-    for (char* const* argument = arguments; argument && *argument; ++argument)
-        command.emplace_back(*argument);
+        "/bin/sh", "-c", std::string(LauncherText()) };
+    for (std::string& word : LauncherArguments(tool, arguments, script))
+        command.push_back(std::move(word));
     return command;
 }
 

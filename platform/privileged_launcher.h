@@ -23,12 +23,14 @@ inline constexpr char kElevatedPath[] = "/usr/bin:/bin:/usr/sbin:/sbin";
 
 // How long the launcher lets the tool run before it kills it, and how long the caller waits for
 // the launcher's end answer after the start (a little more).
-inline constexpr std::chrono::seconds kElevatedToolLimit { 30 };
+inline constexpr std::chrono::seconds kElevatedToolLimit { OLV_ELEVATED_TOOL_LIMIT };
 inline constexpr std::chrono::seconds kEndAnswerLimit { 45 };
 
-// The launcher's text, for `sh -c`: $0 the tool, $1 the script's stand-in path ("" when none),
-// $2 the script's text, then the tool's arguments.
+// The launcher's text (platform/launcher.sh), for `sh -c`: $0 the tool, $1 the script's stand-in
+// path ("" when none), $2 the script's text, then the tool's arguments. Those words, in order.
 std::string_view LauncherText();
+std::vector<std::string> LauncherArguments(
+    const char* tool, char* const* arguments, const ExpectedScript* script);
 
 // The command line, tool first, to run as root for `tool` and its null-terminated `arguments`.
 std::vector<std::string> ElevatedCommand(

@@ -6,7 +6,9 @@
 #include "privileged.h"
 #include "privileged_launcher.h"
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -34,6 +36,23 @@ int32_t StatusOfRefusal(int waitStatus, const std::string& messages)
     return kAuthorizationInternal;
 }
 
+// The installed helper that polkit's action names, when it is root's and no one else may change
+// it; else nothing, and pkexec runs the launcher through env and sh as the helper would.
+std::string InstalledHelper()
+{
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const std::filesystem::path helper
+        = (exe.parent_path() / OLV_LIBEXEC_FROM_BINDIR / "olvander-launcher").lexically_normal();
+    struct stat info { };
+    if (lstat(helper.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != 0
+        || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (info.st_mode & S_IXUSR) == 0)
+        return {};
+    return helper.string();
+}
+
 class PkexecBroker final : public PrivilegeBroker {
 public:
     explicit PkexecBroker(std::string pkexec)
@@ -48,7 +67,14 @@ public:
     int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, const ExpectedScript* script,
         const std::string& token, FILE** pipe) override
     {
-        std::vector<std::string> command = ElevatedCommand(tool, arguments, script);
+        // The dialog names the helper, whose argument list is fixed, where it is installed.
+        std::vector<std::string> command;
+        if (const std::string helper = InstalledHelper(); !helper.empty()) {
+            command = LauncherArguments(tool, arguments, script);
+            command.insert(command.begin(), helper);
+        } else {
+            command = ElevatedCommand(tool, arguments, script);
+        }
         command.insert(command.begin(), pkexec_);
         return runs_.Execute(command, token, true, pipe);
     }
