@@ -408,6 +408,23 @@ TEST_F(ModeSwitchWindowTest, QuittingWhileTheDialogIsUpEndsTheRequestAndLeavesNo
     EXPECT_TRUE(olv::test::NewLauncherFolders(foldersBefore).empty());
 }
 
+TEST_F(ModeSwitchWindowTest, AMissingPkexecIsToldWithItsStatusAndReason)
+{
+    ScopedVariable pkexec { "MACSIM_PKEXEC", (home_.path() / "no-pkexec-here").string() };
+    std::unique_ptr<Window_Main> window = Start();
+    const std::string before = Settings();
+
+    QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
+    ASSERT_TRUE(WaitUntilSwitched(*window));
+    EXPECT_TRUE(window->RB_Choose[0]->isChecked());
+    EXPECT_EQ(Settings(), before);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(),
+        "Sorry but an error occurred. Error code is -60008 (" + (home_.path() / "no-pkexec-here").string()
+            + ": No such file or directory)");
+    olv::test::SaveScreenshot(*window, "ModeSwitch_MainWindowAfterAMissingPkexec");
+}
+
 TEST_F(ModeSwitchWindowTest, APkexecFirstOnPathIsNeverRun)
 {
     olv::test::TempFolder fake;
