@@ -325,16 +325,22 @@ void Machine::WriteNvram(const std::vector<std::pair<std::string, std::string>>&
     for (const auto& [name, value] : variables)
         document.root().SetData(name, EncodeBase64(value));
     fs::path partial = root_ / "nvram.plist.new";
+    std::error_code ec;
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << document.ToText();
-        if (!out)
+        out.close();
+        if (!out) {
+            fs::remove(partial, ec);
             throw MachineError("cannot write " + partial.string());
+        }
     }
-    std::error_code ec;
     fs::rename(partial, NvramFile(), ec);
-    if (ec)
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
         throw MachineError("cannot write " + NvramFile().string() + ": " + ec.message());
+    }
 }
 
 void CopyEntries(const plistDict& from, plistDict& to)

@@ -6,6 +6,7 @@
 #include "macsim/restart.h"
 #include "macsim/tool.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -46,6 +47,9 @@ int RestartMachine(bool onlyIfSwitched)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write fails and the tool cleans up and says so, as the Mac's tools
+    // do, instead of being killed half way with its temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string name = BaseName(argc > 0 ? argv[0] : nullptr);
     int first = 1;
     if (name == "macsim") {

@@ -1,5 +1,7 @@
 #include "authorization_shell.h"
 
+#include "platform/privileged_launcher.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -49,6 +51,10 @@ bool MeansNoDataYet(int error)
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
+// How long the output may take to end once the launcher has told how the tool ended: a child
+// that the run left writing is not waited for.
+constexpr std::chrono::seconds kOutputEndLimit { 5 };
+
 } // namespace
 
 AuthorizationShell::AuthorizationShell(std::unique_ptr<platform::PrivilegeBroker> broker)
@@ -58,22 +64,24 @@ AuthorizationShell::AuthorizationShell(std::unique_ptr<platform::PrivilegeBroker
 
 AuthorizationShell::~AuthorizationShell()
 {
+    if (asker_.joinable()) {
+        broker->Cancel();
+        asker_.join();
+        if (asking_.valid()) {
+            std::pair<int32_t, FILE*> answer = asking_.get();
+            if (answer.second)
+                fclose(answer.second);
+        }
+    }
     if (authorized) {
         broker->FreeAuthorization();
         authorized = false;
     }
-    CloseStream();
+    EndRun();
 }
 
-bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool,
-    const std::vector<std::string>& arguments, const platform::ExpectedScript* script)
+bool AuthorizationShell::Authorize()
 {
-    // NUL-terminated copies that live until the call has returned; the last slot stays null.
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> vector(copies.size() + 1, nullptr);
-    for (size_t i = 0; i < copies.size(); ++i)
-        vector[i] = copies[i].data();
-
     if (!authorized) {
         int32_t status = broker->CreateAuthorization();
         if (status != platform::kAuthorizationSuccess) {
@@ -82,16 +90,76 @@ bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool,
         }
         authorized = true;
     }
+    return true;
+}
 
-    FILE* pipe = nullptr;
-    int32_t status = broker->ExecuteWithPrivileges(tool.c_str(), vector.data(), script, &pipe);
+// What the broker is handed: NUL-terminated copies that live until the call has returned; the
+// last slot stays null.
+struct AuthorizationShell::Request {
+    Request(const std::string& tool, const std::vector<std::string>& arguments,
+        const platform::ExpectedScript* script)
+        : tool(tool)
+        , copies(arguments)
+        , vector(copies.size() + 1, nullptr)
+    {
+        for (size_t i = 0; i < copies.size(); ++i)
+            vector[i] = copies[i].data();
+        if (script)
+            this->script = *script;
+    }
+    std::pair<int32_t, FILE*> Execute(platform::PrivilegeBroker& broker, const std::string& token)
+    {
+        FILE* pipe = nullptr;
+        int32_t status = broker.ExecuteWithPrivileges(
+            tool.c_str(), vector.data(), script ? &*script : nullptr, token, &pipe);
+        return { status, pipe };
+    }
+
+    std::string tool;
+    std::vector<std::string> copies;
+    std::vector<char*> vector;
+    std::optional<platform::ExpectedScript> script;
+};
+
+bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool,
+    const std::vector<std::string>& arguments, const platform::ExpectedScript* script)
+{
+    if (Asking() || !Authorize())
+        return false;
+    const std::string token = platform::NewRunToken();
+    std::pair<int32_t, FILE*> answer = Request(tool, arguments, script).Execute(*broker, token);
+    return Adopt(answer.first, answer.second, token);
+}
+
+bool AuthorizationShell::BeginAuthorizeAndExecute(const std::string& tool,
+    const std::vector<std::string>& arguments, const platform::ExpectedScript* script)
+{
+    if (Asking() || !Authorize())
+        return false;
+    if (asker_.joinable())
+        asker_.join();
+    askingToken_ = platform::NewRunToken();
+    std::packaged_task<std::pair<int32_t, FILE*>()> task(
+        [this, request = std::make_shared<Request>(tool, arguments, script), token = askingToken_] {
+            return request->Execute(*broker, token);
+        });
+    asking_ = task.get_future();
+    asker_ = std::thread(std::move(task));
+    return true;
+}
+
+bool AuthorizationShell::Adopt(int32_t status, FILE* pipe, const std::string& token)
+{
     if (status != platform::kAuthorizationSuccess || !pipe) {
+        if (pipe)
+            fclose(pipe);
         if (status == platform::kAuthorizationSuccess)
             status = platform::kAuthorizationInternal;
         errNum = status == platform::kAuthorizationCanceled ? 0 : status;
         return false;
     }
 
+    // The broker has ended the previous run's processes already; its stream goes here.
     CloseStream();
     file = pipe;
     // Unbuffered: reading and writing stay independent, and nothing is held back from the tool.
@@ -99,6 +167,9 @@ bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool,
     int descriptor = fileno(file);
     int flags = fcntl(descriptor, F_GETFL, 0);
     fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    end_ = std::make_unique<platform::EndAnswer>(token);
+    toolStatus_.reset();
+    startedAt_ = std::chrono::steady_clock::now();
     IsLive = true;
     errNum = 0;
     return true;
@@ -106,6 +177,17 @@ bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool,
 
 void AuthorizationShell::Poll()
 {
+    if (Asking()) {
+        if (asking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        std::pair<int32_t, FILE*> answer = asking_.get();
+        asker_.join();
+        const bool started = Adopt(answer.first, answer.second, askingToken_);
+        if (Answered)
+            Answered(started);
+        if (!started || Asking())
+            return;
+    }
     if (IsLive) {
         char chunk[kChunk];
         size_t n = 0;
@@ -113,12 +195,22 @@ void AuthorizationShell::Poll()
         do {
             errno = 0;
             n = fread(chunk, 1, kChunk, file);
-            buffer.append(chunk, n);
+            buffer += end_->Take(std::string_view(chunk, n));
             readError = errno;
         } while (n == kChunk);
+        const auto now = std::chrono::steady_clock::now();
+        if (!toolStatus_ && end_->Status()) {
+            toolStatus_ = end_->Status();
+            answeredAt_ = now;
+        }
+        const bool pastBounds = end_->Garbled()
+            || (toolStatus_ ? now - answeredAt_ > kOutputEndLimit
+                            : now - startedAt_ > platform::kEndAnswerLimit);
 
-        if (feof(file)) {
-            CloseStream();
+        if (feof(file) || pastBounds) {
+            if (pastBounds)
+                errNum = platform::kAuthorizationInternal;
+            EndRun();
             if (Completed)
                 Completed();
             // A Completed handler may already have started the next run.
@@ -129,12 +221,11 @@ void AuthorizationShell::Poll()
                 clearerr(file);
                 errNum = 0;
             } else {
-                CloseStream();
+                EndRun();
                 IsLive = false;
                 errNum = readError;
             }
         }
-        broker->CollectEndedTools();
     }
     if (!buffer.empty() && DataAvailable)
         DataAvailable();
@@ -168,6 +259,13 @@ void AuthorizationShell::CloseStream()
         fclose(file);
         file = nullptr;
     }
+}
+
+// The stream goes first: a launcher still writing its answers then ends at once.
+void AuthorizationShell::EndRun()
+{
+    CloseStream();
+    broker->EndRun();
 }
 
 } // namespace olv

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace olv {
@@ -24,10 +25,29 @@ std::string ModeScriptText(int index)
     }
 }
 
-int WriteNewScriptFile(const std::filesystem::path& path, std::string_view text)
+namespace {
+
+// A file of ours in `folder` that has no name; -1 with errno set on failure.
+int OpenUnnamed(const std::filesystem::path& folder)
 {
-    RemoveScriptFile(path);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+#ifdef O_TMPFILE
+    int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+#endif
+    const std::filesystem::path path = folder / kModeScriptName;
+    unlink(path.c_str());
+    int named = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (named >= 0)
+        unlink(path.c_str());
+    return named;
+}
+
+} // namespace
+
+int WriteUnnamedScript(const std::filesystem::path& folder, std::string_view text)
+{
+    int fd = OpenUnnamed(folder);
     if (fd < 0)
         return errno;
 
@@ -43,17 +63,11 @@ int WriteNewScriptFile(const std::filesystem::path& path, std::string_view text)
         }
         written += static_cast<size_t>(n);
     }
+    if (error == 0 && fchmod(fd, 0755) != 0)
+        error = errno;
     if (close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
-    if (error != 0)
-        unlink(path.c_str());
     return error;
-}
-
-void RemoveScriptFile(const std::filesystem::path& path)
-{
-    // unlink() removes a link itself; a directory of that name is left alone.
-    unlink(path.c_str());
 }
 
 } // namespace olv

@@ -13,13 +13,11 @@ inline constexpr char kModeScriptName[] = ".tempscript.sh";
 // Throws OutOfBoundsException for any other index.
 std::string ModeScriptText(int index);
 
-// Writes `text` into a new file at `path`. Whatever entry had that name is removed first, and
-// the file is then created exclusively without following links (mode 0600, owned by us), so
-// nothing that someone else prepared is ever written through. 0, or the errno of the failure;
-// nothing is left at `path` on failure except an entry that could not be removed.
-int WriteNewScriptFile(const std::filesystem::path& path, std::string_view text);
-
-// Removes the entry at `path` if there is one; a link is removed, never followed.
-void RemoveScriptFile(const std::filesystem::path& path);
+// Writes `text` into a new file in `folder` and makes it executable for its owner and readable
+// by all (0755, by its descriptor): the script as the program hands it over. The file has no name
+// (where the system can make one without, else its name goes at once), so no end of the program,
+// however sudden, leaves it behind, and no other process can swap it. 0, or the errno of the
+// failure.
+int WriteUnnamedScript(const std::filesystem::path& folder, std::string_view text);
 
 } // namespace olv

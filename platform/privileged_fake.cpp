@@ -2,7 +2,6 @@
 
 #include "privileged_launcher.h"
 
-#include <unistd.h>
 #include <utility>
 
 namespace olv::platform {
@@ -23,15 +22,11 @@ void FakePrivilegeBroker::FreeAuthorization()
     ++authority_->authorizationsFreed;
 }
 
-void FakePrivilegeBroker::CollectEndedTools()
+int32_t FakePrivilegeBroker::ExecuteWithPrivileges(const char* tool, char* const* arguments,
+    const ExpectedScript* script, const std::string& token, FILE** pipe)
 {
-    reaper_.CollectEnded();
-}
-
-int32_t FakePrivilegeBroker::ExecuteWithPrivileges(
-    const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe)
-{
-    FakeAuthority::Run run { tool, {} };
+    FakeAuthority::Run run;
+    run.tool = tool;
     for (char* const* argument = arguments; argument && *argument; ++argument)
         run.arguments.emplace_back(*argument);
     if (script)
@@ -59,32 +54,25 @@ int32_t FakePrivilegeBroker::ExecuteWithPrivileges(
     for (size_t i = 1; i < words.size(); ++i)
         toolArguments.push_back(words[i].data());
     toolArguments.push_back(nullptr);
-    std::vector<std::string> command = ElevatedCommand(words[0].c_str(), toolArguments.data(), script);
-    std::vector<char*> argv;
-    for (std::string& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    const int32_t status
+        = runs_.Execute(ElevatedCommand(words[0].c_str(), toolArguments.data(), script), token, false, pipe);
+    authority_->runs.back().pid = runs_.Leader();
+    return status;
+}
 
-    ToolProcess process = StartToolWithSocket(argv[0], argv.data(), false);
-    if (process.stream < 0)
-        return kAuthorizationToolExecuteFailure;
-    switch (ReadStartAnswer(process.stream)) {
-    case StartAnswer::Started:
-        break;
-    case StartAnswer::NotStarted:
-        close(process.stream);
-        reaper_.WaitFor(process.pid);
-        return kAuthorizationToolExecuteFailure;
-    case StartAnswer::Ended:
-    case StartAnswer::ReadFailed:
-        close(process.stream);
-        reaper_.WaitFor(process.pid);
-        return kAuthorizationInternal;
-    }
-    reaper_.Adopt(process.pid);
-    authority_->runs.back().pid = process.pid;
-    *pipe = OpenToolStream(process.stream);
-    return *pipe ? kAuthorizationSuccess : kAuthorizationInternal;
+void FakePrivilegeBroker::Cancel()
+{
+    runs_.Cancel();
+}
+
+void FakePrivilegeBroker::EndRun()
+{
+    runs_.EndRun();
+}
+
+std::string FakePrivilegeBroker::RefusalReason() const
+{
+    return runs_.RefusalReason();
 }
 
 } // namespace olv::platform

@@ -1,10 +1,10 @@
 // A privilege broker for tests: it answers as the test tells it and, when it allows, really
-// starts the tool through the system brokers' launcher (with the test's own rights), so
-// callers are tested against real processes and the launcher's checks.
+// starts the tool through the system brokers' launcher and their shared runs (with the test's
+// own rights), so callers are tested against real processes and the launcher's answers.
 #pragma once
 
+#include "launcher_runs.h"
 #include "privileged.h"
-#include "tool_process.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +29,7 @@ struct FakeAuthority {
         std::string tool;
         std::vector<std::string> arguments;
         std::optional<ExpectedScript> script;
-        pid_t pid = -1; // of the started tool; -1 when refused
+        pid_t pid = -1; // of the started launcher; -1 when refused
     };
     int authorizationsCreated = 0;
     int authorizationsFreed = 0;
@@ -41,14 +41,16 @@ public:
     explicit FakePrivilegeBroker(std::shared_ptr<FakeAuthority> authority);
 
     int32_t CreateAuthorization() override;
-    int32_t ExecuteWithPrivileges(
-        const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe) override;
+    int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, const ExpectedScript* script,
+        const std::string& token, FILE** pipe) override;
     void FreeAuthorization() override;
-    void CollectEndedTools() override;
+    void Cancel() override;
+    void EndRun() override;
+    std::string RefusalReason() const override;
 
 private:
     std::shared_ptr<FakeAuthority> authority_;
-    ToolReaper reaper_;
+    LauncherRuns runs_ { nullptr };
 };
 
 } // namespace olv::platform

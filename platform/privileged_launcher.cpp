@@ -1,102 +1,188 @@
 #include "privileged_launcher.h"
 
+#include "launcher_text.h"
+
 #include <cerrno>
-#include <string_view>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 
 namespace olv::platform {
 namespace {
 
-constexpr std::string_view kStartedMarker = "olvander: tool started\n";
-constexpr std::string_view kNotStartedMarker = "olvander: tool not started\n";
+#ifdef MSG_NOSIGNAL
+constexpr int kNoSignal = MSG_NOSIGNAL;
+#else
+constexpr int kNoSignal = 0;
+#endif
 
-// Both launchers run as `sh -c LAUNCHER TOOL …`: every argument arrives as a positional
-// parameter and is expanded as a word, never parsed. Standard error joins the stream, so the
-// broker's own error channel carries only what the authorization step says.
-constexpr char kPlainLauncher[] = R"sh(exec 2>&1
-if [ -f "$0" ] && [ -x "$0" ]; then printf 'olvander: tool started\n'; exec "$0" "$@"; fi
-printf 'olvander: tool not started\n'; exit 127)sh";
+// How much an agent may print before the start answer, and a stray writer before the end answer.
+constexpr size_t kChatterLimit = size_t(64) << 10;
+constexpr size_t kStrayLimit = size_t(1) << 20;
 
-// $0 tool, $1 owner, $2 expected text, $3 script, then the tool's arguments. The script is
-// copied (at most one byte more than expected, never waiting on a FIFO for long) into a
-// folder only root can reach, compared byte for byte, and the copy runs in its place: a file
-// that the user's processes change after the check cannot reach root.
-constexpr char kVerifyingLauncher[] = R"sh(exec 2>&1
-tool=$0 owner=$1 expected=$2 script=$3
-shift 3
-dir=
-refuse() {
-    [ -z "$dir" ] || rm -rf "$dir"
-    printf 'olvander: tool not started\n'
-    exit 127
+bool ReadRandom(unsigned char* bytes, size_t size)
+{
+#if defined(__linux__)
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = getrandom(bytes + got, size - got, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return true;
+#else
+    arc4random_buf(bytes, size);
+    return true;
+#endif
 }
-[ -f "$tool" ] && [ -x "$tool" ] || refuse
-[ -f "$script" ] && [ ! -L "$script" ] || refuse
-[ -n "$(find "$script" -prune -type f \( -user "$owner" -o -user 0 \) -print 2>/dev/null)" ] || refuse
-umask 077
-dir=$(mktemp -d /tmp/olvander.XXXXXX 2>/dev/null) || refuse
-head -c $((${#expected} + 1)) <"$script" >"$dir/script" 2>/dev/null &
-reader=$!
-(sleep 5; kill -9 "$reader") </dev/null >/dev/null 2>&1 &
-watchdog=$!
-wait "$reader"
-copied=$?
-kill "$watchdog" 2>/dev/null
-[ "$copied" -eq 0 ] || refuse
-printf '%s' "$expected" >"$dir/expected" || refuse
-cmp -s "$dir/script" "$dir/expected" || refuse
-for argument; do
-    shift
-    if [ "$argument" = "$script" ]; then set -- "$@" "$dir/script"; else set -- "$@" "$argument"; fi
-done
-printf 'olvander: tool started\n'
-"$tool" "$@"
-status=$?
-rm -rf "$dir"
-exit "$status")sh";
 
 } // namespace
+
+std::string_view LauncherText()
+{
+    return kLauncherText;
+}
+
+std::vector<std::string> LauncherArguments(
+    const char* tool, char* const* arguments, const ExpectedScript* script)
+{
+    std::vector<std::string> words
+        = { tool, script ? script->path : std::string(), script ? script->text : std::string() };
+    for (char* const* argument = arguments; argument && *argument; ++argument)
+        words.emplace_back(*argument);
+    return words;
+}
 
 std::vector<std::string> ElevatedCommand(
     const char* tool, char* const* arguments, const ExpectedScript* script)
 {
     std::vector<std::string> command = { "/usr/bin/env", "-i", std::string("PATH=") + kElevatedPath,
-        "/bin/sh", "-c", script ? kVerifyingLauncher : kPlainLauncher, tool };
-    if (script) {
-        command.push_back(std::to_string(script->owner));
-        command.push_back(script->text);
-        command.push_back(script->path);
-    }
-    for (char* const* argument = arguments; argument && *argument; ++argument)
-        command.emplace_back(*argument);
+        "/bin/sh", "-c", std::string(LauncherText()) };
+    for (std::string& word : LauncherArguments(tool, arguments, script))
+        command.push_back(std::move(word));
     return command;
 }
 
-StartAnswer ReadStartAnswer(int fd)
+std::string NewRunToken()
 {
-    std::string tail;
+    unsigned char bytes[16];
+    if (!ReadRandom(bytes, sizeof bytes))
+        return {};
+    static const char kDigits[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char byte : bytes) {
+        token += kDigits[byte >> 4];
+        token += kDigits[byte & 15];
+    }
+    return token;
+}
+
+bool SendRunToken(int fd, const std::string& token)
+{
+    const std::string line = token + "\n";
+    size_t written = 0;
+    while (written < line.size()) {
+        // A starter that has gone must make this fail, not end the program with SIGPIPE.
+        ssize_t n = send(fd, line.data() + written, line.size() - written, kNoSignal);
+        if (n < 0 && errno == ENOTSOCK)
+            n = write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+StartAnswer ReadStartAnswer(
+    int fd, const std::string& token, std::string* reason, int cancelFd, const std::function<bool()>& gaveUp)
+{
+    const std::string started = token + " started";
+    const std::string notStarted = token + " not started";
+    std::string line;
+    size_t chatter = 0;
     for (;;) {
+        pollfd ready[2] = { { fd, POLLIN, 0 }, { cancelFd, POLLIN, 0 } };
+        int n = poll(ready, cancelFd >= 0 ? 2 : 1, 50);
+        if (n < 0 && errno != EINTR)
+            return StartAnswer::ReadFailed;
+        if (cancelFd >= 0 && (ready[1].revents & (POLLIN | POLLHUP)))
+            return StartAnswer::Cancelled;
+        if (n <= 0 || !(ready[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (gaveUp && gaveUp())
+                return StartAnswer::Ended;
+            continue;
+        }
         char c = 0;
-        ssize_t n = read(fd, &c, 1);
-        if (n == 0)
+        ssize_t got = read(fd, &c, 1);
+        if (got == 0)
             return StartAnswer::Ended;
-        if (n < 0) {
-            if (errno == EINTR)
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN)
                 continue;
             return StartAnswer::ReadFailed;
         }
-        tail += c;
-        if (tail.size() > kNotStartedMarker.size())
-            tail.erase(0, tail.size() - kNotStartedMarker.size());
-        const std::string_view seen = tail;
-        auto endsWith = [&](std::string_view marker) {
-            return seen.size() >= marker.size() && seen.substr(seen.size() - marker.size()) == marker;
-        };
-        if (endsWith(kStartedMarker))
+        if (c != '\n') {
+            if (++chatter > kChatterLimit)
+                return StartAnswer::TooMuchChatter;
+            if (line.size() <= notStarted.size() + 512)
+                line += c;
+            continue;
+        }
+        if (line == started)
             return StartAnswer::Started;
-        if (endsWith(kNotStartedMarker))
+        if (line == notStarted || line.rfind(notStarted + ": ", 0) == 0) {
+            if (reason)
+                *reason
+                    = line.size() > notStarted.size() ? line.substr(notStarted.size() + 2) : std::string();
             return StartAnswer::NotStarted;
+        }
+        line.clear();
     }
+}
+
+EndAnswer::EndAnswer(std::string token)
+    : prefix_(std::move(token) + " ended ")
+{
+}
+
+std::string EndAnswer::Take(std::string_view bytes)
+{
+    if (status_)
+        return std::string(bytes);
+    std::string output;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (garbled_)
+            return output;
+        const char c = bytes[i];
+        if (c != '\n') {
+            if (++dropped_ > kStrayLimit)
+                garbled_ = true;
+            if (line_.size() <= prefix_.size() + 4)
+                line_ += c;
+            continue;
+        }
+        const std::string digits
+            = line_.size() > prefix_.size() && line_.compare(0, prefix_.size(), prefix_) == 0
+            ? line_.substr(prefix_.size())
+            : std::string();
+        line_.clear();
+        if (!digits.empty() && digits.size() <= 3
+            && digits.find_first_not_of("0123456789") == std::string::npos) {
+            status_ = std::stoi(digits);
+            return std::string(bytes.substr(i + 1));
+        }
+    }
+    return output;
 }
 
 } // namespace olv::platform

@@ -23,8 +23,8 @@ public:
         return AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authRef_);
     }
 
-    int32_t ExecuteWithPrivileges(
-        const char* tool, char* const* arguments, const ExpectedScript* script, FILE** pipe) override
+    int32_t ExecuteWithPrivileges(const char* tool, char* const* arguments, const ExpectedScript* script,
+        const std::string& token, FILE** pipe) override
     {
         std::vector<std::string> command = ElevatedCommand(tool, arguments, script);
         std::vector<char*> argv;
@@ -40,7 +40,8 @@ public:
 #pragma clang diagnostic pop
         if (status != errAuthorizationSuccess)
             return status;
-        switch (ReadStartAnswer(fileno(stream))) {
+        SendRunToken(fileno(stream), token);
+        switch (ReadStartAnswer(fileno(stream), token, &reason_)) {
         case StartAnswer::Started:
             *pipe = stream;
             return errAuthorizationSuccess;
@@ -49,6 +50,8 @@ public:
             return errAuthorizationToolExecuteFailure;
         case StartAnswer::Ended:
         case StartAnswer::ReadFailed:
+        case StartAnswer::Cancelled:
+        case StartAnswer::TooMuchChatter:
             break;
         }
         fclose(stream);
@@ -63,13 +66,19 @@ public:
         }
     }
 
+    std::string RefusalReason() const override
+    {
+        return reason_;
+    }
+
 private:
     AuthorizationRef authRef_ = nullptr;
+    std::string reason_;
 };
 
 } // namespace
 
-std::unique_ptr<PrivilegeBroker> MakeSystemPrivilegeBroker()
+std::unique_ptr<PrivilegeBroker> MakeSystemPrivilegeBroker(const std::string&)
 {
     return std::make_unique<AuthorizationServicesBroker>();
 }

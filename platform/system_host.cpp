@@ -5,6 +5,8 @@
 #include "open_url.h"
 #include "shell.h"
 
+#include <cstdlib>
+
 namespace olv::platform {
 namespace {
 
@@ -69,8 +71,14 @@ void HostSystem::OpenUrl(const std::string& url)
     platform::OpenUrl(url);
 }
 
+// pkexec is the system's own, never one found on PATH. A simulated Mac names its own with
+// MACSIM_PKEXEC (an absolute path), read only while MACSIM_ROOT names that Mac.
 std::unique_ptr<PrivilegeBroker> HostSystem::NewPrivilegeBroker()
 {
+    const char* simulated = std::getenv("MACSIM_ROOT");
+    const char* pkexec = std::getenv("MACSIM_PKEXEC");
+    if (simulated && *simulated && pkexec && *pkexec == '/')
+        return MakeSystemPrivilegeBroker(pkexec);
     return MakeSystemPrivilegeBroker();
 }
 

@@ -1,19 +1,21 @@
 #include "tool_process.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace olv::platform {
 
-ToolProcess StartToolWithSocket(const char* path, char* const* argv, bool searchPath, int errorFd)
+ToolProcess StartToolWithSocket(const char* path, char* const* argv, int errorFd)
 {
     ToolProcess started;
     int ends[2];
@@ -37,17 +39,18 @@ ToolProcess StartToolWithSocket(const char* path, char* const* argv, bool search
     if (errorFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
 
-    // A program that ignores SIGPIPE must not hand that on to the tool.
+    // A group of its own, so that whatever it leaves running can be ended with it; a program that
+    // ignores SIGPIPE must not hand that on to the tool.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-    int rc = searchPath ? posix_spawnp(&started.pid, path, &actions, &attributes, argv, environ)
-                        : posix_spawn(&started.pid, path, &actions, &attributes, argv, environ);
+    int rc = posix_spawn(&started.pid, path, &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
@@ -69,38 +72,77 @@ FILE* OpenToolStream(int fd)
     return stream;
 }
 
-ToolReaper::~ToolReaper()
+struct ToolGroup::State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false;
+    int status = -1;
+    bool ending = false;
+    bool collected = false;
+};
+
+ToolGroup::ToolGroup(pid_t leader)
+    : leader_(leader)
+    , state_(std::make_shared<State>())
 {
-    // Tools still running are left to the system; waiting here could hang the program's end.
-    CollectEnded();
+    // The watcher owns the leader's collection, after the group has been ended; it may outlive
+    // this object.
+    std::thread([leader, state = state_] {
+        siginfo_t info {};
+        while (waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) { }
+        std::unique_lock<std::mutex> lock(state->mutex);
+        state->ended = true;
+        state->status = info.si_code == CLD_EXITED ? W_EXITCODE(info.si_status, 0) : info.si_status;
+        state->changed.notify_all();
+        state->changed.wait(lock, [&] { return state->ending; });
+        // The leader is not collected yet, so its group's id is still ours.
+        kill(-leader, SIGKILL);
+        int status = 0;
+        while (waitpid(leader, &status, 0) < 0 && errno == EINTR) { }
+        state->collected = true;
+        state->changed.notify_all();
+    }).detach();
 }
 
-void ToolReaper::Adopt(pid_t pid)
+ToolGroup::~ToolGroup()
 {
-    if (pid > 0)
-        running_.push_back(pid);
+    End();
 }
 
-void ToolReaper::CollectEnded()
+bool ToolGroup::Ended() const
 {
-    running_.erase(std::remove_if(running_.begin(), running_.end(),
-                       [](pid_t pid) {
-                           int status = 0;
-                           pid_t rc = waitpid(pid, &status, WNOHANG);
-                           return rc == pid || (rc < 0 && errno == ECHILD);
-                       }),
-        running_.end());
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->ended;
 }
 
-int ToolReaper::WaitFor(pid_t pid)
+int ToolGroup::WaitFor(std::chrono::milliseconds limit)
 {
-    running_.erase(std::remove(running_.begin(), running_.end(), pid), running_.end());
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return status;
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->changed.wait_for(lock, limit, [&] { return state_->ended; });
+    return state_->ended ? state_->status : -1;
+}
+
+void ToolGroup::End()
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    if (state_->ending)
+        return;
+    state_->ending = true;
+    state_->changed.notify_all();
+    if (state_->ended)
+        return; // the watcher kills what is left, then collects the leader
+    kill(-leader_, SIGTERM);
+    std::thread([leader = leader_, state = state_] {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (!state->changed.wait_for(lock, kToolGroupGrace, [&] { return state->ended; }))
+            kill(-leader, SIGKILL);
+    }).detach();
+}
+
+bool ToolGroup::WaitGone(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->changed.wait_for(lock, limit, [&] { return state_->collected; });
 }
 
 } // namespace olv::platform

@@ -122,16 +122,24 @@ void Determine_EFI(ProbeContext& context)
     });
 }
 
+ConfiguredBootModes ReadConfiguredBootModes(CommandRunner& runner)
+{
+    ConfiguredBootModes modes;
+    if (ContainsIgnoringCase(runner.Run(kBootPreferencesCommand), "arch=x86_64"))
+        modes.bootPreferences = 64;
+    if (ContainsIgnoringCase(runner.Run(kFirmwareVariablesCommand), "arch=x86_64"))
+        modes.firmwareVariables = 64;
+    return modes;
+}
+
 void Determine_KernelBootMode(ProbeContext& context)
 {
     RunGuarded("Window_Main.Determine_KernelBootMode", [&] {
         std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        GlobalProperties::KernelBootMode = 32;
         // Either source asking for x86_64 suffices; nothing is read as asking for 32-bit.
-        if (ContainsIgnoringCase(runner->Run(kBootPreferencesCommand), "arch=x86_64"))
-            GlobalProperties::KernelBootMode = 64;
-        if (ContainsIgnoringCase(runner->Run(kFirmwareVariablesCommand), "arch=x86_64"))
-            GlobalProperties::KernelBootMode = 64;
+        const ConfiguredBootModes modes = ReadConfiguredBootModes(*runner);
+        GlobalProperties::KernelBootMode
+            = modes.bootPreferences == 64 || modes.firmwareVariables == 64 ? 64 : 32;
 
         // Selecting raises the buttons' Action event; SetRadioButtons is still set, so the mode
         // switch takes it for the program's own and ignores it.

@@ -19,6 +19,14 @@ struct ProbeContext {
     const platform::ShellStop* stop = nullptr;
 };
 
+// The kernel each of the two boot settings asks for, as the boot-mode probe reads them: 64 when
+// its tool's answer holds "arch=x86_64", else 32.
+struct ConfiguredBootModes {
+    int bootPreferences = 32;
+    int firmwareVariables = 32;
+};
+ConfiguredBootModes ReadConfiguredBootModes(platform::CommandRunner& runner);
+
 // Each catches its own exceptions under "Window_Main." + its name.
 void Determine_OS_Version(ProbeContext& context);
 void Determine_Processor(ProbeContext& context);

@@ -114,6 +114,26 @@
         <translation>Ihr Mac-Modell ist diesem Programm noch nicht bekannt. Vielleicht gibt es eine neuere Version dieses Programms?</translation>
     </message>
     <message>
+        <source>the boot settings could not be written: </source>
+        <comment>kSwitchNotWritten</comment>
+        <translation>die Starteinstellungen konnten nicht geschrieben werden: </translation>
+    </message>
+    <message>
+        <source>the script ended with status %1</source>
+        <comment>kSwitchScriptStatus</comment>
+        <translation>das Skript endete mit dem Status %1</translation>
+    </message>
+    <message>
+        <source>the script did not tell how it ended</source>
+        <comment>kSwitchNoEnd</comment>
+        <translation>das Skript hat nicht gemeldet, wie es endete</translation>
+    </message>
+    <message>
+        <source>read back, the boot preferences ask for the %1-bit kernel and the firmware variables for the %2-bit kernel</source>
+        <comment>kSwitchReadBack</comment>
+        <translation>zurückgelesen verlangen die Starteinstellungen den %1-Bit-Kernel und die Firmware-Variablen den %2-Bit-Kernel</translation>
+    </message>
+    <message>
         <source>Sorry but an error occurred. Error code is </source>
         <comment>k_ErrorOccured</comment>
         <translation>Leider ist ein Fehler aufgetreten. Der Fehlercode ist </translation>

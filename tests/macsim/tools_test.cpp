@@ -245,5 +245,24 @@ TEST(MacsimTools, ExplainWhatIsMissing)
     }
 }
 
+TEST(MacsimTools, AWritePastTheFileSizeLimitFailsAndLeavesNoTemporaryFile)
+{
+    SimulatedMac mac("MacBookPro5,1");
+    const std::string before
+        = Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot; nvram -p");
+    const std::string writes[] = {
+        "defaults write /Library/Preferences/SystemConfiguration/com.apple.Boot 'Kernel Flags' arch=x86_64",
+        "nvram boot-args=arch=x86_64",
+    };
+    for (const std::string& write : writes) {
+        SCOPED_TRACE(write);
+        EXPECT_NE(Sh("prlimit --fsize=250 " + write + " >/dev/null 2>&1; echo $?"), "0\n");
+    }
+    EXPECT_EQ(Sh("defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot; nvram -p"), before);
+    EXPECT_EQ(Sh("cd \"$MACSIM_ROOT\" && ls -A . Library/Preferences/SystemConfiguration"),
+        ".:\nLibrary\nnvram.plist\nprofile.plist\n\nLibrary/Preferences/"
+        "SystemConfiguration:\ncom.apple.Boot.plist\n");
+}
+
 } // namespace
 } // namespace olv::test

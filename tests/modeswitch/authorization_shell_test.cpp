@@ -3,10 +3,13 @@
 #include "tests/support/privileged_runs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace olv {
 namespace {
@@ -100,19 +103,68 @@ TEST_F(AuthorizationShellTest, DataAvailableRepeatsOnEveryPollUntilReadAllAlsoAf
     EXPECT_EQ(events, "");
 }
 
-TEST_F(AuthorizationShellTest, OutputIsCollectedWhileTheToolRuns)
+TEST_F(AuthorizationShellTest, ARunEndsWithItsToolAndLeavesNoProcessOfItsOwn)
 {
-    // The tool answers each line it reads, so the run stays live between answers.
-    ASSERT_TRUE(Start("/bin/cat"));
+    // The launcher's safety timer (30 s) must end with the tool, not hold the run open; a tool
+    // that takes a few seconds is not cut short.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start("/bin/sh", { "-c", "sleep 4; exit 0" }));
+    const pid_t launcher = LastPid();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(shell.ToolStatus(), std::optional<int>(0));
+    // Nothing is left in the run's process group once its end has been read.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (kill(-launcher, 0) == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(kill(-launcher, 0), 0);
+}
+
+TEST_F(AuthorizationShellTest, TheExitStatusComesFirstAndTheOutputAfterIt)
+{
+    // The tool answers the line it reads; its output is held back until it has ended.
+    ASSERT_TRUE(Start("/bin/sh", { "-c", "read line; echo \"got $line\"; sleep 0.2; exit 3" }));
     shell.WriteLine("ping");
-    ASSERT_TRUE(PollUntil(shell, [this] { return events.find('D') != std::string::npos; }));
-    EXPECT_TRUE(shell.Live());
-    EXPECT_EQ(shell.ReadAll(), "ping\n");
-    shell.Write("pong");
-    shell.Write("\n");
-    std::string answer;
-    ASSERT_TRUE(PollUntil(shell, [&] { return (answer += shell.ReadAll()) == "pong\n"; }));
-    EXPECT_EQ(events.find('C'), std::string::npos);
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(shell.ToolStatus(), std::optional<int>(3));
+    EXPECT_EQ(shell.ReadAll(), "got ping\n");
+}
+
+TEST_F(AuthorizationShellTest, NothingTheToolPrintsPassesForAnAnswer)
+{
+    // Lines shaped like the launcher's answers, with any token: only the real one counts.
+    const std::string forged = "olvander: tool started\nx started\nx ended 0\n0 ended 0\n ended 0\n";
+    ASSERT_TRUE(Start("/bin/sh", { "-c", "printf '%s' \"$1\"; exit 5", "sh", forged }));
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(shell.ToolStatus(), std::optional<int>(5));
+    EXPECT_EQ(shell.ReadAll(), forged);
+}
+
+TEST_F(AuthorizationShellTest, TheDialogIsWaitedForAwayFromTheCaller)
+{
+    bool answered = false;
+    bool started = false;
+    shell.Answered = [&](bool value) {
+        answered = true;
+        started = value;
+    };
+    std::atomic<bool> release { false };
+    authority->whileAsking = [&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    ASSERT_TRUE(shell.BeginAuthorizeAndExecute("/bin/echo", { "after the dialog" }));
+    EXPECT_TRUE(shell.Asking());
+    for (int i = 0; i < 5; ++i)
+        shell.Poll();
+    EXPECT_FALSE(answered) << "the dialog is still up";
+    EXPECT_FALSE(shell.Live());
+    release = true;
+    ASSERT_TRUE(PollUntil(shell, [&] { return answered; }));
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(shell.Asking());
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(shell.ReadAll(), "after the dialog\n");
 }
 
 struct Refusal {
@@ -165,13 +217,13 @@ TEST_F(AuthorizationShellTest, AFailedAuthorizationIsAskedForAgainAndAGrantedOne
 
 TEST_F(AuthorizationShellTest, ARefusalLeavesALiveRunAsItWas)
 {
-    ASSERT_TRUE(Start("/bin/cat"));
+    ASSERT_TRUE(Start("/bin/sh", { "-c", "read line; echo \"$line\"" }));
     authority->answer = FakeAuthority::Answer::Cancel;
     EXPECT_FALSE(Start("/bin/true"));
     EXPECT_TRUE(shell.Live());
     shell.WriteLine("still here");
-    std::string answer;
-    ASSERT_TRUE(PollUntil(shell, [&] { return (answer += shell.ReadAll()) == "still here\n"; }));
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(shell.ReadAll(), "still here\n");
 }
 
 TEST_F(AuthorizationShellTest, ASecondRunWhileLiveClosesTheOldStreamAndKeepsTheAuthorization)
@@ -235,33 +287,14 @@ TEST_F(AuthorizationShellTest, WritingToAToolThatHasEndedDoesNotEndTheProgram)
 
 TEST_F(AuthorizationShellTest, NoDataYetKeepsTheRunLive)
 {
-    ASSERT_TRUE(Start("/bin/sleep", { "60" }));
+    ASSERT_TRUE(Start("/bin/sh", { "-c", "read line" }));
     for (int i = 0; i < 5; ++i)
         shell.Poll();
     EXPECT_TRUE(shell.Live());
     EXPECT_EQ(shell.ErrorNumber(), 0);
     EXPECT_EQ(events, "");
-    kill(LastPid(), SIGTERM);
+    shell.WriteLine("end");
     ASSERT_TRUE(RunToCompletion());
-}
-
-TEST_F(AuthorizationShellTest, AFailingReadEndsTheRunWithTheErrorAndWithoutCompleted)
-{
-    // A socket closed with unread input in it resets the connection: the next read fails.
-    ASSERT_TRUE(Start("/bin/sleep", { "60" }));
-    shell.WriteLine("never read");
-    kill(LastPid(), SIGTERM);
-    WaitForExit(LastPid());
-    shell.Poll();
-    EXPECT_FALSE(shell.Live());
-    EXPECT_EQ(shell.ErrorNumber(), ECONNRESET);
-    EXPECT_EQ(events, "");
-
-    // The next run starts afresh.
-    ASSERT_TRUE(Start("/bin/echo", { "again" }));
-    EXPECT_EQ(shell.ErrorNumber(), 0);
-    ASSERT_TRUE(RunToCompletion());
-    EXPECT_EQ(shell.ReadAll(), "again\n");
 }
 
 TEST_F(AuthorizationShellTest, ACompletedHandlerMayStartTheNextRun)
@@ -290,7 +323,6 @@ TEST_F(AuthorizationShellTest, DestructionGivesUpTheAuthorizationAndClosesTheStr
     }
     EXPECT_EQ(authority->authorizationsFreed, 1);
     WaitForExit(cat); // cat ends only once its input has closed
-    waitpid(cat, nullptr, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/privileged_launcher.h"
 #include "platform/shell.h"
 #include "platform/system_fake.h"
+#include "platform/system_host.h"
 #include "tests/support/environment.h"
 #include "tests/support/privileged_runs.h"
 #include "tests/support/process.h"
@@ -40,15 +41,9 @@ const std::string kScript64
 
 class RecordingView final : public ModeSwitchView {
 public:
-    explicit RecordingView(FakeAuthority& authority)
-        : authority_(authority)
-    {
-    }
-
     void StartPolling() override
     {
         calls.push_back("StartPolling");
-        runsWhenPollingStarted = authority_.runs.size();
         if (onStartPolling)
             onStartPolling();
     }
@@ -62,15 +57,24 @@ public:
     }
     void ShowRestartRequiredWarning() override { calls.push_back("RestartRequiredWarning"); }
     void ShowMessage(const std::string& text) override { calls.push_back("Message:" + text); }
+    void SetSwitching(bool switching) override { calls.push_back(switching ? "Switching" : "Switched"); }
+    // At once, on this thread: what matters here is what the request makes of the answers.
+    void RunAside(AsideJob job) override { job(nullptr)(); }
 
     std::vector<std::string> calls;
-    size_t runsWhenPollingStarted = 0;
     std::function<void(int)> onReset;
     std::function<void()> onStartPolling;
-
-private:
-    FakeAuthority& authority_;
 };
+
+// The two boot settings as the read-back finds them: 32 or 64 each.
+void Configure(platform::FakeSystem& system, int bootPreferences, int firmwareVariables)
+{
+    system.outputs["defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot"]
+        = std::string("{\n    \"Kernel Flags\" = \"") + (bootPreferences == 64 ? "arch=x86_64" : "")
+        + "\";\n}\n";
+    system.outputs["nvram -p"]
+        = std::string("boot-args\t") + (firmwareVariables == 64 ? "arch=x86_64" : "arch=i386") + "\n";
+}
 
 class ModeSwitchTest : public ::testing::Test {
 protected:
@@ -78,30 +82,28 @@ protected:
         : home(homeLeaf)
         , modeSwitch(view, record, authSh, system)
     {
-        // The real shell, with every command line kept.
-        system.shellForOthers = true;
         system.home = home.path();
         // As the probes leave a usable window on a machine configured for 32-bit.
         record.SetRadioButtons = false;
         record.ActiveRadioButton = 0;
         record.ShowWarningRestartRequired = true;
+        authSh.Answered = [this](bool started) { modeSwitch.authSh_Answered(started); };
         authSh.Completed = [this] { modeSwitch.authSh_Completed(); };
         authSh.DataAvailable = [this] { modeSwitch.authSh_DataAvailable(); };
         view.onReset = [this](int index) { modeSwitch.RB_Choose_Action(index); };
         // The privileged side prints the file it was given.
         authority->runInstead = { "/bin/cat" };
-        // The script as it stands when the privileged call is made.
-        view.onStartPolling = [this] {
-            std::error_code ec;
-            scriptMode = fs::symlink_status(Script(), ec).permissions() & fs::perms::mask;
-            scriptText = ReadFile(Script());
-        };
+        // The script's path as it stands when the privileged call is made.
+        view.onStartPolling = [this] { scriptThere = fs::exists(fs::symlink_status(Script())); };
+        // The script does what it was asked, as far as the read-back can tell.
+        Configure(system, 64, 64);
     }
 
     fs::path Script() const { return home.path() / ".tempscript.sh"; }
-    bool RunToCompletion()
+    // Polls, as the window's timer does, until the request is over.
+    bool FollowToTheEnd()
     {
-        return PollUntil(authSh, [this] { return !authSh.Live(); });
+        return PollUntil(authSh, [this] { return !modeSwitch.Switching(); });
     }
 
     TempFolder home;
@@ -109,10 +111,9 @@ protected:
     std::shared_ptr<FakeAuthority> authority = system.authority;
     AuthorizationShell authSh { system.NewPrivilegeBroker() };
     MainWindowRecord record;
-    RecordingView view { *authority };
+    RecordingView view;
     ModeSwitch modeSwitch;
-    fs::perms scriptMode = fs::perms::unknown;
-    std::string scriptText;
+    bool scriptThere = true;
 };
 
 TEST(ModeScript, HoldsTheFourLinesOfEachModeEachEndedByALineFeed)
@@ -123,6 +124,14 @@ TEST(ModeScript, HoldsTheFourLinesOfEachModeEachEndedByALineFeed)
     EXPECT_THROW(ModeScriptText(-1), OutOfBoundsException);
 }
 
+TEST(ModeScript, TheWrittenScriptLeavesNothingInItsFolder)
+{
+    TempFolder folder;
+    EXPECT_EQ(WriteUnnamedScript(folder.path(), kScript64), 0);
+    EXPECT_TRUE(test::ListFolder(folder.path()).empty());
+    EXPECT_EQ(WriteUnnamedScript(folder.path() / "missing", kScript64), ENOENT);
+}
+
 class ModeSwitchRoundTrip : public ModeSwitchTest, public ::testing::WithParamInterface<const char*> {
 protected:
     ModeSwitchRoundTrip()
@@ -131,39 +140,37 @@ protected:
     }
 };
 
-TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
+TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptsTextHandedToRoot)
 {
     modeSwitch.RB_Choose_Action(1);
+    EXPECT_TRUE(modeSwitch.Switching());
+    ASSERT_TRUE(FollowToTheEnd());
 
-    EXPECT_EQ(scriptText, kScript64);
-    EXPECT_EQ(scriptMode, static_cast<fs::perms>(0755));
-    EXPECT_EQ(system.Commands(),
-        std::vector<std::string> { "chmod 0755 " + platform::ShellQuote(Script().string()) });
+    EXPECT_FALSE(scriptThere) << "the script has no name anyone could open";
+    EXPECT_TRUE(system.Commands().size() == 2 && system.Commands()[0].rfind("defaults read", 0) == 0)
+        << "no chmod through the shell; the settings are read back";
     ASSERT_EQ(authority->runs.size(), 1u);
     EXPECT_EQ(authority->runs[0].tool, "/bin/sh");
     EXPECT_EQ(authority->runs[0].arguments, std::vector<std::string> { Script().string() });
     ASSERT_TRUE(authority->runs[0].script.has_value());
     EXPECT_EQ(authority->runs[0].script->path, Script().string());
     EXPECT_EQ(authority->runs[0].script->text, kScript64);
-    EXPECT_EQ(authority->runs[0].script->owner, getuid());
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Script()))) << "root runs its own copy; the file goes at once";
-    EXPECT_EQ(view.calls, (std::vector<std::string> { "StartPolling", "RestartRequiredWarning" }));
-    EXPECT_EQ(view.runsWhenPollingStarted, 0u) << "the timer is switched on before the privileged call";
+    EXPECT_EQ(authSh.ReadAll(), kScript64) << "root ran a file of its own holding the text";
+    EXPECT_EQ(view.calls,
+        (std::vector<std::string> {
+            "Switching", "StartPolling", "StopPolling", "Switched", "RestartRequiredWarning" }));
     EXPECT_EQ(record.ActiveRadioButton, 1);
     EXPECT_FALSE(record.ShowWarningRestartRequired);
 
-    ASSERT_TRUE(RunToCompletion());
-    EXPECT_EQ(authSh.ReadAll(), kScript64) << "the privileged side ran a copy of the file it was given";
-    EXPECT_EQ(view.calls.back(), "StopPolling");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
-
     view.calls.clear();
+    Configure(system, 32, 32);
     modeSwitch.RB_Choose_Action(0);
+    ASSERT_TRUE(FollowToTheEnd());
     ASSERT_EQ(authority->runs.size(), 2u);
-    EXPECT_EQ(view.calls, std::vector<std::string> { "StartPolling" })
+    EXPECT_EQ(
+        view.calls, (std::vector<std::string> { "Switching", "StartPolling", "StopPolling", "Switched" }))
         << "the restart notice shows once per run";
     EXPECT_EQ(record.ActiveRadioButton, 0);
-    ASSERT_TRUE(RunToCompletion());
     EXPECT_EQ(authSh.ReadAll(), kScript32);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
     EXPECT_FALSE(fs::exists("pwned-by-home-folder"));
@@ -171,12 +178,13 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptPassedWhole)
 
 INSTANTIATE_TEST_SUITE_P(HomeFolders, ModeSwitchRoundTrip,
     ::testing::Values("plain", "with blank", "it's", "$(touch pwned-by-home-folder)",
-        "a;touch pwned-by-home-folder;\"q\"", "-n"));
+        "a;touch pwned-by-home-folder;\"q\"", "-n", "line\nolvander: tool started\nend"));
 
 struct Refusal {
     const char* name;
     FakeAuthority::Answer answer;
     int32_t createStatus;
+    const char* message; // "" for none
 };
 void PrintTo(const Refusal& refusal, std::ostream* out)
 {
@@ -185,13 +193,18 @@ void PrintTo(const Refusal& refusal, std::ostream* out)
 
 class ModeSwitchRefusal : public ModeSwitchTest, public ::testing::WithParamInterface<Refusal> { };
 
-TEST_P(ModeSwitchRefusal, PutsTheSelectionBackRemovesTheScriptAndShowsNothing)
+TEST_P(ModeSwitchRefusal, PutsTheSelectionBackAndTellsOnlyWhatThePersonDidNotChoose)
 {
     authority->answer = GetParam().answer;
     authority->createStatus = GetParam().createStatus;
     modeSwitch.RB_Choose_Action(1);
+    ASSERT_TRUE(FollowToTheEnd());
 
-    EXPECT_EQ(view.calls, (std::vector<std::string> { "StartPolling", "Reset(1)" }));
+    std::vector<std::string> expected = { "Switching", "StartPolling", "Switched" };
+    if (*GetParam().message)
+        expected.push_back(std::string("Message:") + GetParam().message);
+    expected.push_back("Reset(1)");
+    EXPECT_EQ(view.calls, expected);
     EXPECT_LE(authority->runs.size(), 1u) << "the reset's own event asks for nothing";
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_TRUE(record.ShowWarningRestartRequired);
@@ -199,28 +212,71 @@ TEST_P(ModeSwitchRefusal, PutsTheSelectionBackRemovesTheScriptAndShowsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ModeSwitchRefusal,
-    ::testing::Values(Refusal { "Cancel", FakeAuthority::Answer::Cancel, 0 },
-        Refusal { "Deny", FakeAuthority::Answer::Deny, 0 },
-        Refusal { "FailToStart", FakeAuthority::Answer::FailToStart, 0 },
-        Refusal { "AuthorizationFails", FakeAuthority::Answer::Allow, platform::kAuthorizationInternal }),
+    ::testing::Values(Refusal { "Cancel", FakeAuthority::Answer::Cancel, 0, "" },
+        Refusal { "Deny", FakeAuthority::Answer::Deny, 0, "" },
+        Refusal { "FailToStart", FakeAuthority::Answer::FailToStart, 0,
+            "Sorry but an error occurred. Error code is -60031" },
+        Refusal { "AuthorizationFails", FakeAuthority::Answer::Allow, platform::kAuthorizationInternal,
+            "Sorry but an error occurred. Error code is -60008" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModeSwitchTest, TheProbesOwnSelectionAndTheConfiguredButtonAskForNothing)
+// A run that started but did not leave both settings as asked.
+struct BadOutcome {
+    const char* name;
+    std::vector<std::string> runInstead;
+    int bootPreferences;
+    int firmwareVariables;
+    const char* reason;
+};
+void PrintTo(const BadOutcome& outcome, std::ostream* out)
+{
+    *out << outcome.name;
+}
+
+class ModeSwitchOutcome : public ModeSwitchTest, public ::testing::WithParamInterface<BadOutcome> { };
+
+TEST_P(ModeSwitchOutcome, IsAFailureWithItsReasonAndTheSelectionGoesBack)
+{
+    authority->runInstead = GetParam().runInstead;
+    Configure(system, GetParam().bootPreferences, GetParam().firmwareVariables);
+    modeSwitch.RB_Choose_Action(1);
+    ASSERT_TRUE(FollowToTheEnd());
+
+    EXPECT_EQ(view.calls,
+        (std::vector<std::string> { "Switching", "StartPolling", "StopPolling", "Switched",
+            std::string("Message:the boot settings could not be written: ") + GetParam().reason,
+            "Reset(1)" }));
+    EXPECT_EQ(record.ActiveRadioButton, 0);
+    EXPECT_TRUE(record.ShowWarningRestartRequired) << "no restart notice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ModeSwitchOutcome,
+    ::testing::Values(BadOutcome { "ScriptFails", { "/bin/sh", "-c", "exit 3", "sh" }, 64, 64,
+                          "the script ended with status 3" },
+        BadOutcome { "OnlyTheBootPreferencesWritten", { "/bin/cat" }, 64, 32,
+            "read back, the boot preferences ask for the 64-bit kernel and the firmware variables for the "
+            "32-bit kernel" },
+        BadOutcome { "NothingWritten", { "/bin/cat" }, 32, 32,
+            "read back, the boot preferences ask for the 32-bit kernel and the firmware variables for the "
+            "32-bit kernel" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModeSwitchTest, TheProbesOwnSelectionTheConfiguredButtonAndARequestUnderWayAskForNothing)
 {
     record.SetRadioButtons = true;
     modeSwitch.RB_Choose_Action(1); // swallowed, whatever its index
     EXPECT_FALSE(record.SetRadioButtons);
     modeSwitch.RB_Choose_Action(0); // the configured mode
-    record.ActiveRadioButton = 1;
-    modeSwitch.RB_Choose_Action(1);
-
     EXPECT_TRUE(view.calls.empty());
-    EXPECT_TRUE(authority->runs.empty());
-    EXPECT_TRUE(system.Commands().empty());
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
+
+    modeSwitch.RB_Choose_Action(1);
+    modeSwitch.RB_Choose_Action(0);
+    modeSwitch.RB_Choose_Action(1);
+    ASSERT_TRUE(FollowToTheEnd());
+    EXPECT_EQ(authority->runs.size(), 1u);
 }
 
-TEST_F(ModeSwitchTest, APlantedLinkIsNeverWrittenThrough)
+TEST_F(ModeSwitchTest, WhatStandsAtTheScriptsPathIsNeitherWrittenNorRun)
 {
     TempFolder elsewhere;
     const fs::path target = elsewhere.path() / "precious";
@@ -229,19 +285,17 @@ TEST_F(ModeSwitchTest, APlantedLinkIsNeverWrittenThrough)
     fs::create_symlink(target, Script());
 
     modeSwitch.RB_Choose_Action(1);
-    EXPECT_EQ(scriptText, kScript64) << "a file of our own, not the link";
-    ASSERT_TRUE(RunToCompletion());
+    ASSERT_TRUE(FollowToTheEnd());
     EXPECT_EQ(authSh.ReadAll(), kScript64);
     EXPECT_EQ(ReadFile(target), "keep me\n");
     EXPECT_EQ(fs::status(target).permissions(), targetPermissions);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
+    EXPECT_EQ(record.ActiveRadioButton, 1);
 }
 
-// What a process of the same user does to the script while the password dialog is up.
+// What a process of the same user does at the script's path while the password dialog is up.
 struct Tampering {
     const char* name;
     std::function<void(const fs::path& script, const fs::path& payload)> tamper;
-    bool needsRoot = false;
 };
 void PrintTo(const Tampering& tampering, std::ostream* out)
 {
@@ -250,67 +304,38 @@ void PrintTo(const Tampering& tampering, std::ostream* out)
 
 class ModeSwitchTampering : public ModeSwitchTest, public ::testing::WithParamInterface<Tampering> { };
 
-TEST_P(ModeSwitchTampering, RunsNothingAndEndsAsARefusal)
+TEST_P(ModeSwitchTampering, RunsOnlyTheProgramsOwnText)
 {
-    if (GetParam().needsRoot && geteuid() != 0)
-        GTEST_SKIP() << "giving a file to another user needs root";
     const fs::path ran = home.path() / "payload-ran";
     const fs::path payload = home.path() / "payload.sh";
     test::WriteFile(payload, "#!/bin/sh\ntouch " + platform::ShellQuote(ran.string()) + "\nexit 0\n");
     const std::set<std::string> foldersBefore = test::NewLauncherFolders();
-    authority->runInstead.clear(); // /bin/sh runs what the launcher hands it
+    // /bin/sh runs what the launcher hands it; here it only shows what it runs.
+    authority->runInstead = { "/bin/sh", "-c", "cat \"$1\"", "sh" };
     authority->whileAsking = [&] { GetParam().tamper(Script(), payload); };
 
     modeSwitch.RB_Choose_Action(1);
+    ASSERT_TRUE(FollowToTheEnd());
 
-    EXPECT_EQ(view.calls, (std::vector<std::string> { "StartPolling", "Reset(1)" }));
-    EXPECT_EQ(authSh.ErrorNumber(), platform::kAuthorizationToolExecuteFailure);
-    EXPECT_FALSE(authSh.Live());
-    EXPECT_EQ(record.ActiveRadioButton, 0);
-    EXPECT_TRUE(record.ShowWarningRestartRequired) << "no restart notice";
+    EXPECT_EQ(authSh.ReadAll(), kScript64);
     EXPECT_FALSE(fs::exists(ran)) << "the payload ran";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
+    EXPECT_EQ(record.ActiveRadioButton, 1);
     EXPECT_TRUE(test::PollUntil(authSh, [&] { return test::NewLauncherFolders(foldersBefore).empty(); }))
         << "a root-only folder was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, ModeSwitchTampering,
-    ::testing::Values(Tampering { "RenamedOver",
-                          [](const fs::path& script, const fs::path& payload) {
-                              const fs::path copy = payload.string() + ".new";
-                              fs::copy_file(payload, copy);
-                              fs::rename(copy, script);
-                          } },
+    ::testing::Values(
+        Tampering { "AFileOfTheUsers",
+            [](const fs::path& script, const fs::path& payload) { fs::copy_file(payload, script); } },
         Tampering { "ALinkToAnotherFile",
-            [](const fs::path& script, const fs::path& payload) {
-                fs::remove(script);
-                fs::create_symlink(payload, script);
-            } },
-        Tampering { "ALinkToAFileWithTheSameText",
-            [](const fs::path& script, const fs::path& payload) {
-                const fs::path same = payload.parent_path() / "same.sh";
-                fs::copy_file(script, same);
-                fs::remove(script);
-                fs::create_symlink(same, script);
-            } },
-        Tampering { "TruncatedAndRewritten",
-            [](const fs::path& script, const fs::path& payload) {
-                test::WriteFile(script, ReadFile(payload)); // same file, new text
-            } },
-        Tampering { "LengthenedBehindTheFourLines",
-            [](const fs::path& script, const fs::path& payload) {
-                test::WriteFile(script, ReadFile(script) + ReadFile(payload));
-            } },
-        Tampering { "AFifo",
+            [](const fs::path& script, const fs::path& payload) { fs::create_symlink(payload, script); } },
+        Tampering { "AFifo", [](const fs::path& script, const fs::path&) { mkfifo(script.c_str(), 0600); } },
+        Tampering { "AHardLinkToASecret",
             [](const fs::path& script, const fs::path&) {
-                fs::remove(script);
-                mkfifo(script.c_str(), 0600);
-            } },
-        Tampering { "GivenToAnotherUser",
-            [](const fs::path& script, const fs::path&) {
-                EXPECT_EQ(chown(script.c_str(), 65534, 65534), 0);
-            },
-            true }),
+                std::error_code ec;
+                fs::create_hard_link("/etc/shadow", script, ec);
+            } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModeSwitchTest, RootGetsAFixedEnvironment)
@@ -322,23 +347,8 @@ TEST_F(ModeSwitchTest, RootGetsAFixedEnvironment)
     authority->runInstead = { "/bin/sh", "-c", "env | grep -v '^PWD=\\|^SHLVL=\\|^_=' | sort", "sh" };
 
     modeSwitch.RB_Choose_Action(1);
-    ASSERT_TRUE(RunToCompletion());
+    ASSERT_TRUE(FollowToTheEnd());
     EXPECT_EQ(authSh.ReadAll(), std::string("PATH=") + platform::kElevatedPath + "\n");
-}
-
-TEST_F(ModeSwitchTest, AnEntryThatCannotBeReplacedEndsInTheMessageAndTheReset)
-{
-    fs::create_directory(Script());
-    test::WriteFile(Script() / "inside", "untouched");
-
-    modeSwitch.RB_Choose_Action(1);
-    EXPECT_EQ(view.calls,
-        (std::vector<std::string> {
-            "Message:Sorry but an error occurred. Error code is " + std::to_string(EEXIST), "Reset(1)" }));
-    EXPECT_TRUE(authority->runs.empty());
-    EXPECT_TRUE(system.Commands().empty());
-    EXPECT_EQ(record.ActiveRadioButton, 0);
-    EXPECT_EQ(ReadFile(Script() / "inside"), "untouched");
 }
 
 TEST_F(ModeSwitchTest, AHomeFolderThatIsNotWritableEndsInTheMessageAndTheReset)
@@ -376,25 +386,27 @@ TEST_F(ModeSwitchTest, AHomeFolderThatIsNotWritableEndsInTheMessageAndTheReset)
             + "|Reset(1)|active=0|runs=0");
 }
 
-TEST_F(ModeSwitchTest, AnExceptionIsReportedUnderTheLabelAndLeavesNoScript)
+TEST_F(ModeSwitchTest, AnExceptionIsReportedUnderTheLabel)
 {
     std::vector<std::string> labels;
     InstallExceptionHandler([&](const std::exception_ptr&, const std::string& label) {
         labels.push_back(label);
         return true;
     });
-    platform::FakeSystem noShell;
-    noShell.noShell = true;
-    noShell.home = home.path();
-    ModeSwitch failing(view, record, authSh, noShell);
-    failing.RB_Choose_Action(1);
+    modeSwitch.RB_Choose_Action(2); // no such button: no script for it
     InstallExceptionHandler(nullptr);
 
     EXPECT_EQ(labels, std::vector<std::string> { "RB_Choose.Action" });
     EXPECT_TRUE(authority->runs.empty());
     EXPECT_TRUE(view.calls.empty());
     EXPECT_EQ(record.ActiveRadioButton, 0);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
+}
+
+TEST(HomeFolder, ARelativeHomeIsTakenFromTheFolderTheProgramStartedIn)
+{
+    test::ScopedVariable home("HOME", "relative/home");
+    platform::HostSystem system;
+    EXPECT_EQ(system.HomeFolder(), fs::current_path() / "relative/home");
 }
 
 } // namespace

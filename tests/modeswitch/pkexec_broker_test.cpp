@@ -41,9 +41,8 @@ protected:
     }
 
     test::TempFolder folder_;
-    test::FirstOnPath standIn_ { folder_.path().string() };
     std::unique_ptr<test::ScopedVariable> answer_;
-    AuthorizationShell shell { platform::MakeSystemPrivilegeBroker() }; // pkexec
+    AuthorizationShell shell { platform::MakeSystemPrivilegeBroker((folder_.path() / "pkexec").string()) };
     bool completed = false;
 };
 
@@ -105,11 +104,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, PkexecRefusal,
             "ToolMissing", "allow", "/nonexistent/tool", platform::kAuthorizationToolExecuteFailure, "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PkexecBrokerTest, NoPkexecIsAnInternalFailure)
+TEST_F(PkexecBrokerTest, NoPkexecIsAnInternalFailureThatSaysWhy)
 {
-    test::ScopedVariable path("PATH", (folder_.path() / "empty").string());
-    EXPECT_FALSE(shell.AuthorizeAndExecute("/bin/sh", { "-c", "echo ran" }));
-    EXPECT_EQ(shell.ErrorNumber(), platform::kAuthorizationInternal);
+    AuthorizationShell missing { platform::MakeSystemPrivilegeBroker((folder_.path() / "none").string()) };
+    EXPECT_FALSE(missing.AuthorizeAndExecute("/bin/sh", { "-c", "echo ran" }));
+    EXPECT_EQ(missing.ErrorNumber(), platform::kAuthorizationInternal);
+    EXPECT_EQ(missing.RefusalReason(), (folder_.path() / "none").string() + ": No such file or directory");
 }
 
 } // namespace

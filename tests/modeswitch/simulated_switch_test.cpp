@@ -138,7 +138,7 @@ TEST_F(SimulatedSwitchTest, ThePkexecBrokerTellsTheAnswersApart)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
         Authorization(row.answer);
-        AuthorizationShell shell { platform::MakeSystemPrivilegeBroker() }; // the simulated pkexec
+        AuthorizationShell shell { platform::MakeSystemPrivilegeBroker(test::MacsimBinFolder() + "/pkexec") };
         bool completed = false;
         shell.Completed = [&] { completed = true; };
         EXPECT_EQ(shell.AuthorizeAndExecute(

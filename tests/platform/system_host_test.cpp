@@ -1,16 +1,21 @@
 // The system's own answers behind the seam: its tools through the bounded shell, Gestalt from
 // sw_vers, its folders, the URL hand-over, its privilege broker and its clipboard.
 #include "platform/open_url.h"
+#include "platform/privileged_launcher.h"
 #include "platform/shell.h"
 #include "platform/system_host.h"
 #include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/simulated_mac.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace olv::platform {
 namespace {
@@ -69,19 +74,41 @@ TEST(HostSystem, HandsAUrlToTheSystemsOpener)
     EXPECT_EQ(test::ReadFile(mac.root() + "/opened-urls"), "mailto:a@example.org?subject=Hi%20there\n");
 }
 
-TEST(HostSystem, ItsBrokerAsksThroughPkexec)
+TEST(HostSystem, ItsBrokerAsksThroughTheSystemsPkexecOrTheSimulatedMacsNeverOneOnPath)
 {
-    HostSystem system;
-    std::unique_ptr<PrivilegeBroker> broker = system.NewPrivilegeBroker();
-    ASSERT_NE(broker, nullptr);
-    test::ScopedVariable path("PATH", "/nonexistent");
-    EXPECT_EQ(broker->CreateAuthorization(), kAuthorizationSuccess);
-    char tool[] = "/bin/true";
-    char* arguments[] = { nullptr };
-    FILE* pipe = nullptr;
-    EXPECT_EQ(broker->ExecuteWithPrivileges(tool, arguments, nullptr, &pipe), kAuthorizationInternal)
-        << "no pkexec on PATH";
-    EXPECT_EQ(pipe, nullptr);
+    if (access("/usr/bin/pkexec", X_OK) == 0)
+        GTEST_SKIP() << "this system has a pkexec, which would ask for a password";
+    // A pkexec that says the dialog was dismissed, wherever it is found.
+    test::TempFolder folder;
+    const std::string standIn = (folder.path() / "pkexec").string();
+    test::WriteFile(standIn, "#!/bin/sh\nexit 126\n");
+    std::filesystem::permissions(standIn, static_cast<std::filesystem::perms>(0755));
+    test::ScopedVariable path("PATH", folder.path().string() + ":/usr/bin:/bin");
+    const struct {
+        const char* name;
+        std::optional<std::string> macsimRoot;
+        int32_t status;
+        const char* reason;
+    } rows[] = {
+        { "the system's, missing here, not the one on PATH nor MACSIM_PKEXEC outside a simulated Mac",
+            std::nullopt, kAuthorizationInternal, "/usr/bin/pkexec: No such file or directory" },
+        { "the simulated Mac's", folder.path().string(), kAuthorizationCanceled, "" },
+    };
+    test::ScopedVariable simulated("MACSIM_PKEXEC", standIn);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::ScopedVariable root("MACSIM_ROOT", row.macsimRoot);
+        HostSystem system;
+        std::unique_ptr<PrivilegeBroker> broker = system.NewPrivilegeBroker();
+        ASSERT_NE(broker, nullptr);
+        EXPECT_EQ(broker->CreateAuthorization(), kAuthorizationSuccess);
+        char tool[] = "/bin/true";
+        char* arguments[] = { nullptr };
+        FILE* pipe = nullptr;
+        EXPECT_EQ(broker->ExecuteWithPrivileges(tool, arguments, nullptr, NewRunToken(), &pipe), row.status);
+        EXPECT_EQ(pipe, nullptr);
+        EXPECT_EQ(broker->RefusalReason(), row.reason);
+    }
 }
 
 TEST(HostSystem, ItsClipboardIsTheProcesssWhileItLives)

@@ -21,6 +21,7 @@ SimulatedMac::SimulatedMac(const std::string& profile)
     , tools_(MacsimBinFolder())
     , rootVariable_("MACSIM_ROOT", root_)
     , profileVariable_("MACSIM_PROFILE", profile)
+    , pkexecVariable_("MACSIM_PKEXEC", MacsimBinFolder() + "/pkexec")
 {
     // Set the machine up now, so that a broken profile fails here and not in the test.
     std::string answer

@@ -1,5 +1,6 @@
 // A simulated Mac for one test: a fresh state folder set up from a profile, and the simulated
-// tools first on PATH, for this process and the processes it starts. The environment is
+// tools first on PATH (its pkexec named by MACSIM_PKEXEC, as the program asks for it), for this
+// process and the processes it starts. The environment is
 // restored when the object goes.
 #pragma once
 
@@ -28,6 +29,7 @@ private:
     FirstOnPath tools_;
     ScopedVariable rootVariable_;
     ScopedVariable profileVariable_;
+    ScopedVariable pkexecVariable_;
 };
 
 // The folder of the simulated tools, and of the committed profiles.

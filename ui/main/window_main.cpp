@@ -135,6 +135,7 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     tmPoller->setObjectName(QStringLiteral("tmPoller"));
     tmPoller->setInterval(10);
     connect(tmPoller, &QTimer::timeout, this, &Window_Main::tmPoller_Action);
+    authSh.Answered = [this](bool started) { authSh_Answered(started); };
     authSh.Completed = [this] { authSh_Completed(); };
     authSh.DataAvailable = [this] { authSh_DataAvailable(); };
 
@@ -147,13 +148,19 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     setFixedSize(size());
 
     // A tool still being asked must not keep the program from ending.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { inspection_.Stop(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        inspection_.Stop();
+        if (aside_)
+            aside_->Stop();
+    });
 }
 
-// The inspection's thread ends before the window's members do.
+// The threads end before the window's members do; authSh then cancels a request still waiting
+// for the dialog and ends its run.
 Window_Main::~Window_Main()
 {
     inspection_.Stop();
+    aside_.reset();
 }
 
 Window_Main& Window_Main::Instance(olv::platform::System& system)
@@ -209,7 +216,7 @@ void Window_Main::StartInspection()
     }
     inspection_.Start(std::move(jobs), [this] {
         inspecting_ = false;
-        GB_Select_Startup_Mode->setEnabled(modeSelectionWanted_);
+        UpdateModeSelection();
         emit InspectionFinished();
     });
 }
@@ -241,6 +248,11 @@ void Window_Main::tmPoller_Action()
 }
 
 // Ends the polling and removes the run's script.
+void Window_Main::authSh_Answered(bool started)
+{
+    modeSwitch_.authSh_Answered(started);
+}
+
 void Window_Main::authSh_Completed()
 {
     modeSwitch_.authSh_Completed();
@@ -271,6 +283,24 @@ void Window_Main::ShowRestartRequiredWarning()
 void Window_Main::ShowMessage(const std::string& text)
 {
     olv::ShowMessage(this, QString::fromStdString(text));
+}
+
+void Window_Main::SetSwitching(bool switching)
+{
+    switching_ = switching;
+    UpdateModeSelection();
+}
+
+void Window_Main::RunAside(AsideJob job)
+{
+    aside_ = std::make_unique<olv::BackgroundJobs>(this);
+    const olv::platform::ShellStop* stop = &aside_->StopHandle();
+    aside_->Start({ [job = std::move(job), stop] { return job(stop); } }, nullptr);
+}
+
+void Window_Main::UpdateModeSelection()
+{
+    GB_Select_Startup_Mode->setEnabled(modeSelectionWanted_ && !inspecting_ && !switching_);
 }
 
 olv::Canvas* Window_Main::CanvasFor(olv::StatusCanvas canvas) const
@@ -305,7 +335,7 @@ void Window_Main::SetModeSelectionEnabled(bool enabled)
 {
     // During the inspection a click could come before the boot-mode probe's own selection.
     modeSelectionWanted_ = enabled;
-    GB_Select_Startup_Mode->setEnabled(enabled && !inspecting_);
+    UpdateModeSelection();
 }
 
 void Window_Main::SetModeSelectionHelpTag(const std::string& text)

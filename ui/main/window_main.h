@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -71,8 +72,11 @@ public:
     void PushButton1_Action(); // Donate
     void PushButton2_Action(); // More Info
     void tmPoller_Action();
+    void authSh_Answered(bool started);
     void authSh_Completed();
     void authSh_DataAvailable();
+    // From a click on RB_Choose until the switch has been read back or refused.
+    bool IsSwitching() const { return modeSwitch_.Switching(); }
 
     // olv::ProbeView
     void SetPicture(olv::StatusCanvas canvas, const std::string& fileName) override;
@@ -120,6 +124,9 @@ private:
     void StopPolling() override;
     void ShowRestartRequiredWarning() override;
     void ShowMessage(const std::string& text) override;
+    void SetSwitching(bool switching) override;
+    void RunAside(AsideJob job) override;
+    void UpdateModeSelection();
 
     olv::platform::System& system_;
     olv::MainWindowRecord record_;
@@ -128,6 +135,8 @@ private:
     olv::FindingsSource source_;
     bool inspecting_ = false;
     bool modeSelectionWanted_ = true; // what the probes asked for while the inspection runs
-    // Last: stopped and waited for before anything it delivers to goes.
+    bool switching_ = false;
+    // Last: stopped and waited for before anything they deliver to goes.
     olv::BackgroundJobs inspection_ { this };
+    std::unique_ptr<olv::BackgroundJobs> aside_; // the mode switch's reading back
 };

@@ -26,11 +26,11 @@ LineSet GermanLines(const FeedbackFacts& f)
 
 } // namespace
 
-void FillSystemVersion(FeedbackFacts& facts, platform::System& system)
+void FillSystemVersion(FeedbackFacts& facts, platform::System& system, const platform::ShellStop* stop)
 {
-    facts.systemMajor = system.Gestalt("sys1").value_or(0);
-    facts.systemMinor = system.Gestalt("sys2").value_or(0);
-    facts.systemBugFix = system.Gestalt("sys3").value_or(0);
+    facts.systemMajor = system.Gestalt("sys1", stop).value_or(0);
+    facts.systemMinor = system.Gestalt("sys2", stop).value_or(0);
+    facts.systemBugFix = system.Gestalt("sys3", stop).value_or(0);
 }
 
 std::string SystemVersionText(const FeedbackFacts& facts)

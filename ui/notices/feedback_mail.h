@@ -28,7 +28,8 @@ struct FeedbackFacts {
 
 // The three version parts from `system`'s Gestalt, asked in the order "sys1", "sys2", "sys3"; a
 // selector that is not answered leaves its part at 0.
-void FillSystemVersion(FeedbackFacts& facts, platform::System& system);
+void FillSystemVersion(
+    FeedbackFacts& facts, platform::System& system, const platform::ShellStop* stop = nullptr);
 
 // "10.6.2"
 std::string SystemVersionText(const FeedbackFacts& facts);

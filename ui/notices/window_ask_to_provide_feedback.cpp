@@ -6,6 +6,7 @@
 #include "app/tr.h"
 #include "feedback_mail.h"
 #include "probe/record.h"
+#include "ui/main/background_jobs.h"
 #include "ui/widgets/push_button.h"
 #include "ui/widgets/static_text.h"
 #include "window_shortcuts.h"
@@ -59,17 +60,32 @@ Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance(olv::platform
     return TheInstance([&system] { return new Window_AskToProvideFeedback(system); });
 }
 
+Window_AskToProvideFeedback::~Window_AskToProvideFeedback() = default;
+
+// The system's version is asked away from the window's thread (its tool may hang for the shell's
+// time limit); the mail goes and the program quits when the answers are in.
 void Window_AskToProvideFeedback::PB_email_Action()
 {
+    if (asking_)
+        return;
     olv::FeedbackFacts facts;
     facts.macModel = GlobalProperties::MacModel;
     facts.kernelBootMode = GlobalProperties::KernelBootMode;
     facts.kernelMode = GlobalProperties::KernelMode;
-    olv::FillSystemVersion(facts, system_);
     const std::string language = olv::Tr(GlobalProperties::kLanguage).toStdString();
-    const std::string body = olv::FeedbackMailBody(language, facts);
-    system_.OpenUrl(olv::FeedbackMailUrl(olv::links::FeedbackAddress(), body));
-    olv::Quit(0);
+    PB_email->setEnabled(false);
+    asking_ = std::make_unique<olv::BackgroundJobs>(this);
+    const olv::platform::ShellStop* stop = &asking_->StopHandle();
+    olv::platform::System& system = system_;
+    asking_->Start({ [&system, facts, language, stop]() mutable -> olv::BackgroundJobs::Result {
+        olv::FillSystemVersion(facts, system, stop);
+        return [&system, facts, language] {
+            const std::string body = olv::FeedbackMailBody(language, facts);
+            system.OpenUrl(olv::FeedbackMailUrl(olv::links::FeedbackAddress(), body));
+            olv::Quit(0);
+        };
+    } },
+        nullptr);
 }
 
 void Window_AskToProvideFeedback::PB_Close_Action()

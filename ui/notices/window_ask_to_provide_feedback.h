@@ -9,6 +9,11 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace olv {
+class BackgroundJobs;
+}
 class QLabel;
 class QPushButton;
 
@@ -31,6 +36,7 @@ public:
 
     // `system` answers the system version for the mail and takes the mail.
     explicit Window_AskToProvideFeedback(olv::platform::System& system);
+    ~Window_AskToProvideFeedback() override;
 
     // The single instance: the open one (OpenInstance()), or a new one on `system`.
     static Window_AskToProvideFeedback& Instance(olv::platform::System& system);
@@ -56,4 +62,6 @@ protected:
 private:
     olv::platform::System& system_;
     olv::RightAnchors anchors_;
+    // Last: stopped and waited for before anything it delivers to goes.
+    std::unique_ptr<olv::BackgroundJobs> asking_;
 };

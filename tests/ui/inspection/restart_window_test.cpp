@@ -77,7 +77,7 @@ TEST_P(SimulatedRestart, TheRunningKernelFollowsTheSwitchWhereTheMacAllows)
     EXPECT_EQ(window->Canvas_KernelMode->PictureName(), PictureNamed("kernel 32bit.png"));
 
     QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->tmPoller->isActive(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsSwitching(); }, 30000));
     if (Window_RestartRequiredWarning* notice = Window_RestartRequiredWarning::OpenInstance())
         notice->close();
     window.reset();

@@ -307,9 +307,11 @@ TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
     EXPECT_FALSE(window.Record().SetRadioButtons) << "the program's own first selection was taken";
     window.Record().ActiveRadioButton = 1;
     window.SelectRadioButton(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsSwitching(); }, 30000)) << "the dialog is asked away";
     EXPECT_EQ(scripts, std::vector<std::string> { olv::ModeScriptText(0) });
     EXPECT_TRUE(window.RB_Choose[1]->isChecked()) << "the cancelled request selected the other button";
     QTest::mouseClick(window.RB_Choose[0], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsSwitching(); }, 30000));
     EXPECT_EQ(scripts, (std::vector<std::string> { olv::ModeScriptText(0), olv::ModeScriptText(0) }));
     EXPECT_TRUE(window.RB_Choose[1]->isChecked());
     EXPECT_FALSE(window.RB_Choose[0]->isChecked());

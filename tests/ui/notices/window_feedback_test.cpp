@@ -8,19 +8,23 @@
 #include "app/translations.h"
 #include "language_override.h"
 #include "platform/system_fake.h"
+#include "platform/system_host.h"
 #include "probe/record.h"
 #include "tab_order.h"
 #include "temporary_home.h"
 #include "tests/support/label_checks.h"
 #include "tests/support/main_window.h"
+#include "tests/support/misbehaving_tools.h"
 #include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/simulated_mac.h"
 #include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
 #include "ui/notices/install_notices.h"
 #include "ui/notices/window_ask_to_provide_feedback.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -150,6 +154,7 @@ TEST_F(FeedbackTest, EmailHandsOverTheEncodedMailThenQuits)
         Window_AskToProvideFeedback window(System(row.gestaltAnswers));
         window.show();
         QTest::mouseClick(window.PB_email, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !quits.Statuses().empty(); }, 30000));
         EXPECT_EQ(system.TakeSingleUrl(), "mailto:" + encodedAddress + subject + row.body);
         EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
     }
@@ -161,6 +166,7 @@ TEST_F(FeedbackTest, AModelWithSpecialCharactersReachesTheMailUnchanged)
     Window_AskToProvideFeedback window(System(true));
     window.show();
     QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !quits.Statuses().empty(); }, 30000));
     const std::string url = system.TakeSingleUrl();
     EXPECT_NE(url.find("Mac%20Model%3A%20Mac%26Book%3F%3D%23%25%2B%20%C3%A9%0A%0A"), std::string::npos)
         << url;
@@ -187,6 +193,29 @@ TEST_F(FeedbackTest, EveryOtherWayOutQuitsWithStatusZeroAndSendsNothing)
         EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
         EXPECT_TRUE(system.OpenedUrls().empty());
     }
+}
+
+TEST_F(FeedbackTest, AVersionToolThatHangsNeitherFreezesTheWindowNorOutlivesIt)
+{
+    const std::string marker = olv::test::RunMarker();
+    olv::test::SimulatedMac mac("MacBookPro5,1");
+    olv::test::MisbehavingTools tools({ { "sw_vers", "exec sleep 1" + marker + "\n" } });
+    olv::platform::HostSystem host;
+    auto window = std::make_unique<Window_AskToProvideFeedback>(host);
+    window->show();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->PB_email, Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 1000) << "the click waited for the tool";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return olv::test::ProcessesWith(marker) > 0; }, 10000));
+    clock.restart();
+    window->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_LT(clock.elapsed(), 1000) << "the window froze";
+    EXPECT_FALSE(window->PB_email->isEnabled()) << "one mail";
+    window.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return olv::test::ProcessesWith(marker) == 0; }, 5000));
+    EXPECT_TRUE(quits.Statuses().empty()) << "nothing was sent";
 }
 
 // The real event loop ends with the status the window gives it.
