@@ -75,7 +75,16 @@ std::optional<PlistDate> PlistDate::FromText(std::string_view text)
         || !ReadDigits(text, 11, 2, date.hour) || !ReadDigits(text, 14, 2, date.minute)
         || !ReadDigits(text, 17, 2, date.second))
         return std::nullopt;
-    if (text.size() == 19 || (text.size() == 20 && text[19] == 'Z'))
+    // A fraction of a second (what a binary file's date may hold) is passed over.
+    size_t end = 19;
+    if (end < text.size() && text[end] == '.' && text[10] == 'T') {
+        const size_t digits = ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end == digits || end + 1 != text.size())
+            return std::nullopt;
+    }
+    if (text.size() == end || (text.size() == end + 1 && text[end] == 'Z'))
         return date;
     return std::nullopt;
 }
@@ -98,6 +107,12 @@ std::string PlistDate::PlistDateTime() const
 
 std::optional<std::string> FileDateText(std::string_view stored)
 {
+    // XML readers (Apple's, Python's) take whole seconds only: the fraction a binary file's date
+    // holds is dropped, as their writers drop it.
+    const size_t point = stored.find('.');
+    if (point == 19 && stored.size() > 21 && stored[10] == 'T' && stored.back() == 'Z'
+        && PlistDate::FromText(stored))
+        return std::string(stored.substr(0, 19)) + "Z";
     static constexpr std::string_view kShape = "0000-00-00 00:00:00";
     if (stored.size() != kShape.size())
         return std::nullopt;

@@ -99,9 +99,8 @@ bool CommandDocument::LoadStandardInput(int fd, std::ostream& err, Top top)
         bytes.append(buffer, static_cast<size_t>(n));
     }
     if (binaryformat::IsBinary(bytes)) {
-        // The same path a binary file takes: the tree from libplist, read by the XML reader.
-        plistDict root;
-        const binaryformat::ReadResult read = binaryformat::Read(bytes, root);
+        // The same path a binary file takes: straight into the document's tree.
+        const binaryformat::ReadResult read = document_->LoadFromBinary(bytes);
         if (!read.read) {
             if (LoadLoneValue(bytes, StandardInputName(), top, err))
                 return true;
@@ -111,7 +110,6 @@ bool CommandDocument::LoadStandardInput(int fd, std::ostream& err, Top top)
                 << '\n';
             return false;
         }
-        document_->LoadFromText(xmlformat::Write(root));
         if (read.tooDeep) {
             err << plistmessage::Format(kIncompleteWarning,
                 { plistmessage::Format(plistmessage::kTooDeepBinary,

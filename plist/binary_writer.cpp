@@ -1,0 +1,376 @@
+// Writes "bplist00" straight from a tree, in one walk with a stack of its own. Scalars are
+// encoded as they are met and shared: two equal encodings are one object (strings, keys among
+// them, numbers, dates, data), as Apple's and Python's writers share them; containers never are.
+// References and offsets take the fewest bytes that hold the largest of them.
+#include "binary_format.h"
+
+#include "base64.h"
+#include "binary_scalars.h"
+#include "plist_text.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace olv::binaryformat {
+namespace {
+
+using Kind = plistDict::Kind;
+using binaryscalars::EntryPath;
+using binaryscalars::Int128;
+
+constexpr std::string_view kUidKey = "CF$UID";
+
+unsigned BytesFor(uint64_t value)
+{
+    unsigned bytes = 1;
+    while (bytes < 8 && (value >> (8 * bytes)) != 0)
+        ++bytes;
+    return bytes;
+}
+
+void PutNumber(char* at, uint64_t value, unsigned bytes)
+{
+    for (unsigned i = 0; i < bytes; ++i)
+        at[i] = static_cast<char>(value >> (8 * (bytes - 1 - i)));
+}
+
+void AppendNumber(std::string& out, uint64_t value, unsigned bytes)
+{
+    const size_t at = out.size();
+    out.resize(at + bytes);
+    PutNumber(&out[at], value, bytes);
+}
+
+// The length of an integer object of `value` (1, 2, 4 or 8 bytes) as a count follows a marker.
+unsigned CountBytes(uint64_t count)
+{
+    const unsigned bytes = BytesFor(count);
+    return bytes == 1 ? 1 : bytes == 2 ? 2 : bytes <= 4 ? 4 : 8;
+}
+
+size_t MarkerSize(uint64_t count)
+{
+    return count < 15 ? 1 : 2 + CountBytes(count);
+}
+
+char* PutMarker(char* at, unsigned type, uint64_t count)
+{
+    if (count < 15) {
+        *at++ = static_cast<char>(type << 4 | count);
+        return at;
+    }
+    *at++ = static_cast<char>(type << 4 | 0x0F);
+    const unsigned bytes = CountBytes(count);
+    *at++ = static_cast<char>(0x10 | (bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3));
+    PutNumber(at, count, bytes);
+    return at + bytes;
+}
+
+void AppendMarker(std::string& out, unsigned type, uint64_t count)
+{
+    char marker[16];
+    const char* end = PutMarker(marker, type, count);
+    out.append(marker, static_cast<size_t>(end - marker));
+}
+
+// The number of a UID a dict stands for; nothing for a dict that is a dict.
+std::optional<uint64_t> UidOf(const plistDict& node)
+{
+    if (node.isArray() || node.keepsUidShapeAsDict() || node.count() != 1)
+        return std::nullopt;
+    const plistDict::Entry& only = node.EntryAt(0);
+    if (only.key() != kUidKey || only.kind() != Kind::Integer)
+        return std::nullopt;
+    const std::optional<Int128> value = binaryscalars::ParseInteger(only.value());
+    if (!value || *value < 0 || *value > Int128 { UINT64_MAX })
+        return std::nullopt;
+    return static_cast<uint64_t>(*value);
+}
+
+class Writer {
+public:
+    bool Tree(const plistDict& root, std::string& bytes, std::string& why);
+    bool Value(const plistDict::Entry& entry, std::string& bytes, std::string& why);
+
+private:
+    struct Object {
+        uint64_t at; // a scalar's place in blob_, or a container's in containers_
+        uint32_t size; // a scalar's bytes; 0 for a container
+    };
+    struct Container {
+        const plistDict* node;
+        size_t refs; // where its references begin in refs_
+    };
+
+    // The object of a scalar's encoding, which stands at `from` to the end of blob_: an equal
+    // one met before, or a new one.
+    uint32_t Shared(size_t from);
+    // Encodes the scalar into blob_; false, with `why`, when it has no binary form.
+    bool Encode(const plistDict::Entry& entry, std::string& why);
+    bool EncodeString(std::string_view text);
+    uint32_t NewContainer(const plistDict& node);
+    void Emit(std::string& bytes) const;
+
+    std::string blob_;
+    std::string scratch_;
+    std::vector<Object> objects_;
+    std::vector<Container> containers_;
+    std::vector<uint32_t> refs_;
+    std::vector<uint32_t> slots_; // object + 1 by the hash of its encoding; a power of two
+    size_t shared_ = 0;
+};
+
+uint32_t Writer::Shared(size_t from)
+{
+    const std::string_view encoding(blob_.data() + from, blob_.size() - from);
+    if ((shared_ + 1) * 3 > slots_.size() * 2) {
+        std::vector<uint32_t> grown(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+        const size_t mask = grown.size() - 1;
+        for (uint32_t object : slots_) {
+            if (object == 0)
+                continue;
+            const Object& o = objects_[object - 1];
+            size_t slot
+                = std::hash<std::string_view> {}(std::string_view(blob_.data() + o.at, o.size)) & mask;
+            while (grown[slot] != 0)
+                slot = (slot + 1) & mask;
+            grown[slot] = object;
+        }
+        slots_.swap(grown);
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t slot = std::hash<std::string_view> {}(encoding)&mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const Object& o = objects_[slots_[slot] - 1];
+        if (std::string_view(blob_.data() + o.at, o.size) == encoding) {
+            blob_.resize(from);
+            return slots_[slot] - 1;
+        }
+    }
+    objects_.push_back({ from, static_cast<uint32_t>(encoding.size()) });
+    slots_[slot] = static_cast<uint32_t>(objects_.size());
+    ++shared_;
+    return static_cast<uint32_t>(objects_.size() - 1);
+}
+
+bool Writer::EncodeString(std::string_view text)
+{
+    bool ascii = true;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        AppendMarker(blob_, 0x5, text.size());
+        blob_.append(text.data(), text.size());
+        return true;
+    }
+    scratch_.clear();
+    const std::optional<size_t> units = binaryscalars::AppendUtf16(text, scratch_);
+    if (!units)
+        return false;
+    AppendMarker(blob_, 0x6, *units);
+    blob_ += scratch_;
+    return true;
+}
+
+bool Writer::Encode(const plistDict::Entry& entry, std::string& why)
+{
+    const PlistText value = entry.value();
+    const std::string_view text(value.data(), value.size());
+    switch (entry.kind()) {
+    case Kind::String:
+        if (EncodeString(text))
+            return true;
+        why = "is no UTF-8 text, which a binary property list cannot hold";
+        return false;
+    case Kind::Integer: {
+        const std::optional<Int128> number = binaryscalars::ParseInteger(text);
+        if (!number) {
+            why = "is no integer from -2^127 to 2^127-1";
+            return false;
+        }
+        __extension__ using Uint128 = unsigned __int128;
+        const Int128 v = *number;
+        if (v >= 0 && v <= Int128 { UINT32_MAX }) {
+            const unsigned bytes = v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : 4;
+            blob_ += static_cast<char>(0x10 | (bytes == 1 ? 0 : bytes == 2 ? 1 : 2));
+            AppendNumber(blob_, static_cast<uint64_t>(v), bytes);
+        } else if (v >= Int128 { INT64_MIN } && v <= Int128 { INT64_MAX }) {
+            blob_ += static_cast<char>(0x13);
+            AppendNumber(blob_, static_cast<uint64_t>(static_cast<int64_t>(v)), 8);
+        } else {
+            const auto bits = static_cast<Uint128>(v);
+            blob_ += static_cast<char>(0x14);
+            AppendNumber(blob_, static_cast<uint64_t>(bits >> 64), 8);
+            AppendNumber(blob_, static_cast<uint64_t>(bits), 8);
+        }
+        return true;
+    }
+    case Kind::Real:
+    case Kind::Date: {
+        const std::optional<double> number
+            = entry.kind() == Kind::Real ? binaryscalars::ParseReal(text) : binaryscalars::DateSeconds(text);
+        if (!number) {
+            why = entry.kind() == Kind::Real ? "is no number" : "is no date the calendar has";
+            return false;
+        }
+        uint64_t bits;
+        std::memcpy(&bits, &*number, sizeof bits);
+        blob_ += static_cast<char>(entry.kind() == Kind::Real ? 0x23 : 0x33);
+        AppendNumber(blob_, bits, 8);
+        return true;
+    }
+    case Kind::Boolean:
+        blob_ += static_cast<char>(plisttext::EqualsIgnoringCase(text, "true") ? 0x09 : 0x08);
+        return true;
+    case Kind::Data: {
+        const std::optional<std::string> bytes = base64::DecodeExactly(text);
+        if (!bytes) {
+            why = "is no Base64 text";
+            return false;
+        }
+        AppendMarker(blob_, 0x4, bytes->size());
+        blob_ += *bytes;
+        return true;
+    }
+    default:
+        why = "is of type " + std::string(entry.type()) + ", which binary property lists do not know";
+        return false;
+    }
+}
+
+uint32_t Writer::NewContainer(const plistDict& node)
+{
+    objects_.push_back({ containers_.size(), 0 });
+    containers_.push_back({ &node, 0 });
+    return static_cast<uint32_t>(objects_.size() - 1);
+}
+
+bool Writer::Tree(const plistDict& root, std::string& bytes, std::string& why)
+{
+    NewContainer(root);
+    // Each container's references are made at once, keys before values, so they stand together;
+    // the containers among them are filled later, from this list.
+    for (size_t c = 0; c < containers_.size(); ++c) {
+        const plistDict& node = *containers_[c].node;
+        containers_[c].refs = refs_.size();
+        const int32_t count = node.count();
+        if (!node.isArray()) {
+            for (int32_t i = 0; i < count; ++i) {
+                const size_t from = blob_.size();
+                const std::string& key = node.EntryAt(i).key();
+                if (!EncodeString(key)) {
+                    why = EntryPath(node, key)
+                        + ": its key is no UTF-8 text, which a binary property list cannot hold";
+                    return false;
+                }
+                refs_.push_back(Shared(from));
+            }
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            const plistDict::Entry& entry = node.EntryAt(i);
+            const size_t from = blob_.size();
+            if (const plistDict* child = entry.child()) {
+                if (const std::optional<uint64_t> uid = UidOf(*child)) {
+                    const unsigned size = BytesFor(*uid);
+                    const unsigned width = size == 1 ? 1 : size == 2 ? 2 : size <= 4 ? 4 : 8;
+                    blob_ += static_cast<char>(0x80 | (width - 1));
+                    AppendNumber(blob_, *uid, width);
+                    refs_.push_back(Shared(from));
+                } else {
+                    refs_.push_back(NewContainer(*child));
+                }
+                continue;
+            }
+            std::string problem;
+            if (!Encode(entry, problem)) {
+                why = EntryPath(node, entry.key()) + ": " + problem;
+                return false;
+            }
+            refs_.push_back(Shared(from));
+        }
+    }
+    Emit(bytes);
+    return true;
+}
+
+bool Writer::Value(const plistDict::Entry& entry, std::string& bytes, std::string& why)
+{
+    std::string problem;
+    if (!Encode(entry, problem)) {
+        why = "the value " + problem;
+        return false;
+    }
+    Shared(0);
+    Emit(bytes);
+    return true;
+}
+
+void Writer::Emit(std::string& bytes) const
+{
+    const uint64_t objects = objects_.size();
+    const unsigned refSize = BytesFor(objects - 1);
+    // Offsets first, so that the table's width is known.
+    std::vector<uint64_t> offsets(objects_.size());
+    uint64_t at = 8;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        offsets[i] = at;
+        const Object& o = objects_[i];
+        if (o.size != 0) {
+            at += o.size;
+            continue;
+        }
+        const plistDict& node = *containers_[o.at].node;
+        const auto count = static_cast<uint64_t>(node.count());
+        at += MarkerSize(count) + count * refSize * (node.isArray() ? 1 : 2);
+    }
+    const uint64_t table = at;
+    const unsigned offsetSize = BytesFor(offsets.empty() ? 0 : offsets.back());
+    bytes.assign(static_cast<size_t>(table + objects * offsetSize + 32), '\0');
+    char* out = bytes.data();
+    std::memcpy(out, "bplist00", 8);
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        char* put = out + offsets[i];
+        const Object& o = objects_[i];
+        if (o.size != 0) {
+            std::memcpy(put, blob_.data() + o.at, o.size);
+            continue;
+        }
+        const Container& c = containers_[o.at];
+        const auto count = static_cast<uint64_t>(c.node->count());
+        const uint64_t refs = count * (c.node->isArray() ? 1 : 2);
+        put = PutMarker(put, c.node->isArray() ? 0xA : 0xD, count);
+        for (uint64_t r = 0; r < refs; ++r, put += refSize)
+            PutNumber(put, refs_[c.refs + r], refSize);
+    }
+    char* put = out + table;
+    for (uint64_t offset : offsets) {
+        PutNumber(put, offset, offsetSize);
+        put += offsetSize;
+    }
+    put[6] = static_cast<char>(offsetSize);
+    put[7] = static_cast<char>(refSize);
+    PutNumber(put + 8, objects, 8);
+    PutNumber(put + 16, 0, 8);
+    PutNumber(put + 24, table, 8);
+}
+
+} // namespace
+
+bool Write(const plistDict& root, std::string& bytes, std::string& why)
+{
+    return Writer().Tree(root, bytes, why);
+}
+
+bool WriteValue(const plistDict::Entry& entry, std::string& bytes, std::string& why)
+{
+    if (entry.isContainer() && entry.child())
+        return Write(*entry.child(), bytes, why);
+    return Writer().Value(entry, bytes, why);
+}
+
+} // namespace olv::binaryformat
