@@ -367,7 +367,7 @@ bool Reader::Store(uint64_t ref, plistDict& into, const PlistStore::Key& key, in
             why = result_.why;
             return false;
         }
-        plistDict& child = into.LoadContainer(key, type == 0xA);
+        plistDict& child = into.LoadKeptContainer(key, type == 0xA);
         if (type == 0xD)
             child.KeepUidShapeAsDict(true);
         if (object.count == 0)
@@ -386,7 +386,7 @@ bool Reader::Store(uint64_t ref, plistDict& into, const PlistStore::Key& key, in
         return false;
     if (type == 0x8) {
         // A keyed archive's reference, as Apple's XML writes one.
-        into.LoadContainer(key, false).LoadKept(root_.InternKey(kUidKey), Kind::Integer, text);
+        into.LoadKeptContainer(key, false).LoadKept(root_.InternKey(kUidKey), Kind::Integer, text);
         return true;
     }
     into.LoadKept(key, kind, text);

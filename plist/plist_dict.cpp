@@ -207,7 +207,7 @@ void plistDict::LoadKept(const PlistStore::Key& key, Kind kind, std::string_view
         indexOf_ = count();
 }
 
-plistDict& plistDict::LoadContainer(const PlistStore::Key& key, bool isArray)
+plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray)
 {
     bool created = false;
     Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
