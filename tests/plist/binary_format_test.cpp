@@ -99,7 +99,7 @@ std::string WrittenAndReadBack(const plistDict& tree, plistDict& again)
     return Read(bytes, again);
 }
 
-// Values the format holds that libplist changed, each read as plistlib reads it and written back
+// Values at the edges of what the format holds, each read as plistlib reads it and written back
 // as the same value.
 TEST(BinaryFormat, EveryValueReadsExactlyAndWritesBackTheSame)
 {

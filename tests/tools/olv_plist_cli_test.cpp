@@ -178,7 +178,8 @@ TEST(OlvPlistCli, LintNamesEachBadFileWithTheLineOfItsFirstFault)
         { "second.plist", "<plist><dict/>\n<dict/></plist>",
             "line 2: a second value after the top-level one" },
         { "empty.plist", "", "line 1: no property list: the text holds no value" },
-        { "damaged.plist", "bplist00 damaged", "it is damaged or no binary property list" },
+        { "damaged.plist", "bplist00 damaged",
+            "it is no binary property list of version 00, or it is cut short" },
     };
     std::vector<std::string> args = { "lint" };
     std::string expectedOut;
