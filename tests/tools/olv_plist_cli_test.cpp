@@ -260,8 +260,10 @@ TEST(OlvPlistCli, WhatAFormatCannotCarryIsRefusedAndNothingWritten)
             { "json", "-o", out }, "the key a\xff is not UTF-8, which JSON cannot carry" },
         { kHeader + "<dict><key>r</key><real>nan</real></dict></plist>", { "json", "-o", out },
             "the value of r (real nan) has no exact JSON form" },
-        { kHeader + "<dict><key>s</key><string>a&#0;b</string></dict></plist>", { "binary1", "-o", out },
-            "" },
+        // Binary strings are ASCII or UTF-16: bytes that are no UTF-8 have neither form.
+        { kHeader + "<dict><key>s</key><string>a\xff"
+                    "b</string></dict></plist>",
+            { "binary1", "-o", out }, "s: is no UTF-8 text, which a binary property list cannot hold" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
