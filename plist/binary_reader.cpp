@@ -367,12 +367,13 @@ bool Reader::Store(uint64_t ref, plistDict& into, const PlistStore::Key& key, in
             why = result_.why;
             return false;
         }
-        plistDict& child = into.LoadKeptContainer(key, type == 0xA);
+        const bool deeper = depth + 1 < plistDict::kMaxDepth;
+        plistDict& child = into.LoadKeptContainer(key, type == 0xA, deeper ? object.count : 0);
         if (type == 0xD)
             child.KeepUidShapeAsDict(true);
         if (object.count == 0)
             return true;
-        if (depth + 1 >= plistDict::kMaxDepth) {
+        if (!deeper) {
             result_.tooDeep = true;
             return true;
         }
@@ -386,7 +387,7 @@ bool Reader::Store(uint64_t ref, plistDict& into, const PlistStore::Key& key, in
         return false;
     if (type == 0x8) {
         // A keyed archive's reference, as Apple's XML writes one.
-        into.LoadKeptContainer(key, false).LoadKept(root_.InternKey(kUidKey), Kind::Integer, text);
+        into.LoadKeptContainer(key, false, 1).LoadKept(root_.InternKey(kUidKey), Kind::Integer, text);
         return true;
     }
     into.LoadKept(key, kind, text);

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace olv::binaryformat {
@@ -117,39 +118,47 @@ private:
     std::vector<Object> objects_;
     std::vector<Container> containers_;
     std::vector<uint32_t> refs_;
-    std::vector<uint32_t> slots_; // object + 1 by the hash of its encoding; a power of two
+    // By the hash of its encoding, object + 1 (0: empty) beside the hash; a power of two.
+    struct Slot {
+        uint32_t object;
+        uint32_t hash;
+    };
+    std::vector<Slot> slots_;
     size_t shared_ = 0;
+    // The object of each key met, by the tree's one copy of the key's text.
+    std::unordered_map<const std::string*, uint32_t> keys_;
 };
 
 uint32_t Writer::Shared(size_t from)
 {
     const std::string_view encoding(blob_.data() + from, blob_.size() - from);
     if ((shared_ + 1) * 3 > slots_.size() * 2) {
-        std::vector<uint32_t> grown(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+        std::vector<Slot> grown(slots_.empty() ? 1024 : slots_.size() * 2, Slot { 0, 0 });
         const size_t mask = grown.size() - 1;
-        for (uint32_t object : slots_) {
-            if (object == 0)
+        for (const Slot& old : slots_) {
+            if (old.object == 0)
                 continue;
-            const Object& o = objects_[object - 1];
-            size_t slot
-                = std::hash<std::string_view> {}(std::string_view(blob_.data() + o.at, o.size)) & mask;
-            while (grown[slot] != 0)
+            size_t slot = old.hash & mask;
+            while (grown[slot].object != 0)
                 slot = (slot + 1) & mask;
-            grown[slot] = object;
+            grown[slot] = old;
         }
         slots_.swap(grown);
     }
+    const auto hash = static_cast<uint32_t>(std::hash<std::string_view> {}(encoding));
     const size_t mask = slots_.size() - 1;
-    size_t slot = std::hash<std::string_view> {}(encoding)&mask;
-    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-        const Object& o = objects_[slots_[slot] - 1];
+    size_t slot = hash & mask;
+    for (; slots_[slot].object != 0; slot = (slot + 1) & mask) {
+        if (slots_[slot].hash != hash)
+            continue;
+        const Object& o = objects_[slots_[slot].object - 1];
         if (std::string_view(blob_.data() + o.at, o.size) == encoding) {
             blob_.resize(from);
-            return slots_[slot] - 1;
+            return slots_[slot].object - 1;
         }
     }
     objects_.push_back({ from, static_cast<uint32_t>(encoding.size()) });
-    slots_[slot] = static_cast<uint32_t>(objects_.size());
+    slots_[slot] = { static_cast<uint32_t>(objects_.size()), hash };
     ++shared_;
     return static_cast<uint32_t>(objects_.size() - 1);
 }
@@ -261,14 +270,20 @@ bool Writer::Tree(const plistDict& root, std::string& bytes, std::string& why)
         const int32_t count = node.count();
         if (!node.isArray()) {
             for (int32_t i = 0; i < count; ++i) {
-                const size_t from = blob_.size();
                 const std::string& key = node.EntryAt(i).key();
+                const auto known = keys_.find(&key);
+                if (known != keys_.end()) {
+                    refs_.push_back(known->second);
+                    continue;
+                }
+                const size_t from = blob_.size();
                 if (!EncodeString(key)) {
                     why = EntryPath(node, key)
                         + ": its key is no UTF-8 text, which a binary property list cannot hold";
                     return false;
                 }
                 refs_.push_back(Shared(from));
+                keys_.emplace(&key, refs_.back());
             }
         }
         for (int32_t i = 0; i < count; ++i) {

@@ -207,11 +207,12 @@ void plistDict::LoadKept(const PlistStore::Key& key, Kind kind, std::string_view
         indexOf_ = count();
 }
 
-plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray)
+plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray, size_t entries)
 {
     bool created = false;
     Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
     plistDict& child = SetContainer(entry, isArray);
+    child.entries_.Reserve(child.Store(), entries);
     if (isArray_)
         indexOf_ = count();
     if (isArray)

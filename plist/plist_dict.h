@@ -145,7 +145,8 @@ public:
     std::string_view KeepText(std::string_view text);
     const PlistStore::Key& InternKey(std::string_view key);
     void LoadKept(const PlistStore::Key& key, Kind kind, std::string_view kept);
-    plistDict& LoadKeptContainer(const PlistStore::Key& key, bool isArray);
+    // `entries`: how many the container will hold, which it gets room for at once.
+    plistDict& LoadKeptContainer(const PlistStore::Key& key, bool isArray, size_t entries);
     // Decodes the XML references "&lt;", "&gt;", "&amp;", "&quot;", "&apos;", "&#N;" and
     // "&#xH;"; an "&" that starts no reference stays as it is.
     static std::string CodeToBrackets(std::string_view text);
