@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -95,51 +96,54 @@ public:
     bool Value(const plistDict::Entry& entry, std::string& bytes, std::string& why);
 
 private:
-    struct Object {
-        uint64_t at; // a scalar's place in blob_, or a container's in containers_
-        uint32_t size; // a scalar's bytes; 0 for a container
-    };
+    // A reference made before the objects are numbered: a scalar's place in scalarAt_, or, with
+    // this bit, a container's in containers_. Scalars are numbered first, containers after them.
+    static constexpr uint32_t kContainer = 1u << 31;
     struct Container {
         const plistDict* node;
         size_t refs; // where its references begin in refs_
     };
 
-    // The object of a scalar's encoding, which stands at `from` to the end of blob_: an equal
-    // one met before, or a new one.
+    // The scalar whose encoding stands at `from` to the end of out_: an equal one met before (and
+    // the new encoding taken back), or a new one.
     uint32_t Shared(size_t from);
-    // Encodes the scalar into blob_; false, with `why`, when it has no binary form.
+    // Encodes the scalar at the end of out_; false, with `why`, when it has no binary form.
     bool Encode(const plistDict::Entry& entry, std::string& why);
     bool EncodeString(std::string_view text);
     uint32_t NewContainer(const plistDict& node);
-    void Emit(std::string& bytes) const;
+    // Appends the containers, the offset table and the trailer to out_, and hands it over.
+    void Finish(uint64_t top, std::string& bytes);
 
-    std::string blob_;
+    // The file as it grows: the header, then each scalar as it is first met, in their order, so
+    // that a scalar's place is its offset; the containers follow when the references' width is
+    // known.
+    std::string out_ = "bplist00";
     std::string scratch_;
-    std::vector<Object> objects_;
+    std::vector<uint64_t> scalarAt_;
     std::vector<Container> containers_;
     std::vector<uint32_t> refs_;
-    // By the hash of its encoding, object + 1 (0: empty) beside the hash; a power of two.
+    // By the hash of its encoding, scalar + 1 (0: empty) beside the hash; a power of two.
     struct Slot {
-        uint32_t object;
+        uint32_t scalar;
         uint32_t hash;
     };
     std::vector<Slot> slots_;
-    size_t shared_ = 0;
-    // The object of each key met, by the tree's one copy of the key's text.
+    // The reference of each key met, by the tree's one copy of the key's text.
     std::unordered_map<const std::string*, uint32_t> keys_;
 };
 
 uint32_t Writer::Shared(size_t from)
 {
-    const std::string_view encoding(blob_.data() + from, blob_.size() - from);
-    if ((shared_ + 1) * 3 > slots_.size() * 2) {
+    const std::string_view encoding(out_.data() + from, out_.size() - from);
+    const size_t count = scalarAt_.size();
+    if ((count + 1) * 3 > slots_.size() * 2) {
         std::vector<Slot> grown(slots_.empty() ? 1024 : slots_.size() * 2, Slot { 0, 0 });
         const size_t mask = grown.size() - 1;
         for (const Slot& old : slots_) {
-            if (old.object == 0)
+            if (old.scalar == 0)
                 continue;
             size_t slot = old.hash & mask;
-            while (grown[slot].object != 0)
+            while (grown[slot].scalar != 0)
                 slot = (slot + 1) & mask;
             grown[slot] = old;
         }
@@ -148,19 +152,21 @@ uint32_t Writer::Shared(size_t from)
     const auto hash = static_cast<uint32_t>(std::hash<std::string_view> {}(encoding));
     const size_t mask = slots_.size() - 1;
     size_t slot = hash & mask;
-    for (; slots_[slot].object != 0; slot = (slot + 1) & mask) {
+    for (; slots_[slot].scalar != 0; slot = (slot + 1) & mask) {
         if (slots_[slot].hash != hash)
             continue;
-        const Object& o = objects_[slots_[slot].object - 1];
-        if (std::string_view(blob_.data() + o.at, o.size) == encoding) {
-            blob_.resize(from);
-            return slots_[slot].object - 1;
+        const size_t i = slots_[slot].scalar - 1;
+        const size_t end = i + 1 < count ? scalarAt_[i + 1] : from;
+        if (std::string_view(out_.data() + scalarAt_[i], end - scalarAt_[i]) == encoding) {
+            out_.resize(from);
+            return static_cast<uint32_t>(i);
         }
     }
-    objects_.push_back({ from, static_cast<uint32_t>(encoding.size()) });
-    slots_[slot] = { static_cast<uint32_t>(objects_.size()), hash };
-    ++shared_;
-    return static_cast<uint32_t>(objects_.size() - 1);
+    if (count >= kContainer)
+        throw std::length_error("too many objects for a binary property list");
+    scalarAt_.push_back(from);
+    slots_[slot] = { static_cast<uint32_t>(count + 1), hash };
+    return static_cast<uint32_t>(count);
 }
 
 bool Writer::EncodeString(std::string_view text)
@@ -173,16 +179,16 @@ bool Writer::EncodeString(std::string_view text)
         }
     }
     if (ascii) {
-        AppendMarker(blob_, 0x5, text.size());
-        blob_.append(text.data(), text.size());
+        AppendMarker(out_, 0x5, text.size());
+        out_.append(text.data(), text.size());
         return true;
     }
     scratch_.clear();
     const std::optional<size_t> units = binaryscalars::AppendUtf16(text, scratch_);
     if (!units)
         return false;
-    AppendMarker(blob_, 0x6, *units);
-    blob_ += scratch_;
+    AppendMarker(out_, 0x6, *units);
+    out_ += scratch_;
     return true;
 }
 
@@ -206,16 +212,16 @@ bool Writer::Encode(const plistDict::Entry& entry, std::string& why)
         const Int128 v = *number;
         if (v >= 0 && v <= Int128 { UINT32_MAX }) {
             const unsigned bytes = v <= 0xFF ? 1 : v <= 0xFFFF ? 2 : 4;
-            blob_ += static_cast<char>(0x10 | (bytes == 1 ? 0 : bytes == 2 ? 1 : 2));
-            AppendNumber(blob_, static_cast<uint64_t>(v), bytes);
+            out_ += static_cast<char>(0x10 | (bytes == 1 ? 0 : bytes == 2 ? 1 : 2));
+            AppendNumber(out_, static_cast<uint64_t>(v), bytes);
         } else if (v >= Int128 { INT64_MIN } && v <= Int128 { INT64_MAX }) {
-            blob_ += static_cast<char>(0x13);
-            AppendNumber(blob_, static_cast<uint64_t>(static_cast<int64_t>(v)), 8);
+            out_ += static_cast<char>(0x13);
+            AppendNumber(out_, static_cast<uint64_t>(static_cast<int64_t>(v)), 8);
         } else {
             const auto bits = static_cast<Uint128>(v);
-            blob_ += static_cast<char>(0x14);
-            AppendNumber(blob_, static_cast<uint64_t>(bits >> 64), 8);
-            AppendNumber(blob_, static_cast<uint64_t>(bits), 8);
+            out_ += static_cast<char>(0x14);
+            AppendNumber(out_, static_cast<uint64_t>(bits >> 64), 8);
+            AppendNumber(out_, static_cast<uint64_t>(bits), 8);
         }
         return true;
     }
@@ -229,12 +235,12 @@ bool Writer::Encode(const plistDict::Entry& entry, std::string& why)
         }
         uint64_t bits;
         std::memcpy(&bits, &*number, sizeof bits);
-        blob_ += static_cast<char>(entry.kind() == Kind::Real ? 0x23 : 0x33);
-        AppendNumber(blob_, bits, 8);
+        out_ += static_cast<char>(entry.kind() == Kind::Real ? 0x23 : 0x33);
+        AppendNumber(out_, bits, 8);
         return true;
     }
     case Kind::Boolean:
-        blob_ += static_cast<char>(plisttext::EqualsIgnoringCase(text, "true") ? 0x09 : 0x08);
+        out_ += static_cast<char>(plisttext::EqualsIgnoringCase(text, "true") ? 0x09 : 0x08);
         return true;
     case Kind::Data: {
         const std::optional<std::string> bytes = base64::DecodeExactly(text);
@@ -242,8 +248,8 @@ bool Writer::Encode(const plistDict::Entry& entry, std::string& why)
             why = "is no Base64 text";
             return false;
         }
-        AppendMarker(blob_, 0x4, bytes->size());
-        blob_ += *bytes;
+        AppendMarker(out_, 0x4, bytes->size());
+        out_ += *bytes;
         return true;
     }
     default:
@@ -254,9 +260,8 @@ bool Writer::Encode(const plistDict::Entry& entry, std::string& why)
 
 uint32_t Writer::NewContainer(const plistDict& node)
 {
-    objects_.push_back({ containers_.size(), 0 });
     containers_.push_back({ &node, 0 });
-    return static_cast<uint32_t>(objects_.size() - 1);
+    return static_cast<uint32_t>(containers_.size() - 1) | kContainer;
 }
 
 bool Writer::Tree(const plistDict& root, std::string& bytes, std::string& why)
@@ -276,7 +281,7 @@ bool Writer::Tree(const plistDict& root, std::string& bytes, std::string& why)
                     refs_.push_back(known->second);
                     continue;
                 }
-                const size_t from = blob_.size();
+                const size_t from = out_.size();
                 if (!EncodeString(key)) {
                     why = EntryPath(node, key)
                         + ": its key is no UTF-8 text, which a binary property list cannot hold";
@@ -288,13 +293,13 @@ bool Writer::Tree(const plistDict& root, std::string& bytes, std::string& why)
         }
         for (int32_t i = 0; i < count; ++i) {
             const plistDict::Entry& entry = node.EntryAt(i);
-            const size_t from = blob_.size();
+            const size_t from = out_.size();
             if (const plistDict* child = entry.child()) {
                 if (const std::optional<uint64_t> uid = UidOf(*child)) {
                     const unsigned size = BytesFor(*uid);
                     const unsigned width = size == 1 ? 1 : size == 2 ? 2 : size <= 4 ? 4 : 8;
-                    blob_ += static_cast<char>(0x80 | (width - 1));
-                    AppendNumber(blob_, *uid, width);
+                    out_ += static_cast<char>(0x80 | (width - 1));
+                    AppendNumber(out_, *uid, width);
                     refs_.push_back(Shared(from));
                 } else {
                     refs_.push_back(NewContainer(*child));
@@ -309,7 +314,7 @@ bool Writer::Tree(const plistDict& root, std::string& bytes, std::string& why)
             refs_.push_back(Shared(from));
         }
     }
-    Emit(bytes);
+    Finish(scalarAt_.size(), bytes);
     return true;
 }
 
@@ -320,62 +325,58 @@ bool Writer::Value(const plistDict::Entry& entry, std::string& bytes, std::strin
         why = "the value " + problem;
         return false;
     }
-    Shared(0);
-    Emit(bytes);
+    Shared(8);
+    Finish(0, bytes);
     return true;
 }
 
-void Writer::Emit(std::string& bytes) const
+void Writer::Finish(uint64_t top, std::string& bytes)
 {
-    const uint64_t objects = objects_.size();
+    const uint64_t scalars = scalarAt_.size();
+    const uint64_t objects = scalars + containers_.size();
     const unsigned refSize = BytesFor(objects - 1);
-    // Offsets first, so that the table's width is known.
-    std::vector<uint64_t> offsets(objects_.size());
-    uint64_t at = 8;
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        offsets[i] = at;
-        const Object& o = objects_[i];
-        if (o.size != 0) {
-            at += o.size;
-            continue;
-        }
-        const plistDict& node = *containers_[o.at].node;
+    const auto size = [refSize](const plistDict& node) {
         const auto count = static_cast<uint64_t>(node.count());
-        at += MarkerSize(count) + count * refSize * (node.isArray() ? 1 : 2);
+        return MarkerSize(count) + count * refSize * (node.isArray() ? 1 : 2);
+    };
+    uint64_t last = scalars ? scalarAt_.back() : 8;
+    uint64_t table = out_.size();
+    for (const Container& c : containers_) {
+        last = table;
+        table += size(*c.node);
     }
-    const uint64_t table = at;
-    const unsigned offsetSize = BytesFor(offsets.empty() ? 0 : offsets.back());
-    bytes.assign(static_cast<size_t>(table + objects * offsetSize + 32), '\0');
-    char* out = bytes.data();
-    std::memcpy(out, "bplist00", 8);
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        char* put = out + offsets[i];
-        const Object& o = objects_[i];
-        if (o.size != 0) {
-            std::memcpy(put, blob_.data() + o.at, o.size);
-            continue;
-        }
-        const Container& c = containers_[o.at];
+    const unsigned offsetSize = BytesFor(last);
+    const size_t containersAt = out_.size();
+    out_.resize(static_cast<size_t>(table + objects * offsetSize + 32), '\0');
+    char* put = out_.data() + containersAt;
+    for (const Container& c : containers_) {
         const auto count = static_cast<uint64_t>(c.node->count());
         const uint64_t refs = count * (c.node->isArray() ? 1 : 2);
         put = PutMarker(put, c.node->isArray() ? 0xA : 0xD, count);
-        for (uint64_t r = 0; r < refs; ++r, put += refSize)
-            PutNumber(put, refs_[c.refs + r], refSize);
+        for (uint64_t r = 0; r < refs; ++r, put += refSize) {
+            const uint32_t ref = refs_[c.refs + r];
+            PutNumber(put, ref & kContainer ? scalars + (ref & ~kContainer) : ref, refSize);
+        }
     }
-    char* put = out + table;
-    for (uint64_t offset : offsets) {
-        PutNumber(put, offset, offsetSize);
+    for (uint64_t at : scalarAt_) {
+        PutNumber(put, at, offsetSize);
         put += offsetSize;
+    }
+    uint64_t at = containersAt;
+    for (const Container& c : containers_) {
+        PutNumber(put, at, offsetSize);
+        put += offsetSize;
+        at += size(*c.node);
     }
     put[6] = static_cast<char>(offsetSize);
     put[7] = static_cast<char>(refSize);
     PutNumber(put + 8, objects, 8);
-    PutNumber(put + 16, 0, 8);
+    PutNumber(put + 16, top, 8);
     PutNumber(put + 24, table, 8);
+    bytes.swap(out_);
 }
 
 } // namespace
-
 bool Write(const plistDict& root, std::string& bytes, std::string& why)
 {
     return Writer().Tree(root, bytes, why);

@@ -261,8 +261,9 @@ TEST(OlvPlistCli, WhatAFormatCannotCarryIsRefusedAndNothingWritten)
         { kHeader + "<dict><key>r</key><real>nan</real></dict></plist>", { "json", "-o", out },
             "the value of r (real nan) has no exact JSON form" },
         // Binary strings are ASCII or UTF-16: bytes that are no UTF-8 have neither form.
-        { kHeader + "<dict><key>s</key><string>a\xff"
-                    "b</string></dict></plist>",
+        { kHeader
+                + "<dict><key>s</key><string>a\xff"
+                  "b</string></dict></plist>",
             { "binary1", "-o", out }, "s: is no UTF-8 text, which a binary property list cannot hold" },
     };
     for (const Case& c : cases) {
