@@ -6,6 +6,7 @@
 #include "plist/xml_format.h"
 #include "plistlib.h"
 #include "tests/support/temp_folder.h"
+#include "tree_json.h"
 
 #include <gtest/gtest.h>
 
@@ -429,6 +430,32 @@ TEST(BinaryFormat, WritesShareEqualValuesAndUseTheSmallestWidths)
     ASSERT_EQ(Read(bytes, again), "");
     EXPECT_EQ(again.count(), 300);
     EXPECT_EQ(std::string(again.index(299)->EntryAt(2).value()), "7");
+}
+
+// Real files (the XML fixtures, from Apple's tools, plistlib, libplist and others) made binary by
+// plistlib: read as plistlib reads them, and saved as binary they hold the same tree for plistlib.
+TEST(BinaryFormat, RealFilesMadeBinaryReadAndSaveAsPlistlibReadsThem)
+{
+    const fs::path fixtures = fs::path(OLV_PLIST_TEST_SOURCE_DIR) / "fixtures";
+    TempFolder folder;
+    for (const char* name : { "apple", "plistlib", "plistutil", "spaces", "comments", "one_line", "crlf",
+             "cr", "entities", "empty_elements", "arrays" }) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / (std::string(name) + ".bplist");
+        const std::string original
+            = "plistlib.load(open(\"" + (fixtures / (std::string(name) + ".plist")).string() + "\", \"rb\"))";
+        test::WritePlistlib(file, original);
+        plist doc(file);
+        ASSERT_FALSE(doc.error()) << doc.errorMessage();
+        ASSERT_TRUE(doc.isBinary());
+        EXPECT_EQ(test::CompareTree(test::ParseJson(test::ReadTextFile(
+                                        (fixtures / (std::string(name) + ".json")).string())),
+                      doc.root()),
+            "");
+        doc.Save();
+        ASSERT_FALSE(doc.error()) << doc.errorMessage();
+        EXPECT_TRUE(test::PlistlibAgrees(file, original));
+    }
 }
 
 } // namespace
