@@ -181,9 +181,12 @@ std::optional<std::string> DateText(double seconds)
     if (static_cast<double>(whole) != seconds) {
         // The shortest decimal that reads back as `seconds`, its digits after the point counted
         // up from the whole second below.
-        char shortest[64];
+        // Room for the longest: a value near zero has over a thousand digits after the point.
+        char shortest[1200];
         const auto written
             = std::to_chars(shortest, shortest + sizeof shortest, seconds, std::chars_format::fixed);
+        if (written.ec != std::errc())
+            return std::nullopt;
         const std::string_view decimal(shortest, static_cast<size_t>(written.ptr - shortest));
         const size_t point = decimal.find('.');
         if (point != std::string_view::npos) {

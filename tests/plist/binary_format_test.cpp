@@ -131,6 +131,10 @@ TEST(BinaryFormat, EveryValueReadsExactlyAndWritesBackTheSame)
         { "a fraction a double holds", Real(1e9 + 1.0 / 3, '\x33'), plistDict::Kind::Date,
             "2032-09-09T01:46:40.3333334Z" },
         { "whole seconds", Real(-978307200, '\x33'), plistDict::Kind::Date, "1970-01-01T00:00:00Z" },
+        // The fuzzer's find: a fraction with more digits than a short buffer holds came out as
+        // a whole second, another value.
+        { "the smallest step before 2001", Real(-5e-324, '\x33'), plistDict::Kind::Date,
+            "2000-12-31T23:59:59." + std::string(323, '9') + "5Z" },
         { "a lone high surrogate", Utf16({ 'a', 0xD800 }), plistDict::Kind::String, "a\xED\xA0\x80" },
         { "a lone low surrogate", Utf16({ 0xDC00, 'b' }), plistDict::Kind::String,
             "\xED\xB0\x80"
