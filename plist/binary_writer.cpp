@@ -1,7 +1,7 @@
 // Writes "bplist00" straight from a tree, in one walk with a stack of its own. Scalars are
 // encoded as they are met and shared: two equal encodings are one object (strings, keys among
 // them, numbers, dates, data), as Apple's and Python's writers share them; containers never are.
-// References and offsets take the fewest bytes that hold the largest of them.
+// References and offsets take the fewest of 1, 2, 4 or 8 bytes that hold the largest of them.
 #include "binary_format.h"
 
 #include "base64.h"
@@ -44,11 +44,17 @@ void AppendNumber(std::string& out, uint64_t value, unsigned bytes)
     PutNumber(&out[at], value, bytes);
 }
 
-// The length of an integer object of `value` (1, 2, 4 or 8 bytes) as a count follows a marker.
+// The fewest of 1, 2, 4 or 8 bytes that hold `value`: the widths integers, counts, references
+// and offsets take (Rust's plist crate reads no other width of reference or offset).
+unsigned WidthFor(uint64_t value)
+{
+    const unsigned bytes = BytesFor(value);
+    return bytes == 1 ? 1 : bytes == 2 ? 2 : bytes <= 4 ? 4 : 8;
+}
+
 unsigned CountBytes(uint64_t count)
 {
-    const unsigned bytes = BytesFor(count);
-    return bytes == 1 ? 1 : bytes == 2 ? 2 : bytes <= 4 ? 4 : 8;
+    return WidthFor(count);
 }
 
 size_t MarkerSize(uint64_t count)
@@ -296,8 +302,7 @@ bool Writer::Tree(const plistDict& root, std::string& bytes, std::string& why)
             const size_t from = out_.size();
             if (const plistDict* child = entry.child()) {
                 if (const std::optional<uint64_t> uid = UidOf(*child)) {
-                    const unsigned size = BytesFor(*uid);
-                    const unsigned width = size == 1 ? 1 : size == 2 ? 2 : size <= 4 ? 4 : 8;
+                    const unsigned width = WidthFor(*uid);
                     out_ += static_cast<char>(0x80 | (width - 1));
                     AppendNumber(out_, *uid, width);
                     refs_.push_back(Shared(from));
@@ -334,7 +339,7 @@ void Writer::Finish(uint64_t top, std::string& bytes)
 {
     const uint64_t scalars = scalarAt_.size();
     const uint64_t objects = scalars + containers_.size();
-    const unsigned refSize = BytesFor(objects - 1);
+    const unsigned refSize = WidthFor(objects - 1);
     const auto size = [refSize](const plistDict& node) {
         const auto count = static_cast<uint64_t>(node.count());
         return MarkerSize(count) + count * refSize * (node.isArray() ? 1 : 2);
@@ -345,7 +350,7 @@ void Writer::Finish(uint64_t top, std::string& bytes)
         last = table;
         table += size(*c.node);
     }
-    const unsigned offsetSize = BytesFor(last);
+    const unsigned offsetSize = WidthFor(last);
     const size_t containersAt = out_.size();
     out_.resize(static_cast<size_t>(table + objects * offsetSize + 32), '\0');
     char* put = out_.data() + containersAt;

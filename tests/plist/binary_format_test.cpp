@@ -412,7 +412,7 @@ TEST(BinaryFormat, DeepNestingIsReadWithoutRecursionAndStopsAtTheLimit)
 }
 
 // Equal scalars are one object, as plistlib writes them; references and offsets take the fewest
-// bytes.
+// of 1, 2, 4 or 8 bytes.
 TEST(BinaryFormat, WritesShareEqualValuesAndUseTheSmallestWidths)
 {
     plistDict tree;
@@ -434,6 +434,16 @@ TEST(BinaryFormat, WritesShareEqualValuesAndUseTheSmallestWidths)
     ASSERT_EQ(Read(bytes, again), "");
     EXPECT_EQ(again.count(), 300);
     EXPECT_EQ(std::string(again.index(299)->EntryAt(2).value()), "7");
+
+    // Past 65,536 objects, four bytes: widths of 3, 5, 6 or 7 bytes are valid, but Rust's plist
+    // crate reads none of them.
+    plistDict many;
+    many.Clear(true);
+    for (int i = 0; i < 70000; ++i)
+        many.LoadScalar({}, "integer", std::to_string(i));
+    ASSERT_TRUE(binaryformat::Write(many, bytes, why)) << why;
+    EXPECT_EQ(bytes[bytes.size() - 25], 4) << "references";
+    EXPECT_EQ(bytes[bytes.size() - 26], 4) << "offsets";
 }
 
 // Real files (the XML fixtures, from Apple's tools, plistlib, libplist and others) made binary by
