@@ -1,4 +1,5 @@
-// libplist's C API as a peer in one process: XML text to its tree and back to XML text.
+// libplist's C API as a peer in one process: a property list to its tree and back, XML to XML or,
+// with --binary, binary to binary.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,29 +10,37 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: bench_peer_libplist FILE   (writes the file read and written back)\n";
+    const bool binary = argc == 3 && std::string(argv[1]) == "--binary";
+    if (argc != 2 && !binary) {
+        std::cerr << "usage: bench_peer_libplist [--binary] FILE   (writes the file read and written back)\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    const char* file = argv[argc - 1];
+    std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        std::cerr << argv[1] << ": cannot be read\n";
+        std::cerr << file << ": cannot be read\n";
         return 1;
     }
     plist_t root = nullptr;
-    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root);
+    if (binary)
+        plist_from_bin(text.data(), static_cast<uint32_t>(text.size()), &root);
+    else
+        plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root);
     if (!root) {
-        std::cerr << argv[1] << ": not a property list libplist reads\n";
+        std::cerr << file << ": not a property list libplist reads\n";
         return 1;
     }
-    char* xml = nullptr;
+    char* out = nullptr;
     uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
+    if (binary)
+        plist_to_bin(root, &out, &length);
+    else
+        plist_to_xml(root, &out, &length);
     plist_free(root);
-    if (!xml)
+    if (!out)
         return 1;
-    const bool written = std::fwrite(xml, 1, length, stdout) == length;
-    std::free(xml);
+    const bool written = std::fwrite(out, 1, length, stdout) == length;
+    std::free(out);
     return written ? 0 : 1;
 }

@@ -1,6 +1,6 @@
-// Any bytes through the binary converter: reading must never crash, hang or leak; a tree it reads
-// is written in a binary form that reads back as the same tree, or refused, and goes through the
-// XML writer and reader as the same tree.
+// Any bytes through the binary reader: reading must never crash, hang or leak; a tree it reads is
+// written in a binary form that reads back as the same tree (written again, the same bytes), and
+// goes through the XML writer and reader as the same tree.
 #include "plist/binary_format.h"
 #include "plist/xml_format.h"
 
@@ -24,18 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     olv::plistDict tree;
-    const olv::binaryformat::ReadResult read = olv::binaryformat::Read(input, tree);
+    const olv::binaryformat::ReadResult read
+        = olv::binaryformat::Read(input, tree, olv::binaryformat::TopLevel::AnyValue);
     if (!read.read)
         return 0;
     const std::string text = Text(tree);
 
     std::string bytes;
     std::string why;
-    // A tree libplist read may still hold what it cannot write back the same (bytes that are no
-    // UTF-8 in a string): refusing is right, changing it is not.
-    const bool written = olv::binaryformat::Write(tree, bytes, why);
+    // Whatever the reader keeps, the writer can write.
+    if (!olv::binaryformat::Write(tree, bytes, why)) {
+        std::fprintf(stderr, "a tree read is not written: %s\n", why.c_str());
+        std::abort();
+    }
     olv::plistDict again;
-    if (written && (!olv::binaryformat::Read(bytes, again).read || Text(again) != text)) {
+    std::string twice;
+    if (!olv::binaryformat::Read(bytes, again).read || Text(again) != text
+        || !olv::binaryformat::Write(again, twice, why) || twice != bytes) {
         std::fprintf(stderr, "the binary written does not read back as the tree\n");
         std::abort();
     }

@@ -1,6 +1,6 @@
 // plutil: converts property lists between XML and binary form, and checks them, with the
-// property-list library's own converter (libplist for the binary form, the library's reader and
-// writer for XML). The messages and exit status follow Apple's tool.
+// property-list library's own readers and writers, binary and XML. The messages and exit status follow
+// Apple's tool.
 #include "macsim/tool.h"
 #include "plist/binary_format.h"
 #include "plist/file_read.h"

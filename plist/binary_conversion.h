@@ -1,6 +1,8 @@
-// Binary property lists and the XML text a document reads and writes: converted in-process with
-// libplist, or, on macOS, by the system's plutil.
+// Binary property lists and a document's tree: read and written in-process (binary_format.h), or,
+// on macOS, by the system's plutil through XML text.
 #pragma once
+
+#include "binary_format.h"
 
 #include <filesystem>
 #include <string>
@@ -8,18 +10,11 @@
 
 namespace olv::binaryconversion {
 
-struct XmlText {
-    bool converted = false;
-    std::string xml;
-    std::string why; // when not converted
-    bool tooDeep = false; // containers nested past the depth limit were kept empty
-};
+// Fills `root` from `bytes`, a binary property list read from `file`.
+binaryformat::ReadResult Read(const std::filesystem::path& file, std::string_view bytes, plistDict& root);
 
-// The XML text of `bytes`, a binary property list read from `file`.
-XmlText ToXml(const std::filesystem::path& file, std::string_view bytes);
-
-// The binary form of the XML text `xml`, to take `file`'s place. False, with `why`, when it has
+// The binary form of the tree under `root`, to take `file`'s place. False, with `why`, when it has
 // none that reads back as the same tree.
-bool ToBinary(const std::filesystem::path& file, std::string_view xml, std::string& bytes, std::string& why);
+bool Write(const std::filesystem::path& file, const plistDict& root, std::string& bytes, std::string& why);
 
 } // namespace olv::binaryconversion

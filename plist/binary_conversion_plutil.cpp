@@ -1,4 +1,4 @@
-// Through the system's plutil, on a private copy: in the document's folder, or in the temporary
+// Through the system's plutil and XML text, on a private copy: in the document's folder, or in the temporary
 // folder when the document's folder may not be written. The copy is the caller's alone and goes
 // when the conversion is done.
 #include "binary_conversion.h"
@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 #include "private_files.h"
 #include "text_output_stream.h"
+#include "xml_format.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -53,22 +54,29 @@ bool Convert(
 
 } // namespace
 
-XmlText ToXml(const fs::path& file, std::string_view bytes)
+binaryformat::ReadResult Read(const fs::path& file, std::string_view bytes, plistDict& root)
 {
-    XmlText result;
-    if (!Convert(file, bytes, "xml1", result.xml, result.why))
+    binaryformat::ReadResult result;
+    std::string xml;
+    if (!Convert(file, bytes, "xml1", xml, result.why))
         return result;
-    if (result.xml.compare(0, 6, "bplist") == 0) {
+    if (xml.compare(0, 6, "bplist") == 0) {
         result.why = "plutil did not convert it";
         return result;
     }
-    result.converted = true;
+    const xmlformat::ReadResult read = xmlformat::Read(xml, root);
+    if (!read.read) {
+        result.why = read.why;
+        return result;
+    }
+    result.read = true;
+    result.tooDeep = read.end.kind == plistDict::ReadEnd::Kind::TooDeep;
     return result;
 }
 
-bool ToBinary(const fs::path& file, std::string_view xml, std::string& bytes, std::string& why)
+bool Write(const fs::path& file, const plistDict& root, std::string& bytes, std::string& why)
 {
-    if (!Convert(file, xml, "binary1", bytes, why))
+    if (!Convert(file, xmlformat::Write(root), "binary1", bytes, why))
         return false;
     if (bytes.compare(0, 6, "bplist") != 0) {
         why = "plutil did not convert it";

@@ -2,13 +2,14 @@
 // lines before the top-level dict (or array), and writes the tree back as an XML property list.
 // A document read from a file whose top level is an array has an array root; every other
 // document (a new one, a missing file, one that is not a property list) has a dict root. Binary
-// property lists are converted to XML text and back (binary_conversion.h) and saved binary again.
+// property lists are read straight into the tree and saved binary again (binary_conversion.h).
 //
 // Operations record their outcome in error() / errorMessage() instead of raising; the one
 // exception is a file that exists but cannot be read (NilObjectException, whose message is the
 // path and the reason). A document whose text was not read whole (incomplete()) is never saved.
 #pragma once
 
+#include "binary_format.h"
 #include "plist_dict.h"
 #include "text_buffer.h"
 
@@ -50,6 +51,10 @@ public:
     void RequireDictRoot();
     // Reads the document from XML text; the file binding stays as it is.
     void LoadFromText(std::string_view text);
+    // Reads the document from the bytes of a binary property list straight into the tree; the
+    // file binding stays as it is. What the reader said: a document not read is an empty dict,
+    // and one nested too deep is incomplete().
+    binaryformat::ReadResult LoadFromBinary(std::string_view bytes);
 
     // Writes the document to savePath() whole or not at all (file_replace.h: what the file is,
     // it stays); a binary document is written binary. Refused, with the error recorded and the
@@ -144,7 +149,7 @@ private:
     void RecordError(bool flag, std::string message);
     void ResetRoot();
     void LoadFile(const std::filesystem::path& source);
-    void LoadBinary(const std::filesystem::path& source, std::string_view bytes);
+    binaryformat::ReadResult LoadBinary(const std::filesystem::path& source, TextBuffer bytes);
     void MarkIncomplete(Incomplete why, std::string_view text, size_t offset);
     // LoadFromText of a text the document keeps.
     void LoadText(TextBuffer text);

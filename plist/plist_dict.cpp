@@ -138,6 +138,7 @@ void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, pl
     index_.reset();
     name_ = &Store().Intern(name);
     isArray_ = isArray;
+    uidShapedDict_ = false;
     parent_ = parent;
     rootClass_ = rootClass;
     indexOf_ = -1;
@@ -185,6 +186,38 @@ void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view 
     SetScalarKept(entry, type, std::string_view(copy ? copy : "", value.size()));
     if (copy)
         entry.flags_ |= Entry::kOwnsText;
+}
+
+std::string_view plistDict::KeepText(std::string_view text)
+{
+    return Store().Keep(text);
+}
+
+const PlistStore::Key& plistDict::InternKey(std::string_view key)
+{
+    return Store().Intern(key);
+}
+
+void plistDict::LoadKept(const PlistStore::Key& key, Kind kind, std::string_view kept)
+{
+    bool created = false;
+    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    SetScalarKept(entry, kKindNames[static_cast<size_t>(kind)], kind, kept);
+    if (isArray_)
+        indexOf_ = count();
+}
+
+plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray, size_t entries)
+{
+    bool created = false;
+    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    plistDict& child = SetContainer(entry, isArray);
+    child.entries_.Reserve(child.Store(), entries);
+    if (isArray_)
+        indexOf_ = count();
+    if (isArray)
+        child.indexOf_ = 0;
+    return child;
 }
 
 plistDict& plistDict::SetContainer(Entry& entry, bool isArray)

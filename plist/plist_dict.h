@@ -142,6 +142,15 @@ public:
     void Clear(bool isArray);
     void LoadScalar(std::string_view key, std::string_view type, std::string value);
     plistDict& LoadContainer(std::string_view key, bool isArray);
+    // The same for a reader that keeps its value texts in the tree's store and its keys interned:
+    // no allocation per entry, and one text may stand for many entries (an object a binary file
+    // references many times). KeepText gives a text of the store's adopted text back as it
+    // stands and copies any other once; `kept` must be such a text, or a literal.
+    std::string_view KeepText(std::string_view text);
+    const PlistStore::Key& InternKey(std::string_view key);
+    void LoadKept(const PlistStore::Key& key, Kind kind, std::string_view kept);
+    // `entries`: how many the container will hold, which it gets room for at once.
+    plistDict& LoadKeptContainer(const PlistStore::Key& key, bool isArray, size_t entries);
     // Decodes the XML references "&lt;", "&gt;", "&amp;", "&quot;", "&apos;", "&#N;" and
     // "&#xH;"; an "&" that starts no reference stays as it is.
     static std::string CodeToBrackets(std::string_view text);
@@ -187,6 +196,11 @@ public:
     // number of elements read.
     int32_t indexOf() const { return indexOf_; }
     bool isArray() const { return isArray_; }
+    // A dict holding only "CF$UID" with a whole number stands for a keyed archive's reference
+    // (UID) in XML, and the binary writer writes it as one, unless it was read from a binary
+    // file as a dict: then it stays a dict. Copies keep the mark.
+    bool keepsUidShapeAsDict() const { return uidShapedDict_; }
+    void KeepUidShapeAsDict(bool on) { uidShapedDict_ = on; }
     plistDict* parent() const { return parent_; }
     plist* rootClass() const { return rootClass_; }
     int32_t currentIndex() const { return currentIndex_; }
@@ -413,6 +427,7 @@ private:
     int32_t currentIndex_ = 0;
     bool isArray_ = false;
     bool eof_ = false;
+    bool uidShapedDict_ = false;
 };
 
 } // namespace olv

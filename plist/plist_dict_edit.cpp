@@ -210,6 +210,8 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
     }
     plistDict* into = created || !target->child() ? &destination.SetContainer(*target, kind == Kind::Array)
                                                   : target->child();
+    if (into->entries_.empty())
+        into->uidShapedDict_ = from->uidShapedDict_;
     const bool exactKeys = from->HasCaseVariants();
     for (const Entry& entry : from->entries_)
         CopyEntry(entry, *into, entry.key_->text, exactKeys);

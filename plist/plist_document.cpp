@@ -181,33 +181,53 @@ void plist::LoadFile(const fs::path& source)
     if (!read.read)
         CannotRead(source, read.why);
     const size_t size = text.size();
-    if (binaryformat::IsBinary(text.view()))
-        LoadBinary(source, text.view());
-    else
+    if (binaryformat::IsBinary(text.view())) {
+        isBinary_ = true;
+        org_ = savePath_;
+        const binaryformat::ReadResult result = LoadBinary(source, std::move(text));
+        if (!result.read)
+            RecordError(true,
+                plistmessage::Format(
+                    plistmessage::kCouldNotReadBinary, { AbsolutePath(source), result.why }));
+    } else {
         LoadText(std::move(text));
+    }
     if (read.changed)
         MarkIncomplete(
             Incomplete::ChangedWhileRead, isBinary_ ? std::string_view() : root_->Store().text(), size);
 }
 
-void plist::LoadBinary(const fs::path& source, std::string_view bytes)
+binaryformat::ReadResult plist::LoadBinary(const fs::path& source, TextBuffer bytes)
 {
-    isBinary_ = true;
-    org_ = savePath_;
-    binaryconversion::XmlText converted = binaryconversion::ToXml(source, bytes);
-    if (!converted.converted) {
+    ResetRoot();
+    incomplete_ = Incomplete::No;
+    incompleteLine_ = 0;
+    keepUnreadableText_ = false;
+    headers_ = DefaultHeaders();
+    // The tree's ASCII strings are views of the bytes, which the nodes keep.
+    root_->Store().Adopt(std::move(bytes));
+    const binaryformat::ReadResult result = binaryconversion::Read(source, root_->Store().text(), *root_);
+    if (!result.read) {
+        // What was (not) read of a binary file never replaces it.
         unreadBinary_ = true;
-        RecordError(true,
-            plistmessage::Format(plistmessage::kCouldNotReadBinary, { AbsolutePath(source), converted.why }));
-        headers_ = DefaultHeaders();
-        return;
+        ResetRoot();
+        return result;
     }
-    LoadFromText(converted.xml);
-    // A binary document is saved binary, never as the text that stands in for it here.
-    if (keepUnreadableText_)
-        unreadBinary_ = true;
-    if (converted.tooDeep)
+    if (root_->isArray())
+        headers_.back() = "<array>";
+    if (result.tooDeep)
         MarkIncomplete(Incomplete::TooDeep, {}, 0);
+    return result;
+}
+
+binaryformat::ReadResult plist::LoadFromBinary(std::string_view bytes)
+{
+    TextBuffer copy;
+    copy.Reserve(bytes.size());
+    if (!bytes.empty())
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+    copy.Resize(bytes.size());
+    return LoadBinary(savePath_, std::move(copy));
 }
 
 void plist::MarkIncomplete(Incomplete why, std::string_view text, size_t offset)
@@ -436,7 +456,7 @@ bool plist::WriteFile()
     bool written = false;
     if (isBinary_) {
         std::string bytes;
-        if (!binaryconversion::ToBinary(org_, ToText(), bytes, why)) {
+        if (!binaryconversion::Write(org_, *root_, bytes, why)) {
             RecordError(
                 true, plistmessage::Format(plistmessage::kCouldNotWriteBinary, { AbsolutePath(org_), why }));
             return false;

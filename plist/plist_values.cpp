@@ -74,9 +74,21 @@ std::optional<PlistDate> PlistDate::FromText(std::string_view text)
     if (text.size() > 10
         && ((text[10] != ' ' && text[10] != 'T') || text.size() < 19 || text[13] != ':' || text[16] != ':'
             || !ReadDigits(text, 11, 2, date.hour) || !ReadDigits(text, 14, 2, date.minute)
-            || !ReadDigits(text, 17, 2, date.second)
-            || !(text.size() == 19 || (text.size() == 20 && text[19] == 'Z'))))
+            || !ReadDigits(text, 17, 2, date.second)))
         return std::nullopt;
+    if (text.size() > 10) {
+        // A fraction of a second (what a binary file's date may hold) is passed over.
+        size_t end = 19;
+        if (end < text.size() && text[end] == '.' && text[10] == 'T') {
+            const size_t digits = ++end;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+                ++end;
+            if (end == digits || end + 1 != text.size())
+                return std::nullopt;
+        }
+        if (text.size() != end && (text.size() != end + 1 || text[end] != 'Z'))
+            return std::nullopt;
+    }
     if (!valuetext::IsCalendarDate(date.year, date.month, date.day, date.hour, date.minute, date.second))
         return std::nullopt;
     return date;
@@ -100,6 +112,12 @@ std::string PlistDate::PlistDateTime() const
 
 std::optional<std::string> FileDateText(std::string_view stored)
 {
+    // XML readers (Apple's, Python's) take whole seconds only: the fraction a binary file's date
+    // holds is dropped, as their writers drop it.
+    const size_t point = stored.find('.');
+    if (point == 19 && stored.size() > 21 && stored[10] == 'T' && stored.back() == 'Z'
+        && PlistDate::FromText(stored))
+        return std::string(stored.substr(0, 19)) + "Z";
     static constexpr std::string_view kShape = "0000-00-00 00:00:00";
     if (stored.size() != kShape.size())
         return std::nullopt;

@@ -19,8 +19,9 @@ struct PlistDate {
 
     // The local date and time now.
     static PlistDate Now();
-    // Either stored form ("YYYY-MM-DD HH:MM:SS", "YYYY-MM-DDTHH:MM:SSZ") or a date alone, of a
-    // day the calendar has; nothing for any other text.
+    // Either stored form ("YYYY-MM-DD HH:MM:SS", "YYYY-MM-DDTHH:MM:SSZ", the latter with a
+    // fraction of a second, which is passed over) or a date alone, of a day the calendar has;
+    // nothing for any other text.
     static std::optional<PlistDate> FromText(std::string_view text);
 
     // "YYYY-MM-DD HH:MM:SS", the form keyed setters store.
@@ -32,7 +33,8 @@ struct PlistDate {
     bool operator!=(const PlistDate& other) const { return !(*this == other); }
 };
 
-// A date stored by key ("YYYY-MM-DD HH:MM:SS", which is no property-list date) in the form files
+// A date stored by key ("YYYY-MM-DD HH:MM:SS", which is no property-list date), or one read from a
+// binary file with a fraction of a second ("YYYY-MM-DDTHH:MM:SS.25Z"), in the form XML files
 // hold ("YYYY-MM-DDTHH:MM:SSZ"); nothing for any other text, which is written as it stands.
 std::optional<std::string> FileDateText(std::string_view stored);
 

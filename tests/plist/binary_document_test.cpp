@@ -2,6 +2,7 @@
 // that was not read, or a tree that has no exact binary form, never replaces the file.
 #include "plist/binary_format.h"
 #include "plist/plist.h"
+#include "plistlib.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"
@@ -18,19 +19,11 @@ namespace olv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Python;
 using test::ReadTextFile;
 using test::TempFolder;
 
 const std::string kSource = OLV_PLIST_TEST_SOURCE_DIR;
-
-// Runs Python with `script` and the arguments; its exit status.
-int Python(const std::string& script, const std::vector<std::string>& args = {})
-{
-    std::string command = "python3 -c '" + script + "'";
-    for (const std::string& arg : args)
-        command += " '" + arg + "'";
-    return std::system(command.c_str());
-}
 
 void WriteFile(const fs::path& file, const std::string& bytes)
 {
@@ -101,7 +94,8 @@ TEST(BinaryDocument, EveryValueSurvivesASaveExactly)
           "        \"min\": -2**63, \"max\": 2**64 - 1, \"2^63\": 2**63, \"minus one\": -1,\n"
           "        \"data\": bytes(range(256)) * 300, \"empty\": b\"\", \"Name\": 1, \"name\": 2, \"NAME\": "
           "3,\n"
-          "        \"uid\": plistlib.UID(7), \"nested\": [{\"deep\": [-0.0, \"\\r\"]}]}\n";
+          "        \"uid\": plistlib.UID(7), \"nested\": [{\"deep\": [-0.0, \"\\r\"]}],\n"
+          "        \"nul\": \"a\\x00b\", \"fraction\": datetime.datetime(1969, 7, 20, 20, 17, 40, 123456)}\n";
     ASSERT_EQ(Python(tree
                       + "import sys; open(sys.argv[1], \"wb\").write(plistlib.dumps(tree, "
                         "fmt=plistlib.FMT_BINARY, sort_keys=False))",
@@ -109,7 +103,7 @@ TEST(BinaryDocument, EveryValueSurvivesASaveExactly)
         0);
     plist doc(file);
     ASSERT_FALSE(doc.error()) << doc.errorMessage();
-    EXPECT_EQ(doc.root().count(), 21);
+    EXPECT_EQ(doc.root().count(), 23);
     doc.root().SetBoolean("touched", true);
     doc.Save();
     ASSERT_FALSE(doc.error()) << doc.errorMessage();
@@ -135,10 +129,9 @@ TEST(BinaryDocument, AFileThatWasNotReadIsNeverReplaced)
         std::string loadMessage; // after the path
     } cases[] = {
         { "bplist00 damaged beyond reading",
-            " as a binary property list: it is damaged or no binary property list" },
-        // A string holding NUL, which libplist 2.2 would cut short: made below.
-        { "",
-            " as a binary property list: a string in it holds a NUL character, which libplist cannot read" },
+            " as a binary property list: it is no binary property list of version 00, or it is cut short" },
+        // A whole file cut short by one byte: made below.
+        { "", " as a binary property list: its trailer is damaged: offsets or references of 0 and 1 bytes" },
     };
     ASSERT_EQ(
         Python("import plistlib,sys; open(sys.argv[1],\"wb\").write(plistlib.dumps({\"k\": \"a\\x00b\"}, "
@@ -146,6 +139,7 @@ TEST(BinaryDocument, AFileThatWasNotReadIsNeverReplaced)
             { (folder / "array").string() }),
         0);
     cases[1].bytes = ReadTextFile(folder / "array");
+    cases[1].bytes.pop_back();
     for (const Case& c : cases) {
         const fs::path file = folder / "doc.plist";
         WriteFile(file, c.bytes);
@@ -199,8 +193,8 @@ TEST(BinaryDocument, AValueWithoutAnExactBinaryFormIsRefused)
         0);
     const std::string original = ReadTextFile(file);
     const std::pair<std::function<void(plistDict&)>, std::string> cases[] = {
-        { [](plistDict& root) { root.SetString("nul", std::string("a\0b", 3)); },
-            "nul: holds a NUL character, which libplist cannot store" },
+        { [](plistDict& root) { root.SetString("text", "\xC3 is no UTF-8"); },
+            "text: is no UTF-8 text, which a binary property list cannot hold" },
         { [](plistDict& root) { root.child("inner")->SetData("blob", "not Base64!"); },
             "inner:blob: is no Base64 text" },
     };

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """binary_trees.py make FOLDER COUNT SEED: writes COUNT random trees as binary property lists
 FOLDER/tree-N.bplist, with what a binary document holds that XML round trips tend to change:
-strings with CR and control characters, -0.0 and every kind of real, dates of years 1 to 9999,
+strings with CR and control characters, -0.0 and every kind of real, dates of years 1 to 9999
+with and without a fraction of a second,
 integers from -2^63 to 2^64-1, data of any size, keys that differ only in letter case, UIDs.
 
 binary_trees.py check FOLDER COUNT SEED KEY: exits 0 when every FOLDER/tree-N.bplist, as the
@@ -41,7 +42,8 @@ def scalar(rng):
     if kind == 4:
         year = rng.choice([1, 99, 999, 1000, 1582, 1900, 1933, 2001, 2038, 2070, 9999, rng.randint(1, 9999)])
         return datetime.datetime(year, rng.randint(1, 12), rng.randint(1, 28), rng.randint(0, 23),
-                                 rng.randint(0, 59), rng.randint(0, 59))
+                                 rng.randint(0, 59), rng.randint(0, 59),
+                                 rng.choice([0, 500000, rng.randint(0, 999999)]))
     if kind == 5:
         return bytes(rng.getrandbits(8) for _ in range(rng.choice([0, 1, 2, 3, 57, 300])))
     if kind == 6:

@@ -38,24 +38,49 @@ TEST(LibraryRoundTrip, NulCharacterSurvivesSaveAndLoad)
     EXPECT_EQ(WrittenTwice(written), written);
 }
 
-// A binary property list whose dict key holds NUL: libplist 2.2 aborts the program when asked for
-// such a key. It is refused before libplist sees it, and the file is never saved over.
-TEST(LibraryRoundTrip, ABinaryKeyLibplistWouldAbortOnIsRefused)
+std::string FindingBytes(const std::string& name)
 {
-    const std::string finding
-        = std::string(OLV_TEST_SOURCE_DIR) + "/fuzz_findings/key-that-libplist-aborts-on.bplist";
-    std::ifstream in(finding, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(std::string(OLV_TEST_SOURCE_DIR) + "/fuzz_findings/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A binary property list whose dict key holds NUL (a converter once aborted the program on it): the
+// key is read as it stands, and the tree is written back the same.
+TEST(LibraryRoundTrip, ABinaryKeyHoldingNulIsKeptExactly)
+{
+    const std::string bytes = FindingBytes("key-that-libplist-aborts-on.bplist");
     ASSERT_FALSE(bytes.empty());
     plistDict tree;
     const binaryformat::ReadResult read = binaryformat::Read(bytes, tree);
-    EXPECT_FALSE(read.read);
-    EXPECT_EQ(read.why, "a string in it holds a NUL character, which libplist cannot read");
+    ASSERT_TRUE(read.read) << read.why;
+    bool nulKey = false;
+    for (int32_t i = 0; i < tree.count(); ++i)
+        nulKey = nulKey || tree.EntryAt(i).key().find('\0') != std::string::npos;
+    EXPECT_TRUE(nulKey);
+    std::string written;
+    std::string why;
+    ASSERT_TRUE(binaryformat::Write(tree, written, why)) << why;
+    plistDict again;
+    ASSERT_TRUE(binaryformat::Read(written, again).read);
+    std::string twice;
+    ASSERT_TRUE(binaryformat::Write(again, twice, why)) << why;
+    EXPECT_EQ(twice, written);
+}
 
-    // Saved (were it saved) in a copy, not in the source tree.
+// A string marked ASCII that holds a byte above 127, under the empty key: a converter once wrote
+// it cut short. Such a file is refused as plistlib and Apple's reader refuse it, naming the key
+// as "", and a document of it is never saved over.
+TEST(LibraryRoundTrip, AStringMarkedAsciiWithAHighByteIsRefusedByName)
+{
+    const std::string bytes = FindingBytes("unwritable-string-under-the-empty-key.bplist");
+    plistDict tree;
+    const binaryformat::ReadResult read = binaryformat::Read(bytes, tree);
+    EXPECT_FALSE(read.read);
+    EXPECT_EQ(read.why, "\"\": a string marked ASCII holds the byte 164");
+
     const fs::path copy
         = fs::temp_directory_path() / ("olv-finding-" + std::to_string(::getpid()) + ".plist");
-    fs::copy_file(finding, copy, fs::copy_options::overwrite_existing);
+    std::ofstream(copy, std::ios::binary) << bytes;
     plist document { copy };
     EXPECT_TRUE(document.error());
     document.Save();
@@ -63,25 +88,6 @@ TEST(LibraryRoundTrip, ABinaryKeyLibplistWouldAbortOnIsRefused)
     std::ifstream again(copy, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), bytes);
     fs::remove(copy);
-}
-
-// A string of bytes that are no UTF-8 (an "ASCII" string with a high byte), under the empty key:
-// libplist writes it cut short. The check of what was written missed it once, as the path of a
-// top-level entry keyed "" was the empty text; now the save is refused, naming the key as "".
-TEST(LibraryRoundTrip, AStringLibplistWouldCutShortIsNeverWritten)
-{
-    std::ifstream in(
-        std::string(OLV_TEST_SOURCE_DIR) + "/fuzz_findings/unwritable-string-under-the-empty-key.bplist",
-        std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    plistDict tree;
-    ASSERT_TRUE(binaryformat::Read(bytes, tree).read);
-    ASSERT_NE(tree.Find(""), nullptr);
-    std::string written;
-    std::string why;
-    EXPECT_FALSE(binaryformat::Write(tree, written, why));
-    EXPECT_EQ(why, "\"\": its binary form does not read back as the same value");
-    EXPECT_EQ(written, "");
 }
 
 } // namespace

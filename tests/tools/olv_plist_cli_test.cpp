@@ -187,7 +187,8 @@ TEST(OlvPlistCli, LintNamesEachBadFileWithTheLineOfItsFirstFault)
         { "second.plist", "<plist><dict/>\n<dict/></plist>",
             "line 2: a second value after the top-level one" },
         { "empty.plist", "", "line 1: no property list: the text holds no value" },
-        { "damaged.plist", "bplist00 damaged", "it is damaged or no binary property list" },
+        { "damaged.plist", "bplist00 damaged",
+            "it is no binary property list of version 00, or it is cut short" },
     };
     std::vector<std::string> args = { "lint" };
     std::string expectedOut;
@@ -268,8 +269,11 @@ TEST(OlvPlistCli, WhatAFormatCannotCarryIsRefusedAndNothingWritten)
             { "json", "-o", out }, "the key a\xfe is not UTF-8, which JSON cannot carry" },
         { kHeader + "<dict><key>r</key><real>nan</real></dict></plist>", { "json", "-o", out },
             "the value of r (real nan) has no exact JSON form" },
-        { kHeader + "<dict><key>s</key><string>a&#0;b</string></dict></plist>", { "binary1", "-o", out },
-            "" },
+        // Binary strings are ASCII or UTF-16: bytes that are no UTF-8 have neither form.
+        { kHeader
+                + "<dict><key>s</key><string>a\xff"
+                  "b</string></dict></plist>",
+            { "binary1", "-o", out }, "s: is no UTF-8 text, which a binary property list cannot hold" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

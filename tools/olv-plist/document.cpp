@@ -179,14 +179,20 @@ bool CommandDocument::ReadStandardInput(int fd, std::string& bytes, std::ostream
 bool CommandDocument::LoadBinary(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
 {
     binaryInput_ = true;
-    plistDict root;
-    const binaryformat::ReadResult read = binaryformat::Read(bytes, root, binaryformat::TopLevel::AnyValue);
+    // Straight into the document's tree, as a binary file is read.
+    document_ = std::make_unique<plist>();
+    binaryformat::ReadResult read = document_->LoadFromBinary(bytes);
     if (!read.read) {
-        err << plistmessage::Format(plistmessage::kCouldNotReadBinary, { name, read.why }) << '\n';
-        return false;
+        // The document holds a dict or an array; plutil reads any value at the top.
+        plistDict root;
+        read = binaryformat::Read(bytes, root, binaryformat::TopLevel::AnyValue);
+        if (!read.read) {
+            err << plistmessage::Format(plistmessage::kCouldNotReadBinary, { name, read.why }) << '\n';
+            return false;
+        }
+        if (!LoadTree(root, read.loneValue, name, top, err))
+            return false;
     }
-    if (!LoadTree(root, read.loneValue, name, top, err))
-        return false;
     if (read.tooDeep) {
         err << plistmessage::Format(kIncompleteWarning,
             { plistmessage::Format(
