@@ -116,8 +116,8 @@ int Main(const std::string& programName, const std::vector<std::string>& allArgs
     }
     if (name == "defaults" || (!args.empty() && args[0] == "defaults")) {
         const std::vector<std::string> rest(args.begin() + (name == "defaults" ? 0 : 1), args.end());
-        return WithOutput(
-            inFd, outFd, err, kFailed, lockWait, [&rest](Output& output) { return RunDefaults(rest, output); });
+        return WithOutput(inFd, outFd, err, kFailed, lockWait,
+            [&rest](Output& output) { return RunDefaults(rest, output); });
     }
     if (name == "plutil" || IsPlutilCommandLine(args)) {
         // plutil ends every failure, wrong usage included, with 1.

@@ -2,7 +2,6 @@
 
 #include "plist/plist_dict.h"
 
-
 namespace olv::plisttool {
 
 long ArrayPosition(const std::string& key)
