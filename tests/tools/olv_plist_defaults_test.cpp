@@ -1,6 +1,6 @@
 // olv-plist started as defaults (a link under that name): domains below OLV_DEFAULTS_HOME, files
-// by path, every type a write takes, what read and read-type print, delete, export, import,
-// domains and find, and the files' kind kept.
+// by path, every type a write takes, what read (of one domain or all) and read-type print, delete,
+// export, import in every form, domains and find, and the files' kind kept.
 #include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -213,10 +213,24 @@ TEST_F(Defaults, ExportsAndImports)
 
     EXPECT_EQ(Run({ "import", "com.example.copy", exported }).status, 0);
     EXPECT_EQ(Run({ "read", "com.example.copy", "Name" }).out, "A & B\n");
-    result = Run({ "import", "com.example.list", "-" },
-        "<plist version=\"1.0\"><array><string>x</string></array></plist>");
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Run({ "read", "com.example.list" }).out, "(\n    x\n)\n");
+    // Standard input in every form defaults reads, old-style text as `defaults read` prints it too.
+    const struct {
+        const char* input;
+        const char* read;
+    } piped[] = {
+        { "<plist version=\"1.0\"><array><string>x</string></array></plist>", "(\n    x\n)\n" },
+        { "{\n    Name = \"A & B\";\n    Sizes =     (\n        1,\n        <0a0b>\n    );\n}\n",
+            "{\n    Name = \"A & B\";\n    Sizes =     (\n        1,\n        <0a0b>\n    );\n}\n" },
+        { "{\"n\": [true, 2.5]}", "{\n    n =     (\n        1,\n        2.5\n    );\n}\n" },
+    };
+    for (const auto& row : piped) {
+        result = Run({ "import", "com.example.list", "-" }, row.input);
+        EXPECT_EQ(result.status, 0) << row.input << ": " << result.err;
+        EXPECT_EQ(Run({ "read", "com.example.list" }).out, row.read) << row.input;
+    }
+    result = Run({ "import", "com.example.list", "-" }, "{ a = ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Run({ "read", "com.example.list" }).out, piped[2].read);
     EXPECT_EQ(Run({ "export", "com.example.none", "-" }).status, 1);
 }
 
@@ -229,6 +243,30 @@ TEST_F(Defaults, ListsDomainsAndFindsWords)
     EXPECT_EQ(Run({ "find", "HELLO" }).out,
         "Found 1 keys in domain 'com.example.a': {\n    Other =     (\n        x,\n        Hello\n    );\n}\n"
         "Found 1 keys in domain 'com.example.b': {\n    Greeting = \"hello world\";\n}\n");
+}
+
+// `read` alone prints every domain under its name, as macOS's does; a broken file is passed over.
+TEST_F(Defaults, ReadsEveryDomainAtOnce)
+{
+    EXPECT_EQ(Run({ "read" }).out, "{\n}\n");
+    ASSERT_EQ(Run({ "write", "com.example.b", "K", "v" }).status, 0);
+    ASSERT_EQ(Run({ "write", "-g", "AppleLocale", "en_GB" }).status, 0);
+    ASSERT_EQ(Run({ "write", "Zebra", "Z", "-array", "1" }).status, 0);
+    WriteFile(preferences + "/broken.plist", "not a property list {");
+    WriteFile(preferences + "/list.plist", "<plist version=\"1.0\"><array/></plist>");
+    const auto result = Run({ "read" });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+        "{\n    \"Apple Global Domain\" =     {\n        AppleLocale = \"en_GB\";\n    };\n"
+        "    Zebra =     {\n        Z =         (\n            1\n        );\n    };\n"
+        "    \"com.example.b\" =     {\n        K = v;\n    };\n}\n");
+    EXPECT_NE(result.err.find("<log>\nSkipped domain broken: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("<log>\nSkipped domain list: "), std::string::npos) << result.err;
+    // With -currentHost, the domains of ByHost/ alone.
+    ASSERT_EQ(Run({ "-currentHost", "write", "com.example.h", "H", "-int", "2" }).status, 0);
+    EXPECT_EQ(
+        Run({ "-currentHost", "read" }).out, "{\n    \"com.example.h\" =     {\n        H = 2;\n    };\n}\n");
+    EXPECT_EQ(Run({ "-currentHost", "domains" }).out, "com.example.h\n");
 }
 
 TEST_F(Defaults, CurrentHostPreferencesLiveInByHost)

@@ -32,11 +32,12 @@ std::string DomainFile(const std::string& domain, bool currentHost)
     return PreferencesFolder() + (currentHost ? "/ByHost/" : "/") + name + ".plist";
 }
 
-std::vector<std::string> DomainNames()
+std::vector<std::string> DomainNames(bool currentHost)
 {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(PreferencesFolder(), error)) {
+    const std::string folder = PreferencesFolder() + (currentHost ? "/ByHost" : "");
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = item.path().filename().string();
         if (EndsWith(name, ".plist") && name != ".GlobalPreferences.plist" && item.is_regular_file(error))
             names.push_back(name.substr(0, name.size() - 6));

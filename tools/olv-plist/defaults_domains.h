@@ -12,7 +12,8 @@ std::string PreferencesFolder();
 // The file of `domain` (a domain name, -g, or a path), in ByHost/ with `currentHost`.
 std::string DomainFile(const std::string& domain, bool currentHost);
 
-// The domains of the preferences folder, sorted, without the global one.
-std::vector<std::string> DomainNames();
+// The domains of the preferences folder (its ByHost/ with `currentHost`), sorted, without the
+// global one.
+std::vector<std::string> DomainNames(bool currentHost);
 
 } // namespace olv::plisttool

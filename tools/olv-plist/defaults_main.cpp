@@ -43,6 +43,9 @@ int DomainDoesNotExist(std::ostream& err, const std::string& domain)
     return Complain(err, "Domain " + domain + " does not exist");
 }
 
+// The global domain's name where defaults shows domains by name.
+const char kGlobalDomainName[] = "Apple Global Domain";
+
 struct Call {
     std::vector<std::string> args; // after the verb
     bool currentHost = false;
@@ -66,9 +69,41 @@ const plistDict::Entry* TopEntry(const plist& document, const std::string& key)
     return at < 0 ? nullptr : &document.root().EntryAt(at);
 }
 
+// Every domain, the global one first, as `find` and a `read` of them all visit them.
+std::vector<std::string> AllDomains(const Call& call)
+{
+    std::vector<std::string> domains = DomainNames(call.currentHost);
+    domains.insert(domains.begin(), "-g");
+    return domains;
+}
+
+// `read` alone: one dict of every domain under its name. A file that is no domain is passed
+// over with a word, so that one broken file does not hide the others.
+int ReadAll(const Call& call)
+{
+    plistDict all;
+    for (const std::string& domain : AllDomains(call)) {
+        std::unique_ptr<plist> document;
+        if (!ReadDomain(call, domain, document)) {
+            if (document)
+                Complain(call.output.err, "Skipped domain " + domain + ": " + document->errorMessage());
+            continue;
+        }
+        if (document->root().isArray()) {
+            Complain(call.output.err, "Skipped domain " + domain + ": its top level is an array");
+            continue;
+        }
+        CopyEntries(document->root(), all.LoadContainer(domain == "-g" ? kGlobalDomainName : domain, false));
+    }
+    call.output.out.WriteLine(oldstyle::OldStyleText(all));
+    return kSucceeded;
+}
+
 int Read(const Call& call)
 {
-    if (call.args.empty() || call.args.size() > 2)
+    if (call.args.empty())
+        return ReadAll(call);
+    if (call.args.size() > 2)
         return kWrongUsage;
     const std::string& domain = call.args[0];
     std::unique_ptr<plist> document;
@@ -261,7 +296,7 @@ int Domains(const Call& call)
     if (!call.args.empty())
         return kWrongUsage;
     std::string line;
-    for (const std::string& name : DomainNames())
+    for (const std::string& name : DomainNames(call.currentHost))
         line += (line.empty() ? "" : ", ") + name;
     call.output.out.WriteLine(line);
     return kSucceeded;
@@ -294,9 +329,7 @@ int Find(const Call& call)
     if (call.args.size() != 1)
         return kWrongUsage;
     const std::string& word = call.args[0];
-    std::vector<std::string> domains = DomainNames();
-    domains.insert(domains.begin(), "-g");
-    for (const std::string& domain : domains) {
+    for (const std::string& domain : AllDomains(call)) {
         std::unique_ptr<plist> document;
         if (!ReadDomain(call, domain, document) || document->root().isArray())
             continue;
@@ -313,7 +346,7 @@ int Find(const Call& call)
         }
         if (found.count() > 0) {
             call.output.out.WriteLine("Found " + std::to_string(found.count()) + " keys in domain '"
-                + (domain == "-g" ? std::string("Apple Global Domain") : domain)
+                + (domain == "-g" ? std::string(kGlobalDomainName) : domain)
                 + "': " + oldstyle::OldStyleText(found));
         }
     }
@@ -323,6 +356,7 @@ int Find(const Call& call)
 const char kUsage[] = "Command line interface to a user's defaults.\n"
                       "Syntax:\n\n"
                       "'defaults' [-currentHost] followed by one of the following:\n\n"
+                      "  read                                 shows all defaults\n"
                       "  read <domain>                        shows defaults for given domain\n"
                       "  read <domain> <key>                  shows defaults for given domain, key\n\n"
                       "  read-type <domain> <key>             shows the type for the given domain, key\n\n"
