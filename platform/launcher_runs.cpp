@@ -1,6 +1,7 @@
 #include "launcher_runs.h"
 
 #include "privileged_launcher.h"
+#include "tool_process.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,19 +20,6 @@ using Clock = std::chrono::steady_clock;
 // take to arrive after it has ended.
 constexpr std::chrono::milliseconds kStarterEndGrace { 2000 };
 constexpr std::chrono::milliseconds kMessageWait { 1000 };
-
-bool MakePipe(int fds[2])
-{
-#ifdef __linux__
-    return pipe2(fds, O_CLOEXEC) == 0;
-#else
-    if (pipe(fds) != 0)
-        return false;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-    return true;
-#endif
-}
 
 // The read end of the pipe that carries the starter's own messages.
 class MessagePipe {

@@ -1,5 +1,7 @@
 #include "shell.h"
 
+#include "tool_process.h"
+
 #include "base/exceptions.h"
 
 #include <algorithm>
@@ -22,21 +24,6 @@ namespace olv::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Both ends close on exec, at once where the system can: another thread may be starting a
-// process at this moment, and it must not inherit them.
-bool MakePipe(int fds[2])
-{
-#ifdef __linux__
-    return pipe2(fds, O_CLOEXEC) == 0;
-#else
-    if (pipe(fds) != 0)
-        return false;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-    return true;
-#endif
-}
 
 std::mutex g_handlerMutex;
 UnfinishedCommandHandler g_handler;

@@ -21,6 +21,10 @@ struct ToolProcess {
 // SIGPIPE is back to its default in the child.
 ToolProcess StartToolWithSocket(const char* path, char* const* argv, int errorFd = -1);
 
+// A pipe whose ends both close on exec, at once where the system can: another thread may be
+// starting a process at this moment, and it must not inherit them.
+bool MakePipe(int fds[2]);
+
 // A read/write stream on `fd`; the descriptor is closed when it cannot be made.
 FILE* OpenToolStream(int fd);
 

@@ -15,6 +15,19 @@ extern char** environ;
 
 namespace olv::platform {
 
+bool MakePipe(int fds[2])
+{
+#ifdef __linux__
+    return pipe2(fds, O_CLOEXEC) == 0;
+#else
+    if (pipe(fds) != 0)
+        return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return true;
+#endif
+}
+
 ToolProcess StartToolWithSocket(const char* path, char* const* argv, int errorFd)
 {
     ToolProcess started;

@@ -169,7 +169,6 @@ inline constexpr LocalText kPlutilUnknownOption { "olv_plist", "kPlutilUnknownOp
 inline constexpr LocalText kPlutilMissingArgument { "olv_plist", "kPlutilMissingArgument",
     "%1 lacks its arguments" };
 inline constexpr LocalText kPlutilNoFiles { "olv_plist", "kPlutilNoFiles", "%1 needs at least one file" };
-inline constexpr LocalText kPlutilOneFile { "olv_plist", "kPlutilOneFile", "%1 takes one file" };
 inline constexpr LocalText kPlutilMissingType { "olv_plist", "kPlutilMissingType",
     "%1 needs a value with its type, as in -string TEXT" };
 inline constexpr LocalText kNoValueAtPath { "olv_plist", "kNoValueAtPath", "No value at that key path: %1" };
