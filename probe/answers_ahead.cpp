@@ -1,5 +1,7 @@
 #include "answers_ahead.h"
 
+#include "base/error_handling.h"
+
 namespace olv {
 namespace {
 
@@ -109,11 +111,31 @@ AnswersAhead AskAhead(const ProbeStep& step, platform::System& system, const pla
     return answers;
 }
 
+ReadingAhead ReadOnAnswers(const ProbeStep& step, platform::System& system,
+    std::shared_ptr<const AnswersAhead> answers, const platform::ShellStop* stop)
+{
+    ReadingAhead ahead;
+    try {
+        AnsweringSystem answering(system, std::move(answers));
+        step.read(answering, stop, ahead.reading);
+    } catch (...) {
+        ahead.error = std::current_exception();
+    }
+    return ahead;
+}
+
+void ShowReading(const ProbeStep& step, ProbeContext& context, const ReadingAhead& reading)
+{
+    RunGuarded(std::string("Window_Main.") + step.name, [&] {
+        if (reading.error)
+            std::rethrow_exception(reading.error);
+        step.show(context, reading.reading);
+    });
+}
+
 void RunOnAnswers(const ProbeStep& step, ProbeContext& context, std::shared_ptr<const AnswersAhead> answers)
 {
-    AnsweringSystem answering(context.system, std::move(answers));
-    ProbeContext onAnswers { context.view, context.record, answering, context.stop };
-    step.run(onAnswers);
+    ShowReading(step, context, ReadOnAnswers(step, context.system, std::move(answers), context.stop));
 }
 
 } // namespace olv

@@ -34,8 +34,22 @@ struct AnswersAhead {
 AnswersAhead AskAhead(
     const ProbeStep& step, platform::System& system, const platform::ShellStop* stop = nullptr);
 
-// Runs `step` on `context` with its runners and Gestalt answering from `answers`; a question
-// that was not asked ahead goes to the context's own system.
+// A step's reading of answers asked ahead, and what asking or reading raised.
+struct ReadingAhead {
+    ProbeReading reading;
+    std::exception_ptr error;
+};
+
+// Reads `answers` as `step` does, on any thread: however long an answer is, it is read here, not
+// where it is shown. A question that was not asked ahead goes to `system`. Never throws.
+ReadingAhead ReadOnAnswers(const ProbeStep& step, platform::System& system,
+    std::shared_ptr<const AnswersAhead> answers, const platform::ShellStop* stop = nullptr);
+
+// Shows `reading` on `context` under the step's label; what asking or reading raised is raised
+// there and reported as the probe reports its own.
+void ShowReading(const ProbeStep& step, ProbeContext& context, const ReadingAhead& reading);
+
+// Both of the above at once, on the context's system.
 void RunOnAnswers(const ProbeStep& step, ProbeContext& context, std::shared_ptr<const AnswersAhead> answers);
 
 } // namespace olv

@@ -39,16 +39,8 @@ constexpr const char* kKernel64AnswerLines[] = {
 };
 
 using platform::CommandRunner;
-
-std::unique_ptr<CommandRunner> NewRunner(ProbeContext& context)
-{
-    return context.system.NewCommandRunner(context.stop);
-}
-
-std::optional<int32_t> AskGestalt(ProbeContext& context, std::string_view selector)
-{
-    return context.system.Gestalt(selector, context.stop);
-}
+using platform::ShellStop;
+using platform::System;
 
 // The model identifier in `sysctl hw.model`'s output: the text after the first "hw.model: " up
 // to the next one or the end, without the line end sysctl puts after it. Only a final LF or
@@ -71,56 +63,126 @@ std::string ModelIdentifierIn(std::string_view output)
     return std::string(model);
 }
 
+void ReadOSVersion(System& system, const ShellStop* stop, ProbeReading& reading)
+{
+    reading.systemVersion = system.Gestalt("sysv", stop);
+}
+
+void ShowOSVersion(ProbeContext& context, const ProbeReading& reading)
+{
+    // A system that does not answer counts as 10.6 or later: the switch stays allowed.
+    if (reading.systemVersion && *reading.systemVersion < kVersion10_6) {
+        context.view.SetModeSelectionEnabled(false);
+        context.record.ShowWarningRestartRequired = false;
+        context.view.ShowNoLeoWarning();
+    } else {
+        context.record.ShowWarningRestartRequired = true;
+        context.view.SetModeSelectionEnabled(true);
+    }
+}
+
+void ReadProcessor(System& system, const ShellStop* stop, ProbeReading& reading)
+{
+    reading.processor64 = ContainsIgnoringCase(
+        system.NewCommandRunner(stop)->Run(kProcessorCommand), "hw.cpu64bit_capable: 1");
+}
+
+void ShowProcessor(ProbeContext& context, const ProbeReading& reading)
+{
+    context.view.SetPicture(
+        StatusCanvas::Processor, reading.processor64 ? "Processor 64 bit.png" : "Processor 32 bit.png");
+}
+
+void ReadEFI(System& system, const ShellStop* stop, ProbeReading& reading)
+{
+    std::string output = system.NewCommandRunner(stop)->Run(kFirmwareCommand);
+    reading.firmware32 = ContainsIgnoringCase(output, "EFI32");
+    reading.firmware64 = ContainsIgnoringCase(output, "EFI64");
+}
+
+void ShowEFI(ProbeContext& context, const ProbeReading& reading)
+{
+    if (reading.firmware32) {
+        context.record.EFI = 32;
+        context.view.SetPicture(StatusCanvas::EFI, "EFI 32bit.png");
+    }
+    // Both present: the 64-bit finding stands.
+    if (reading.firmware64) {
+        context.record.EFI = 64;
+        context.view.SetPicture(StatusCanvas::EFI, "EFI 64bit.png");
+    }
+    if (context.record.EFI == -1) {
+        context.view.SetPicture(StatusCanvas::EFI, "EFI unknown.png");
+        context.view.SetModeSelectionEnabled(false);
+        context.record.ShowWarningRestartRequired = false;
+    }
+}
+
+void ReadKernelBootMode(System& system, const ShellStop* stop, ProbeReading& reading)
+{
+    reading.bootModes = ReadConfiguredBootModes(*system.NewCommandRunner(stop));
+}
+
+void ShowKernelBootMode(ProbeContext& context, const ProbeReading& reading)
+{
+    // Either source asking for x86_64 suffices; nothing is read as asking for 32-bit.
+    const ConfiguredBootModes& modes = reading.bootModes;
+    GlobalProperties::KernelBootMode = modes.bootPreferences == 64 || modes.firmwareVariables == 64 ? 64 : 32;
+
+    // Selecting raises the buttons' Action event; SetRadioButtons is still set, so the mode
+    // switch takes it for the program's own and ignores it.
+    int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
+    context.view.SelectRadioButton(index);
+    context.record.ActiveRadioButton = index;
+    context.view.SetPicture(StatusCanvas::KernelBootMode,
+        index == 1 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
+}
+
+void ReadKernelMode(System& system, const ShellStop* stop, ProbeReading& reading)
+{
+    std::string output = system.NewCommandRunner(stop)->Run(kSoftwareReportCommand);
+    for (const char* line : kKernel64AnswerLines) {
+        if (ContainsIgnoringCase(output, line))
+            reading.kernel64 = true;
+    }
+}
+
+void ShowKernelMode(ProbeContext& context, const ProbeReading& reading)
+{
+    // Never set back to 32: the record starts there.
+    if (reading.kernel64)
+        GlobalProperties::KernelMode = 64;
+    context.view.SetPicture(StatusCanvas::KernelMode,
+        GlobalProperties::KernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png");
+}
+
+void ReadSupportedStatus(System& system, const ShellStop* stop, ProbeReading& reading)
+{
+    reading.model = ModelIdentifierIn(system.NewCommandRunner(stop)->Run(kModelCommand));
+}
+
+void ShowSupportedStatus(ProbeContext& context, const ProbeReading& reading)
+{
+    GlobalProperties::MacModel = reading.model;
+    const ModelTable& table = ClassifyModel(GlobalProperties::MacModel);
+    context.record.ModelSupported = table.verdict;
+    context.view.SetPicture(StatusCanvas::Checkmark, table.picture);
+    context.view.SetSupportedHelpTag(Localized(table.helpTag));
+    context.view.SetConfigurationCaption(
+        Localized(main_window_texts::kGB_MachineConfiguration) + " (" + GlobalProperties::MacModel + "):");
+}
+
+void ReadAndShow(const char* name, ProbeContext& context,
+    void (*read)(System&, const ShellStop*, ProbeReading&), void (*show)(ProbeContext&, const ProbeReading&))
+{
+    RunGuarded(std::string("Window_Main.") + name, [&] {
+        ProbeReading reading;
+        read(context.system, context.stop, reading);
+        show(context, reading);
+    });
+}
+
 } // namespace
-
-void Determine_OS_Version(ProbeContext& context)
-{
-    RunGuarded("Window_Main.Determine_OS_Version", [&] {
-        // A system that does not answer counts as 10.6 or later: the switch stays allowed.
-        std::optional<int32_t> version = AskGestalt(context, "sysv");
-        if (version && *version < kVersion10_6) {
-            context.view.SetModeSelectionEnabled(false);
-            context.record.ShowWarningRestartRequired = false;
-            context.view.ShowNoLeoWarning();
-        } else {
-            context.record.ShowWarningRestartRequired = true;
-            context.view.SetModeSelectionEnabled(true);
-        }
-    });
-}
-
-void Determine_Processor(ProbeContext& context)
-{
-    RunGuarded("Window_Main.Determine_Processor", [&] {
-        std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        std::string output = runner->Run(kProcessorCommand);
-        context.view.SetPicture(StatusCanvas::Processor,
-            ContainsIgnoringCase(output, "hw.cpu64bit_capable: 1") ? "Processor 64 bit.png"
-                                                                   : "Processor 32 bit.png");
-    });
-}
-
-void Determine_EFI(ProbeContext& context)
-{
-    RunGuarded("Window_Main.Determine_EFI", [&] {
-        std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        std::string output = runner->Run(kFirmwareCommand);
-        if (ContainsIgnoringCase(output, "EFI32")) {
-            context.record.EFI = 32;
-            context.view.SetPicture(StatusCanvas::EFI, "EFI 32bit.png");
-        }
-        // Both present: the 64-bit finding stands.
-        if (ContainsIgnoringCase(output, "EFI64")) {
-            context.record.EFI = 64;
-            context.view.SetPicture(StatusCanvas::EFI, "EFI 64bit.png");
-        }
-        if (context.record.EFI == -1) {
-            context.view.SetPicture(StatusCanvas::EFI, "EFI unknown.png");
-            context.view.SetModeSelectionEnabled(false);
-            context.record.ShowWarningRestartRequired = false;
-        }
-    });
-}
 
 ConfiguredBootModes ReadConfiguredBootModes(CommandRunner& runner)
 {
@@ -132,64 +194,49 @@ ConfiguredBootModes ReadConfiguredBootModes(CommandRunner& runner)
     return modes;
 }
 
+void Determine_OS_Version(ProbeContext& context)
+{
+    ReadAndShow("Determine_OS_Version", context, ReadOSVersion, ShowOSVersion);
+}
+
+void Determine_Processor(ProbeContext& context)
+{
+    ReadAndShow("Determine_Processor", context, ReadProcessor, ShowProcessor);
+}
+
+void Determine_EFI(ProbeContext& context)
+{
+    ReadAndShow("Determine_EFI", context, ReadEFI, ShowEFI);
+}
+
 void Determine_KernelBootMode(ProbeContext& context)
 {
-    RunGuarded("Window_Main.Determine_KernelBootMode", [&] {
-        std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        // Either source asking for x86_64 suffices; nothing is read as asking for 32-bit.
-        const ConfiguredBootModes modes = ReadConfiguredBootModes(*runner);
-        GlobalProperties::KernelBootMode
-            = modes.bootPreferences == 64 || modes.firmwareVariables == 64 ? 64 : 32;
-
-        // Selecting raises the buttons' Action event; SetRadioButtons is still set, so the mode
-        // switch takes it for the program's own and ignores it.
-        int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
-        context.view.SelectRadioButton(index);
-        context.record.ActiveRadioButton = index;
-        context.view.SetPicture(StatusCanvas::KernelBootMode,
-            index == 1 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
-    });
+    ReadAndShow("Determine_KernelBootMode", context, ReadKernelBootMode, ShowKernelBootMode);
 }
 
 void Determine_KernelMode(ProbeContext& context)
 {
-    RunGuarded("Window_Main.Determine_KernelMode", [&] {
-        std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        std::string output = runner->Run(kSoftwareReportCommand);
-        // Never set back to 32: the record starts there.
-        for (const char* line : kKernel64AnswerLines) {
-            if (ContainsIgnoringCase(output, line))
-                GlobalProperties::KernelMode = 64;
-        }
-        context.view.SetPicture(StatusCanvas::KernelMode,
-            GlobalProperties::KernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png");
-    });
+    ReadAndShow("Determine_KernelMode", context, ReadKernelMode, ShowKernelMode);
 }
 
 void Determine_SupportedStatus(ProbeContext& context)
 {
-    RunGuarded("Window_Main.Determine_SupportedStatus", [&] {
-        std::unique_ptr<CommandRunner> runner = NewRunner(context);
-        GlobalProperties::MacModel = ModelIdentifierIn(runner->Run(kModelCommand));
-        const ModelTable& table = ClassifyModel(GlobalProperties::MacModel);
-        context.record.ModelSupported = table.verdict;
-        context.view.SetPicture(StatusCanvas::Checkmark, table.picture);
-        context.view.SetSupportedHelpTag(Localized(table.helpTag));
-        context.view.SetConfigurationCaption(Localized(main_window_texts::kGB_MachineConfiguration) + " ("
-            + GlobalProperties::MacModel + "):");
-    });
+    ReadAndShow("Determine_SupportedStatus", context, ReadSupportedStatus, ShowSupportedStatus);
 }
 
 const std::vector<ProbeStep>& ProbeSteps()
 {
     static const std::vector<ProbeStep> steps = {
-        { "Determine_OS_Version", {}, { "sysv" }, Determine_OS_Version },
-        { "Determine_Processor", { kProcessorCommand }, {}, Determine_Processor },
-        { "Determine_EFI", { kFirmwareCommand }, {}, Determine_EFI },
+        { "Determine_OS_Version", {}, { "sysv" }, Determine_OS_Version, ReadOSVersion, ShowOSVersion },
+        { "Determine_Processor", { kProcessorCommand }, {}, Determine_Processor, ReadProcessor,
+            ShowProcessor },
+        { "Determine_EFI", { kFirmwareCommand }, {}, Determine_EFI, ReadEFI, ShowEFI },
         { "Determine_KernelBootMode", { kBootPreferencesCommand, kFirmwareVariablesCommand }, {},
-            Determine_KernelBootMode },
-        { "Determine_KernelMode", { kSoftwareReportCommand }, {}, Determine_KernelMode },
-        { "Determine_SupportedStatus", { kModelCommand }, {}, Determine_SupportedStatus },
+            Determine_KernelBootMode, ReadKernelBootMode, ShowKernelBootMode },
+        { "Determine_KernelMode", { kSoftwareReportCommand }, {}, Determine_KernelMode, ReadKernelMode,
+            ShowKernelMode },
+        { "Determine_SupportedStatus", { kModelCommand }, {}, Determine_SupportedStatus, ReadSupportedStatus,
+            ShowSupportedStatus },
     };
     return steps;
 }

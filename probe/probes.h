@@ -5,6 +5,8 @@
 #include "probe_view.h"
 #include "record.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,13 +37,30 @@ void Determine_KernelBootMode(ProbeContext& context);
 void Determine_KernelMode(ProbeContext& context);
 void Determine_SupportedStatus(ProbeContext& context);
 
+// What the probes read from the answers, each probe its own part. Reading an answer may take long
+// (it may be 16 MiB), so it is kept apart from showing it.
+struct ProbeReading {
+    std::optional<int32_t> systemVersion;
+    bool processor64 = false;
+    bool firmware32 = false;
+    bool firmware64 = false;
+    ConfiguredBootModes bootModes;
+    bool kernel64 = false;
+    std::string model;
+};
+
 // A probe with what it asks the machine, so that the asking can be done ahead of it (away from
 // the window's thread) and the probe then run on the answers.
 struct ProbeStep {
     const char* name; // "Determine_EFI"; its exception label is "Window_Main." + name
     std::vector<std::string> commands; // run in this order on one runner
     std::vector<std::string> gestaltSelectors;
-    void (*run)(ProbeContext& context);
+    void (*run)(ProbeContext& context); // reads, then shows
+    // Asks `system` and reads its answers; touches neither a view nor a record, so it may run on
+    // any thread. Raises what asking raised.
+    void (*read)(platform::System& system, const platform::ShellStop* stop, ProbeReading& reading);
+    // Shows what was read on the view and the record; asks nothing.
+    void (*show)(ProbeContext& context, const ProbeReading& reading);
 };
 
 // The six probes in their order; the order matters (the firmware probe may disable what the

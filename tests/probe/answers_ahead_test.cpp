@@ -1,5 +1,6 @@
 // The probes' questions asked ahead of them (as the window does away from its thread), and the
-// probes then run on the answers: the same findings as asking at once, each command run once.
+// probes then run on the answers: the same findings as asking at once, each command run once;
+// the answers read where they were asked, apart from showing what was read.
 #include "probe/answers_ahead.h"
 #include "tests/support/probe_fakes.h"
 
@@ -60,6 +61,36 @@ TEST(AnswersAhead, TheSameFindingsAsAskingAtOnceAndEachCommandRunOnce)
     EXPECT_EQ(f.record.ModelSupported, "default");
     EXPECT_EQ(GlobalProperties::KernelBootMode, 64);
     EXPECT_EQ(GlobalProperties::KernelMode, 64);
+}
+
+TEST(AnswersAhead, ReadingChangesNothingShownAndShowingAsksNothing)
+{
+    ProbeFixture f;
+    platform::FakeSystem ahead;
+    ahead.outputs = kXserve;
+    ahead.versions["sysv"] = 0x1068;
+    std::vector<ReadingAhead> readings;
+    for (const ProbeStep& step : ProbeSteps())
+        readings.push_back(
+            ReadOnAnswers(step, ahead, std::make_shared<const AnswersAhead>(AskAhead(step, ahead))));
+    EXPECT_EQ(ahead.Commands(), kAllCommands);
+    EXPECT_TRUE(f.view.pictures.empty());
+    EXPECT_TRUE(f.view.selectedButtons.empty());
+    EXPECT_EQ(f.record.EFI, -1);
+    EXPECT_EQ(GlobalProperties::KernelBootMode, 32);
+    EXPECT_EQ(GlobalProperties::KernelMode, 32);
+    EXPECT_EQ(GlobalProperties::MacModel, "");
+
+    for (size_t i = 0; i < readings.size(); ++i) {
+        ProbeContext context = f.Context();
+        ShowReading(ProbeSteps()[i], context, readings[i]);
+    }
+    EXPECT_TRUE(f.system.Commands().empty());
+    EXPECT_TRUE(f.system.GestaltSelectors().empty());
+    EXPECT_EQ(f.record.EFI, 64);
+    EXPECT_EQ(f.view.selectedButtons, std::vector<int> { 1 });
+    EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode], "kernel 64bit.png");
+    EXPECT_EQ(GlobalProperties::MacModel, "Xserve3,1");
 }
 
 class Reported {

@@ -207,10 +207,13 @@ void Window_Main::StartInspection()
         // Closing the window ends the running command at once.
         probeContext_.stop = &inspection_.StopHandle();
         for (const olv::ProbeStep& step : olv::ProbeSteps()) {
+            // The answers are read here too: one may be 16 MiB, too long to read on the window's thread.
             jobs.push_back([this, &step]() -> BackgroundJobs::Result {
-                auto answers = std::make_shared<const olv::AnswersAhead>(
-                    olv::AskAhead(step, system_, probeContext_.stop));
-                return [this, &step, answers] { olv::RunOnAnswers(step, probeContext_, answers); };
+                const olv::platform::ShellStop* stop = probeContext_.stop;
+                auto answers = std::make_shared<const olv::AnswersAhead>(olv::AskAhead(step, system_, stop));
+                auto reading = std::make_shared<const olv::ReadingAhead>(
+                    olv::ReadOnAnswers(step, system_, std::move(answers), stop));
+                return [this, &step, reading] { olv::ShowReading(step, probeContext_, *reading); };
             });
         }
     }

@@ -4,21 +4,23 @@
 #include "platform/shell.h"
 #include "platform/system_host.h"
 #include "probe/record.h"
+#include "tests/support/event_loop_watch.h"
 #include "tests/support/main_window.h"
 #include "tests/support/misbehaving_tools.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/simulated_mac.h"
+#include "tests/support/temp_folder.h"
 #include "ui/main/window_main.h"
 #include "ui/widgets/canvas.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -50,20 +52,7 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
     Window_Main window { system };
     window.show();
 
-    // The longest time the event loop went without a tick of a 20 ms timer.
-    steady_clock::time_point last = steady_clock::now();
-    steady_clock::duration longestGap {};
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const steady_clock::time_point now = steady_clock::now();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        ++ticks;
-    });
-    timer.start();
-
+    olv::test::EventLoopWatch loop;
     const steady_clock::time_point start = steady_clock::now();
     window.Event_Open();
     EXPECT_LT(steady_clock::now() - start, seconds(1)) << "the open handler does not wait for the tools";
@@ -82,7 +71,7 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
 
     ASSERT_TRUE(olv::test::WaitForInspection(window, 30000));
     const auto took = steady_clock::now() - start;
-    timer.stop();
+    const milliseconds longestGap = loop.LongestGap();
     // The hanging tool counts as failed: the kernel as 32-bit; the model probe after it ran.
     EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel32bit");
     EXPECT_EQ(GlobalProperties::KernelMode, 32);
@@ -92,10 +81,49 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
     EXPECT_FALSE(window.tmPoller->isActive());
     EXPECT_GE(took, olv::platform::CommandTimeLimit());
     EXPECT_LT(longestGap, milliseconds(1000)) << "the window answered all along";
-    EXPECT_GT(ticks, 100);
+    EXPECT_GT(loop.Ticks(), 100);
     EXPECT_EQ(ProcessesWith(RunMarker() + "1"), 0);
-    std::cout << "[          ] inspection " << duration_cast<milliseconds>(took).count() << " ms, " << ticks
-              << " ticks, longest gap " << duration_cast<milliseconds>(longestGap).count() << " ms\n";
+    std::cout << "[          ] inspection " << duration_cast<milliseconds>(took).count() << " ms, "
+              << loop.Ticks() << " ticks, longest gap " << duration_cast<milliseconds>(longestGap).count()
+              << " ms\n";
+}
+
+TEST_F(BackgroundInspection, AnswersOfSixteenMegabytesAreReadAwayFromTheWindow)
+{
+    SimulatedMac mac("MacBookPro5,3");
+    // Just under the shell's output limit: lines that every probe's search must walk through (the
+    // firmware's grep lets them pass, an accented letter takes the text off the plain-ASCII path),
+    // then the tool's real answer.
+    olv::test::TempFolder folder;
+    const std::string line
+        = "firmware-abi \xC3\xA9t\xC3\xA9 filler of a long answer .......................\n";
+    {
+        std::ofstream filler(folder.path() / "filler", std::ios::binary);
+        for (size_t size = 0; size + line.size() < olv::platform::kCommandOutputLimit - 65536;
+             size += line.size())
+            filler << line;
+    }
+    std::map<std::string, std::string> tools;
+    for (const char* tool : { "sysctl", "ioreg", "defaults", "nvram", "system_profiler" })
+        tools[tool] = "cat " + olv::platform::ShellQuote((folder.path() / "filler").string()) + "\nexec "
+            + olv::platform::ShellQuote(olv::test::MacsimBinFolder() + "/" + tool) + " \"$@\"\n";
+    MisbehavingTools large(tools);
+    olv::platform::HostSystem system;
+    Window_Main window { system };
+    window.show();
+
+    olv::test::EventLoopWatch loop;
+    window.Event_Open();
+    ASSERT_TRUE(olv::test::WaitForInspection(window, 120000));
+    const milliseconds longestGap = loop.LongestGap();
+    EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processor64bit");
+    EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFI64bit");
+    EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), "KernelBootMode64bit");
+    EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel64bit");
+    EXPECT_EQ(GlobalProperties::MacModel, "MacBookPro5,3");
+    EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled());
+    EXPECT_LT(longestGap.count(), 1000) << "the window froze while reading an answer (ms)";
+    std::cout << "[          ] longest gap " << longestGap.count() << " ms, " << loop.Ticks() << " ticks\n";
 }
 
 TEST_F(BackgroundInspection, ClosingWhileAToolHangsEndsItAtOnce)
