@@ -131,6 +131,11 @@ Profile ReadProfile(const fs::path& file)
             p.broken[entry.key()] = BreakageNamed(entry.value(), file);
         }
     }
+    if (const plistDict::Entry* holds = root.Find("Hold"); holds && holds->kind() == plistDict::Kind::Dict) {
+        const plistDict& tools = *holds->child();
+        for (int32_t i = 0; i < tools.count(); ++i)
+            p.holds[tools.EntryAt(i).key()] = Text(tools, tools.EntryAt(i).key());
+    }
     return p;
 }
 

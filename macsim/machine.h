@@ -52,6 +52,9 @@ struct Profile {
     std::string serialNumber;
     std::string authorization = "allow"; // how the administrator dialog answers: allow, cancel, deny, fail
     std::map<std::string, Breakage> broken; // tool name -> how it fails
+    // Tool name -> a file: before that tool changes the machine it makes FILE.held and waits (at
+    // most two minutes) until FILE exists, so a test can act while a switch is half written.
+    std::map<std::string, std::string> holds;
 };
 
 // Reads a profile; throws MachineError for a file that is missing, unreadable or incomplete.

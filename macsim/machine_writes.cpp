@@ -3,9 +3,12 @@
 #include "plist/plist.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <thread>
 #include <unistd.h>
 
 namespace macsim {
@@ -68,9 +71,25 @@ std::string DecodePercent(const std::string& text)
 
 } // namespace
 
+void WaitIfHeld(const Machine& machine, const std::string& tool)
+{
+    auto held = machine.profile().holds.find(tool);
+    if (held == machine.profile().holds.end())
+        return;
+    const fs::path release = held->second;
+    std::error_code ec;
+    {
+        std::ofstream(release.string() + ".held");
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!fs::exists(release, ec) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 int DefaultsWrite(
     const Machine& machine, const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err)
 {
+    WaitIfHeld(machine, "defaults");
     if (args.size() != 3 && args.size() != 4)
         return DefaultsUsage(err);
     const std::string& domain = args[0];
@@ -148,6 +167,7 @@ bool NvramChanges(const std::vector<std::string>& args)
 
 int NvramWrite(const Machine& machine, const std::vector<std::string>& args, std::ostream& err)
 {
+    WaitIfHeld(machine, "nvram");
     Machine writable = machine;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

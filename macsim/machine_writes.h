@@ -10,6 +10,9 @@
 
 namespace macsim {
 
+// Waits as the profile's Hold asks before `tool` changes the machine; at once when it asks nothing.
+void WaitIfHeld(const Machine& machine, const std::string& tool);
+
 // defaults write DOMAIN KEY VALUE | defaults write DOMAIN KEY -string|-int|-float|-bool VALUE
 // (the arguments after "write"). An existing value of another type is replaced.
 int DefaultsWrite(

@@ -10,7 +10,9 @@
 # makes the last answer fail (PIPE), and the folder goes on every way out. Limits that the
 # caller's processes had (file size, CPU time, memory, processes) are put back to root's own
 # before anything is written. The tool runs beside a safety timer: whichever ends first ends the
-# other, so neither outlives the launcher.
+# other, so neither outlives the launcher. The tool leads a process group of its own (POSIX sh
+# cannot make one; perl is on every Mac and is essential to Debian), so what ends it ends all it
+# started: a stuck `nvram` under the script is killed with the script.
 exec 2>/dev/null
 IFS= read -r token || exit 127
 trap '' HUP INT TERM
@@ -28,6 +30,7 @@ for limit in t f d v; do
     [ "$(ulimit -$limit)" = unlimited ] || refuse "a limit set for the caller (ulimit -$limit $(ulimit -$limit)) cannot be lifted"
 done
 [ -f "$tool" ] && [ -x "$tool" ] || refuse "$tool is not a program"
+[ -x /usr/bin/perl ] || refuse "/usr/bin/perl is missing"
 umask 077
 dir=$(mktemp -d /tmp/olvander.XXXXXX) || refuse "no private folder could be made in /tmp"
 if [ -n "$standin" ]; then
@@ -43,12 +46,13 @@ printf '%s started\n' "$token"
 sleep @OLV_ELEVATED_TOOL_LIMIT@ </dev/null >/dev/null 3<&- &
 timer=$!
 (
-    trap 'kill -KILL $! 2>/dev/null; exit 137' USR1
+    trap 'kill -KILL -$! $! 2>/dev/null; exit 137' USR1
     umask 022
-    "$tool" "$@" <&3 >"$dir/output" 2>&1 3<&- &
+    /usr/bin/perl -e 'setpgrp(0, 0); exec { $ARGV[0] } @ARGV; exit 127' "$tool" "$@" <&3 >"$dir/output" 2>&1 3<&- &
     wait $!
     status=$?
     trap '' USR1
+    kill -KILL -$! 2>/dev/null
     kill -KILL "$timer"
     exit "$status"
 ) >/dev/null &

@@ -1,18 +1,27 @@
 #include "modeswitch/authorization_shell.h"
 #include "platform/privileged_fake.h"
+#include "platform/privileged_launcher.h"
+#include "platform/shell.h"
+#include "tests/support/misbehaving_tools.h"
 #include "tests/support/privileged_runs.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 
 namespace olv {
 namespace {
+
+using namespace std::chrono_literals;
 
 using platform::FakeAuthority;
 using test::PollUntil;
@@ -118,6 +127,37 @@ TEST_F(AuthorizationShellTest, ARunEndsWithItsToolAndLeavesNoProcessOfItsOwn)
     while (kill(-launcher, 0) == 0 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(kill(-launcher, 0), 0);
+}
+
+TEST_F(AuthorizationShellTest, TheSafetyTimerEndsAStuckToolWithEverythingItStarted)
+{
+    // The script runs a settings tool that hangs, as a stuck `nvram` would, and has started a
+    // helper of its own; both ignore the signals that end a program, as under the launcher.
+    const std::string marker = test::RunMarker();
+    test::TempFolder folder;
+    const std::filesystem::path nvram = folder.path() / "nvram";
+    test::WriteFile(nvram, "#!/bin/sh\nsleep 2" + marker + " &\nexec sleep 1" + marker + "\n");
+    std::filesystem::permissions(nvram, std::filesystem::perms::owner_all);
+    const std::string script = (folder.path() / "script").string();
+    const platform::ExpectedScript expected { script,
+        "#!/bin/sh\n" + platform::ShellQuote(nvram.string()) + " boot-args=arch=x86_64\nexit 0\n" };
+    const std::set<std::string> foldersBefore = test::NewLauncherFolders();
+
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", { script }, &expected));
+    ASSERT_TRUE(test::PollUntil(
+        shell, [&] { return shell.ToolStatus().has_value(); }, 60s));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, platform::kElevatedToolLimit);
+    EXPECT_LT(took, platform::kElevatedToolLimit + 10s);
+    EXPECT_EQ(shell.ToolStatus(), std::optional<int>(137)) << "the run tells that its tool was killed";
+    // Not polled meanwhile: the caller, who could not signal root's processes, has ended nothing.
+    const auto giveUp = std::chrono::steady_clock::now() + 3s;
+    while (test::ProcessesWith(marker) > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(test::ProcessesWith(marker), 0) << "a process of the stuck tool outlived the run";
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_TRUE(test::NewLauncherFolders(foldersBefore).empty());
 }
 
 TEST_F(AuthorizationShellTest, TheExitStatusComesFirstAndTheOutputAfterIt)

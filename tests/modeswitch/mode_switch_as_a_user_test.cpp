@@ -1,8 +1,10 @@
 // The switch as an ordinary user runs it, with a pkexec that is setuid root as the system's is:
-// the program is ended (SIGTERM, SIGKILL) at each step of a switch, and afterwards there is no
-// script, no folder of root's, nothing of root's in the home folder, and the boot settings are
-// the old ones or the new ones, never half of each.
+// the program is ended (SIGTERM, SIGKILL, Quit) at each step of a switch, also while root's script
+// has written one setting and not yet the other, and afterwards there is no script, no folder of
+// root's, nothing of root's in the home folder, and the boot settings are the old ones or the new
+// ones, never half of each. Quit ends the program within 10 s even when it cannot end root's pkexec.
 #include "platform/shell.h"
+#include "plist/plist.h"
 #include "tests/support/environment.h"
 #include "tests/support/misbehaving_tools.h"
 #include "tests/support/privileged_runs.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <set>
 #include <spawn.h>
 #include <string>
@@ -83,6 +86,25 @@ protected:
 
     fs::path Asking() const { return base_.path() / "dialog" / "asking"; }
     fs::path Answered() const { return base_.path() / "dialog" / "answered"; }
+    fs::path QuitFile() const { return base_.path() / "dialog" / "quit"; }
+    // While held, root's `nvram` waits before it writes: the boot preferences are then written and
+    // the firmware variable not yet.
+    fs::path Release() const { return base_.path() / "dialog" / "release"; }
+    fs::path Held() const { return base_.path() / "dialog" / "release.held"; }
+    void HoldNvram(bool hold)
+    {
+        olv::plist profile(machine_ / "profile.plist");
+        ASSERT_FALSE(profile.error()) << profile.errorMessage();
+        if (profile.root().Exists("Hold"))
+            profile.root().Remove("Hold");
+        if (hold) {
+            profile.root().AddChild("Hold");
+            profile.root().child("Hold")->SetString("nvram", Release().string());
+        }
+        profile.Save();
+        ASSERT_EQ(RunShell("chmod -R a+rX " + olv::platform::ShellQuote(machine_.string()) + "; echo done"),
+            "done\n");
+    }
 
     pid_t StartProgram()
     {
@@ -93,6 +115,7 @@ protected:
             "MACSIM_PKEXEC=" + pkexec_.string(),
             "OLV_TEST_ASKING=" + Asking().string(),
             "OLV_TEST_ANSWERED=" + Answered().string(),
+            "OLV_TEST_QUIT=" + QuitFile().string(),
             "OLV_TEST_PKEXEC=" + olv::test::MacsimBinFolder() + "/pkexec",
             "PATH=" + olv::test::MacsimBinFolder() + ":/usr/bin:/bin",
             "QT_QPA_PLATFORM=offscreen",
@@ -130,7 +153,8 @@ protected:
 
 TEST_F(ModeSwitchAsAUser, EndedAtAnyStepTheProgramLeavesNoScriptNoRootDebrisAndNoHalfSwitch)
 {
-    enum class Step { DialogUp, JustAnswered, SwitchDone };
+    enum class Step { DialogUp, JustAnswered, ScriptHalfWay, SwitchDone };
+    constexpr int kQuit = 0; // the Quit menu item instead of a signal
     const struct {
         const char* name;
         Step step;
@@ -138,20 +162,27 @@ TEST_F(ModeSwitchAsAUser, EndedAtAnyStepTheProgramLeavesNoScriptNoRootDebrisAndN
     } rows[] = {
         { "SIGTERM while the dialog is up", Step::DialogUp, SIGTERM },
         { "SIGKILL while the dialog is up", Step::DialogUp, SIGKILL },
+        { "Quit while the dialog is up", Step::DialogUp, kQuit },
         { "SIGTERM as the dialog is answered", Step::JustAnswered, SIGTERM },
         { "SIGKILL as the dialog is answered", Step::JustAnswered, SIGKILL },
+        { "SIGTERM with one setting written", Step::ScriptHalfWay, SIGTERM },
+        { "SIGKILL with one setting written", Step::ScriptHalfWay, SIGKILL },
+        { "Quit with one setting written", Step::ScriptHalfWay, kQuit },
         { "SIGTERM after the switch", Step::SwitchDone, SIGTERM },
         { "SIGKILL after the switch", Step::SwitchDone, SIGKILL },
     };
     fs::permissions(state_.path(), static_cast<fs::perms>(0755));
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        HoldNvram(false);
         RunShell("nvram boot-args=arch=i386; defaults write "
                  "/Library/Preferences/SystemConfiguration/com.apple.Boot 'Kernel Flags' ''; chmod -R a+rX "
             + olv::platform::ShellQuote(machine_.string()));
         std::error_code ec;
-        fs::remove(Asking(), ec);
-        fs::remove(Answered(), ec);
+        for (const fs::path& file : { Asking(), Answered(), QuitFile(), Release(), Held() })
+            fs::remove(file, ec);
+        if (row.step == Step::ScriptHalfWay)
+            HoldNvram(true);
         const std::set<std::string> foldersBefore = olv::test::NewLauncherFolders();
 
         const pid_t program = StartProgram();
@@ -160,15 +191,31 @@ TEST_F(ModeSwitchAsAUser, EndedAtAnyStepTheProgramLeavesNoScriptNoRootDebrisAndN
             << "the program never asked";
         if (row.step != Step::DialogUp)
             olv::test::WriteFile(Answered(), "");
+        if (row.step == Step::ScriptHalfWay) {
+            ASSERT_TRUE(WaitFor([&] { return fs::exists(Held()); }, std::chrono::seconds(30)));
+            EXPECT_EQ(ConfiguredMode(), 0) << "the moment is not the one between the two writes";
+        }
         if (row.step == Step::SwitchDone) {
             EXPECT_TRUE(WaitFor([&] { return ConfiguredMode() == 64; }, std::chrono::seconds(30)));
         }
-        kill(program, row.signal);
+        const Clock::time_point ending = Clock::now();
+        if (row.signal == kQuit)
+            olv::test::WriteFile(QuitFile(), "");
+        else
+            kill(program, row.signal);
         int status = 0;
         ASSERT_TRUE(
-            WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, std::chrono::seconds(10)));
-        // The person answers a dialog that outlived the program.
+            WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, std::chrono::seconds(10)))
+            << "the program did not end within 10 s";
+        if (row.signal == kQuit) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ending);
+            EXPECT_LT(took, std::chrono::seconds(10));
+            std::cout << "[          ] " << row.name << ": ended after " << took.count() << " ms\n";
+        }
+        // The person answers a dialog that outlived the program; root's script goes on.
         olv::test::WriteFile(Answered(), "");
+        olv::test::WriteFile(Release(), "");
 
         EXPECT_TRUE(WaitFor([&] { return olv::test::ProcessesWith(marker_) == 0; }, std::chrono::seconds(30)))
             << "a process of the switch is left running";
@@ -181,8 +228,12 @@ TEST_F(ModeSwitchAsAUser, EndedAtAnyStepTheProgramLeavesNoScriptNoRootDebrisAndN
             ASSERT_EQ(lstat(entry.path().c_str(), &info), 0);
             EXPECT_NE(info.st_uid, 0u) << entry.path() << " is root's";
         }
-        EXPECT_NE(ConfiguredMode(), 0) << "half a switch";
+        EXPECT_TRUE(WaitFor([&] { return ConfiguredMode() != 0; }, std::chrono::seconds(10)))
+            << "half a switch";
+        if (row.step == Step::ScriptHalfWay)
+            EXPECT_EQ(ConfiguredMode(), 64) << "root's script was cut short";
     }
+    HoldNvram(false);
 }
 
 } // namespace

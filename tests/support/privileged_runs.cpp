@@ -8,10 +8,10 @@
 
 namespace olv::test {
 
-bool PollUntil(AuthorizationShell& shell, const std::function<bool()>& done)
+bool PollUntil(AuthorizationShell& shell, const std::function<bool()>& done, std::chrono::seconds limit)
 {
     // Generous: only a hung tool should ever reach it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto giveUp = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > giveUp)
             return false;

@@ -4,6 +4,7 @@
 
 #include "modeswitch/authorization_shell.h"
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,8 +12,9 @@
 
 namespace olv::test {
 
-// Polls until `done` holds; false when it never does (the tool hangs).
-bool PollUntil(AuthorizationShell& shell, const std::function<bool()>& done);
+// Polls until `done` holds; false when it does not within `limit` (the tool hangs).
+bool PollUntil(AuthorizationShell& shell, const std::function<bool()>& done,
+    std::chrono::seconds limit = std::chrono::seconds(30));
 
 // Waits until `pid` has ended, leaving it to be collected by its owner.
 void WaitForExit(pid_t pid);
