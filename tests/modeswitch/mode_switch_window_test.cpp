@@ -8,6 +8,7 @@
 #include "plist/plist.h"
 #include "probe/record.h"
 #include "tests/support/environment.h"
+#include "tests/support/event_loop_watch.h"
 #include "tests/support/main_window.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/misbehaving_tools.h"
@@ -406,6 +407,30 @@ TEST_F(ModeSwitchWindowTest, QuittingWhileTheDialogIsUpEndsTheRequestAndLeavesNo
     EXPECT_EQ(Settings(), before);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
     EXPECT_TRUE(olv::test::NewLauncherFolders(foldersBefore).empty());
+}
+
+TEST_F(ModeSwitchWindowTest, AReadingBackThatHangsNeitherFreezesTheWindowNorPassesForASwitch)
+{
+    // The user's `defaults` hangs once the window has opened: root's script writes the settings
+    // with its own, and the reading back waits for the command's time limit.
+    const std::string marker = olv::test::RunMarker();
+    const fs::path hang = home_.path() / "hang";
+    olv::test::MisbehavingTools tools({ { "defaults",
+        "[ -e " + olv::platform::ShellQuote(hang.string()) + " ] && exec sleep 1" + marker + "\nexec "
+            + olv::platform::ShellQuote(olv::test::MacsimBinFolder() + "/defaults") + " \"$@\"\n" } });
+    std::unique_ptr<Window_Main> window = Start();
+    olv::test::WriteFile(hang, "");
+
+    olv::test::EventLoopWatch loop;
+    QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
+    ASSERT_TRUE(WaitUntilSwitched(*window));
+    EXPECT_LT(loop.LongestGap().count(), 1000) << "the window froze (ms)";
+    EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("the boot settings could not be written: ")) << messages[0].toStdString();
+    EXPECT_TRUE(window->RB_Choose[0]->isChecked());
+    EXPECT_EQ(window->Record().ActiveRadioButton, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return olv::test::ProcessesWith(marker) == 0; }, 5000));
 }
 
 TEST_F(ModeSwitchWindowTest, AMissingPkexecIsToldWithItsStatusAndReason)
