@@ -427,7 +427,8 @@ TEST_F(ModeSwitchWindowTest, AReadingBackThatHangsNeitherFreezesTheWindowNorPass
     EXPECT_LT(loop.LongestGap().count(), 1000) << "the window froze (ms)";
     EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("the boot settings could not be written: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("the boot settings could not be written: "))
+        << messages[0].toStdString();
     EXPECT_TRUE(window->RB_Choose[0]->isChecked());
     EXPECT_EQ(window->Record().ActiveRadioButton, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return olv::test::ProcessesWith(marker) == 0; }, 5000));

@@ -211,6 +211,9 @@ void Window_Main::StartInspection()
             jobs.push_back([this, &step]() -> BackgroundJobs::Result {
                 const olv::platform::ShellStop* stop = probeContext_.stop;
                 auto answers = std::make_shared<const olv::AnswersAhead>(olv::AskAhead(step, system_, stop));
+                // A closing window waits for this thread: no long read for nothing.
+                if (stop->Requested())
+                    return nullptr;
                 auto reading = std::make_shared<const olv::ReadingAhead>(
                     olv::ReadOnAnswers(step, system_, std::move(answers), stop));
                 return [this, &step, reading] { olv::ShowReading(step, probeContext_, *reading); };
