@@ -406,7 +406,8 @@ TEST_F(ModeSwitchWindowTest, QuittingWhileTheDialogIsUpEndsTheRequestAndLeavesNo
     QTest::qWait(500);
     EXPECT_EQ(Settings(), before);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
-    EXPECT_TRUE(olv::test::NewLauncherFolders(foldersBefore).empty());
+    // A test run beside this one may have a folder of its own for a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return olv::test::NewLauncherFolders(foldersBefore).empty(); }, 10000));
 }
 
 TEST_F(ModeSwitchWindowTest, AReadingBackThatHangsNeitherFreezesTheWindowNorPassesForASwitch)
