@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace olv::test {
 namespace {
@@ -211,6 +216,40 @@ TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
     EXPECT_EQ(g.view.caption, "This computer (Precision 5520)");
 }
 
+TEST(ThisMachine, TheBootArgsVariableIsItsTextWithoutTheAttributeBytes)
+{
+    const struct {
+        std::string variable;
+        const char* source;
+        int32_t bootMode;
+    } cases[] = {
+        { EfiVariable(std::string("-v arch=x86_64\0", 16)), "EFI variable boot-args: \"-v arch=x86_64\"",
+            64 },
+        { EfiVariable("arch=i386"), "EFI variable boot-args: \"arch=i386\"", 32 },
+        { EfiVariable(""), "EFI variable boot-args: \"\"", 32 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        FakeSystemTree tree;
+        MacOf2006(tree);
+        tree.File(kAppleBootArgsVariable, c.variable);
+        ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+        EXPECT_EQ(SourceOf(facts, "kernel_boot_mode"), c.source);
+        EXPECT_EQ(facts.bootMode, c.bootMode);
+    }
+}
+
+TEST(ThisMachine, AnOsReleaseKeyIsMatchedWholeNotAsThePrefixOfALongerOne)
+{
+    FakeSystemTree tree;
+    tree.File("/etc/os-release",
+        "PRETTY_NAME_EXTRA=\"not this\"\nNAME_X=Wrong\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+        "VERSION_CODENAME=bookworm\nVERSION=\"12 (bookworm)\"\n");
+    ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+    EXPECT_EQ(facts.system, "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(SourceOf(facts, "os_version"), "/etc/os-release: NAME and VERSION");
+}
+
 TEST(SystemFiles, ReadsBelowItsRootAndOnlyFiles)
 {
     FakeSystemTree tree;
@@ -225,6 +264,32 @@ TEST(SystemFiles, ReadsBelowItsRootAndOnlyFiles)
     EXPECT_TRUE(files.Exists("/folder"));
     EXPECT_FALSE(files.Exists("/missing"));
     EXPECT_EQ(SystemFiles().Root(), "/");
+}
+
+TEST(SystemFiles, APipeOrADeviceWhereAFileShouldBeIsUnreadableAndNeverWaitedOn)
+{
+    FakeSystemTree tree;
+    tree.Folder("/sys/class/dmi/id");
+    const std::filesystem::path fifo = tree.Root() / "sys/class/dmi/id/product_name";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", tree.Root() / "sys/class/dmi/id/sys_vendor");
+    SystemFiles files = tree.Files();
+
+    auto read = std::async(std::launch::async, [&] { return files.Read("/sys/class/dmi/id/product_name"); });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read waits for a writer of the pipe";
+        // A writer that comes and goes ends the waiting read, so the test can end.
+        close(open(fifo.c_str(), O_WRONLY));
+    }
+    EXPECT_EQ(read.get(), std::nullopt);
+    EXPECT_EQ(files.Read("/sys/class/dmi/id/sys_vendor"), std::nullopt) << "a device is no file";
+    if (HasFailure())
+        return; // the reads below would wait as well
+
+    ThisMachineFacts facts = ReadThisMachine(files, kLinux64);
+    EXPECT_EQ(facts.model, "");
+    EXPECT_FALSE(facts.isMac);
+    EXPECT_EQ(SourceOf(facts, "mac_model"), "/sys/class/dmi/id/product_name: absent or unreadable");
 }
 
 } // namespace
