@@ -166,9 +166,9 @@ Window_Main::~Window_Main()
     aside_.reset();
 }
 
-Window_Main& Window_Main::Instance(olv::platform::System& system)
+Window_Main& Window_Main::Instance(olv::platform::System& system, Probing probing)
 {
-    return TheInstance([&system] { return new Window_Main(system); },
+    return TheInstance([&system, &probing] { return new Window_Main(system, std::move(probing)); },
         [](Window_Main& opened) {
             opened.show();
             opened.Event_Open();
