@@ -270,7 +270,7 @@ TEST(OlvPlistSafety, OnlyRegularFilesAreReadAndOutOfMemoryIsReported)
                 argv.insert(argv.end(), { "string", "v" });
             const ProcessResult result = RunProcess(argv);
             EXPECT_EQ(result.status, 1) << file;
-            EXPECT_EQ(result.err, file + ": " + why + "\n");
+            EXPECT_EQ(result.err, "olv-plist: " + file + ": " + why + "\n");
         }
     }
     EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "pipe" });
@@ -451,7 +451,8 @@ TEST(OlvPlistSafety, AFileThatCannotBeReadIsNamedWithTheReason)
                 args.push_back("x");
             const ProcessResult result = AsUser(args);
             EXPECT_EQ(result.status, 1) << command << " " << file;
-            EXPECT_EQ(result.err, why.empty() ? file + " does not exist\n" : file + ": " + why + "\n")
+            EXPECT_EQ(result.err,
+                "olv-plist: " + (why.empty() ? file + " does not exist\n" : file + ": " + why + "\n"))
                 << command;
             EXPECT_EQ(result.out, "");
         }
