@@ -17,6 +17,9 @@ namespace {
 constexpr LocalText kLinkNotOpened { "UnopenedLink", "kLinkNotOpened",
     "No browser or mail program took this address. Copy it and open it yourself:" };
 
+// The longest address shown whole in the notice's text.
+constexpr int kShownLength = 300;
+
 } // namespace
 
 void UnopenedLinkNotices::OpenUrl(const std::string& url, platform::UrlNotOpened notOpened)
@@ -39,7 +42,14 @@ void ShowUnopenedLink(const std::string& url, const std::string& reason)
         QMessageBox::Information, Tr(GlobalProperties::kAppName), Tr(kLinkNotOpened), QMessageBox::Ok);
     notice->setObjectName(QStringLiteral("UnopenedLinkNotice"));
     notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->setInformativeText(QString::fromStdString(url));
+    // A mail's link may carry a whole report: the notice shows its start, the details all of it.
+    const QString address = QString::fromStdString(url);
+    if (address.size() <= kShownLength) {
+        notice->setInformativeText(address);
+    } else {
+        notice->setInformativeText(address.left(kShownLength) + QChar(0x2026));
+        notice->setDetailedText(address);
+    }
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     notice->setWindowModality(Qt::NonModal);
     ShowAboveActiveWindow(*notice);

@@ -87,6 +87,20 @@ TEST(UnopenedLink, TheDonationPageNoBrowserTookIsShownToCopy)
     }
 }
 
+TEST(UnopenedLink, ALongMailLinkIsShownInPartAndWholeInTheDetails)
+{
+    const std::string url = "mailto:errors@example.org?subject=Report&body=" + std::string(5000, 'x');
+    olv::ShowUnopenedLink(url, "xdg-open ended with status 4");
+    QMessageBox* notice = OpenNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->detailedText().toStdString(), url);
+    EXPECT_LT(notice->informativeText().size(), 400);
+    EXPECT_TRUE(url.rfind(notice->informativeText().chopped(1).toStdString(), 0) == 0);
+    EXPECT_LT(notice->sizeHint().height(), 600) << "the notice fits on a screen";
+    notice->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return OpenNotice() == nullptr; }, 5000));
+}
+
 TEST(UnopenedLink, ALinkABrowserTookShowsNothing)
 {
     olv::test::TempFolder tools;
