@@ -26,11 +26,25 @@ constexpr LocalText kUnknownLanguage { "CommandLine", "kUnknownLanguage", "%1: u
 constexpr LocalText kUnexpectedArgument { "CommandLine", "kUnexpectedArgument",
     "%1: unexpected argument \"%2\"" };
 constexpr LocalText kSeeHelp { "CommandLine", "kSeeHelp", "Try \"%1 --help\"." };
+constexpr LocalText kSourceOption { "CommandLine", "kSourceOption",
+    "Take the findings from SOURCE: this-machine (this computer's own files), simulated (the simulated "
+    "Mac MACSIM_ROOT names) or mac (the Mac OS X tools)." };
+constexpr LocalText kSourceValue { "CommandLine", "kSourceValue", "SOURCE" };
+constexpr LocalText kThisMachineOption { "CommandLine", "kThisMachineOption",
+    "The same as --source this-machine." };
+constexpr LocalText kUnknownSource { "CommandLine", "kUnknownSource",
+    "%1: unknown source \"%2\"; it is one of this-machine, simulated, mac" };
+constexpr LocalText kSimulatedNeedsRoot { "CommandLine", "kSimulatedNeedsRoot",
+    "%1: --source simulated needs MACSIM_ROOT, the simulated Mac's state folder" };
+constexpr LocalText kTwoSources { "CommandLine", "kTwoSources",
+    "%1: --this-machine and --source %2 name two sources" };
 
 // Wrong usage, as the command-line tools of the project answer it.
 constexpr int kWrongUsage = 2;
 
 const QString kLang = QStringLiteral("lang");
+const QString kSource = QStringLiteral("source");
+const QString kThisMachine = QStringLiteral("this-machine");
 
 // The options QGuiApplication and QApplication take for themselves.
 const QStringList kQtOptions = { QStringLiteral("platform"), QStringLiteral("platformpluginpath"),
@@ -48,6 +62,8 @@ struct Parsed {
     bool help = false;
     bool version = false;
     QString lang;
+    std::optional<QString> source; // as --source names it
+    bool thisMachine = false;
     QStringList positional;
 };
 
@@ -57,7 +73,9 @@ Parsed Parse(QCommandLineParser& parser, const QStringList& arguments)
     const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") }, Tr(kHelpOption));
     const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") }, Tr(kVersionOption));
     const QCommandLineOption lang(kLang, Tr(kLangOption), Tr(kLangValue));
-    parser.addOptions({ help, version, lang });
+    const QCommandLineOption source(kSource, Tr(kSourceOption), Tr(kSourceValue));
+    const QCommandLineOption thisMachine(kThisMachine, Tr(kThisMachineOption));
+    parser.addOptions({ help, version, lang, source, thisMachine });
     // "-style" is Qt's option, not -s -t -y -l -e.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     Parsed parsed;
@@ -70,6 +88,9 @@ Parsed Parse(QCommandLineParser& parser, const QStringList& arguments)
     parsed.help = parser.isSet(help);
     parsed.version = parser.isSet(version);
     parsed.lang = parser.value(lang);
+    if (parser.isSet(source))
+        parsed.source = parser.value(source);
+    parsed.thisMachine = parser.isSet(thisMachine);
     parsed.positional = parser.positionalArguments();
     return parsed;
 }
@@ -92,8 +113,9 @@ QString ProgramName(const QStringList& arguments)
 
 } // namespace
 
-CommandLine::CommandLine(QStringList arguments)
+CommandLine::CommandLine(QStringList arguments, SourceCheck check)
     : arguments_(std::move(arguments))
+    , check_(std::move(check))
 {
     QCommandLineParser parser;
     const Parsed parsed = Parse(parser, arguments_);
@@ -105,6 +127,15 @@ CommandLine::CommandLine(QStringList arguments)
 QLocale CommandLine::Locale() const
 {
     return language_ ? *language_ : QLocale::system();
+}
+
+std::optional<QString> CommandLine::SourceName() const
+{
+    QCommandLineParser parser;
+    const Parsed parsed = Parse(parser, arguments_);
+    if (parsed.thisMachine)
+        return kThisMachine;
+    return parsed.source;
 }
 
 std::optional<int> CommandLine::Answer(QString& out, QString& err) const
@@ -134,15 +165,31 @@ std::optional<int> CommandLine::Answer(QString& out, QString& err) const
         err += Tr(kUnknownLanguage).arg(program, parsed.lang) + QLatin1Char('\n') + seeHelp;
         return kWrongUsage;
     }
+    if (parsed.thisMachine && parsed.source && *parsed.source != kThisMachine) {
+        err += Tr(kTwoSources).arg(program, *parsed.source) + QLatin1Char('\n') + seeHelp;
+        return kWrongUsage;
+    }
+    if (parsed.source) {
+        const SourceVerdict verdict = check_ ? check_(*parsed.source) : SourceVerdict::Unknown;
+        if (verdict == SourceVerdict::Unknown) {
+            err += Tr(kUnknownSource).arg(program, *parsed.source) + QLatin1Char('\n') + seeHelp;
+            return kWrongUsage;
+        }
+        if (verdict == SourceVerdict::NeedsSimulatedMac) {
+            err += Tr(kSimulatedNeedsRoot).arg(program) + QLatin1Char('\n') + seeHelp;
+            return kWrongUsage;
+        }
+    }
     return std::nullopt;
 }
 
-std::optional<int> AnswerBeforeTheWindowSystem(int argc, char** argv, const QString& translationsFolder)
+std::optional<int> AnswerBeforeTheWindowSystem(
+    int argc, char** argv, const QString& translationsFolder, const SourceCheck& check)
 {
     int count = argc;
     QCoreApplication core(count, argv);
     NameApplication();
-    const CommandLine commandLine(QCoreApplication::arguments());
+    const CommandLine commandLine(QCoreApplication::arguments(), check);
     if (commandLine.HasQtOptions())
         return std::nullopt;
     const Translations translations(commandLine.Locale(), translationsFolder);

@@ -3,6 +3,7 @@
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "message_box.h"
+#include "to_front.h"
 #include "tr.h"
 #include "window_report_error.h"
 
@@ -37,8 +38,8 @@ bool HandleException(
         QWidget* window = newWindow(text);
         if (!window)
             throw olv::NilObjectException("no report window");
-        window->show();
-        window->raise();
+        // Before the window the person works in, a sheet or a modal dialog included.
+        olv::ShowAboveActiveWindow(*window);
         return true;
     } catch (...) {
         olv::ShowMessage(nullptr, olv::Tr(olv::kHandleExceptionError));

@@ -1,5 +1,7 @@
 #include "links.h"
 
+#include "mail.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -96,7 +98,9 @@ std::string DonationPage()
 
 std::string ContactDeveloperMail()
 {
-    return "mailto:" + ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin,";
+    // A blank is no character of a URL: the values are percent-encoded, as every mail's are.
+    return "mailto:" + ContactAddress() + "?Subject=" + EncodeURLComponent("Olvander")
+        + "&Body=" + EncodeURLComponent("Hi Tobrin,");
 }
 
 } // namespace olv::links

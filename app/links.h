@@ -27,7 +27,7 @@ std::string OlxPage();
 std::string ReliefProjectPage(std::string_view language);
 // PayPal's donation page for the program's button.
 std::string DonationPage();
-// The fixed mail to the developer; nothing in it is percent-encoded.
+// The fixed mail to the developer: subject "Olvander", body "Hi Tobrin,", both percent-encoded.
 std::string ContactDeveloperMail();
 
 } // namespace olv::links

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,10 +27,16 @@ HandOvers& State()
     return *state;
 }
 
-void Reap(pid_t pid)
+void Reap(pid_t pid, const char* tool, const UrlNotOpened& notOpened)
 {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    if (notOpened) {
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            notOpened(std::string(tool) + " ended with status " + std::to_string(WEXITSTATUS(status)));
+        else if (WIFSIGNALED(status))
+            notOpened(std::string(tool) + " was ended by signal " + std::to_string(WTERMSIG(status)));
+    }
     HandOvers& state = State();
     {
         std::lock_guard<std::mutex> lock(state.mutex);
@@ -40,7 +47,7 @@ void Reap(pid_t pid)
 
 } // namespace
 
-void OpenUrl(const std::string& url)
+void OpenUrl(const std::string& url, UrlNotOpened notOpened)
 {
 #ifdef __APPLE__
     const char* tool = "open";
@@ -49,15 +56,18 @@ void OpenUrl(const std::string& url)
 #endif
     const char* argv[] = { tool, url.c_str(), nullptr };
     pid_t pid = 0;
-    if (posix_spawnp(&pid, tool, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    if (const int error = posix_spawnp(&pid, tool, nullptr, nullptr, const_cast<char**>(argv), environ)) {
+        if (notOpened)
+            notOpened(std::string(tool) + " could not be started: " + std::strerror(error));
         return;
+    }
     HandOvers& state = State();
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         ++state.running;
     }
     try {
-        std::thread(Reap, pid).detach();
+        std::thread(Reap, pid, tool, std::move(notOpened)).detach();
     } catch (const std::system_error&) {
         // No thread to wait on it: the tool stays a zombie until the program ends, which is
         // better than holding the program up.

@@ -6,6 +6,7 @@
 #include "clipboard.h"
 #include "command_runner.h"
 #include "kernel_name.h"
+#include "open_url.h"
 #include "privileged.h"
 
 #include <cstdint>
@@ -43,8 +44,9 @@ public:
     virtual std::filesystem::path SystemFilesRoot() = 0;
     virtual KernelName RunningKernel() = 0;
 
-    // Hands a web page or mailto URL to the browser or mail client.
-    virtual void OpenUrl(const std::string& url) = 0;
+    // Hands a web page or mailto URL to the browser or mail client; `notOpened` learns, on any
+    // thread, why none took it.
+    virtual void OpenUrl(const std::string& url, UrlNotOpened notOpened = nullptr) = 0;
 
     // What runs a tool as root, asking the user first.
     virtual std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() = 0;
@@ -74,7 +76,10 @@ public:
     std::filesystem::path ResourcesFolder() override { return inner_.ResourcesFolder(); }
     std::filesystem::path SystemFilesRoot() override { return inner_.SystemFilesRoot(); }
     KernelName RunningKernel() override { return inner_.RunningKernel(); }
-    void OpenUrl(const std::string& url) override { inner_.OpenUrl(url); }
+    void OpenUrl(const std::string& url, UrlNotOpened notOpened = nullptr) override
+    {
+        inner_.OpenUrl(url, std::move(notOpened));
+    }
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override { return inner_.NewPrivilegeBroker(); }
     Clipboard& GetClipboard() override { return inner_.GetClipboard(); }
 

@@ -50,7 +50,7 @@ std::optional<int32_t> FakeSystem::Gestalt(std::string_view selector, const Shel
     return std::nullopt;
 }
 
-void FakeSystem::OpenUrl(const std::string& url)
+void FakeSystem::OpenUrl(const std::string& url, UrlNotOpened)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     openedUrls_.push_back(url);

@@ -54,7 +54,7 @@ public:
     std::filesystem::path ResourcesFolder() override { return resources; }
     std::filesystem::path SystemFilesRoot() override { return systemFiles; }
     KernelName RunningKernel() override { return kernel; }
-    void OpenUrl(const std::string& url) override;
+    void OpenUrl(const std::string& url, UrlNotOpened notOpened = nullptr) override;
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override;
     Clipboard& GetClipboard() override { return clipboard; }
 

@@ -66,9 +66,9 @@ std::filesystem::path HostSystem::ResourcesFolder()
     return platform::ResourcesFolder();
 }
 
-void HostSystem::OpenUrl(const std::string& url)
+void HostSystem::OpenUrl(const std::string& url, UrlNotOpened notOpened)
 {
-    platform::OpenUrl(url);
+    platform::OpenUrl(url, std::move(notOpened));
 }
 
 // pkexec is the system's own, never one found on PATH. A simulated Mac names its own with

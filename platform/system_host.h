@@ -23,7 +23,7 @@ public:
     std::filesystem::path ResourcesFolder() override;
     std::filesystem::path SystemFilesRoot() override { return "/"; }
     KernelName RunningKernel() override { return RunningKernelName(); }
-    void OpenUrl(const std::string& url) override;
+    void OpenUrl(const std::string& url, UrlNotOpened notOpened = nullptr) override;
     std::unique_ptr<PrivilegeBroker> NewPrivilegeBroker() override;
     Clipboard& GetClipboard() override;
 

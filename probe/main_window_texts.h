@@ -36,6 +36,10 @@ inline constexpr LocalText kGB_ThisComputer { "Window_Main", "kGB_ThisComputer",
 inline constexpr LocalText kGB_Olvander_NotMacOSX_HT { "Window_Main", "kGB_Olvander_NotMacOSX_HT",
     "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This computer "
     "runs %1." };
+// The same when the running system does not tell its name.
+inline constexpr LocalText kGB_Olvander_NotMacOSX_UnnamedHT { "Window_Main",
+    "kGB_Olvander_NotMacOSX_UnnamedHT",
+    "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7." };
 inline constexpr LocalText kGB_NotAMacHT { "Window_Main", "kGB_NotAMacHT",
     "This computer is not a Mac, so Apple's lists of 64-bit kernel support do not name it." };
 

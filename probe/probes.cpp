@@ -5,6 +5,7 @@
 #include "main_window_texts.h"
 #include "model_tables.h"
 #include "text_compare.h"
+#include "tool_questions.h"
 
 #include <memory>
 
@@ -13,30 +14,7 @@ namespace {
 
 constexpr int32_t kVersion10_6 = 0x1060;
 
-// The command lines the probes run, each written once: the steps below list them too.
-constexpr const char* kProcessorCommand = "sysctl hw.cpu64bit_capable";
-constexpr const char* kFirmwareCommand = "ioreg -l -p IODeviceTree | grep firmware-abi";
-constexpr const char* kBootPreferencesCommand
-    = "defaults read /Library/Preferences/SystemConfiguration/com.apple.Boot";
-constexpr const char* kFirmwareVariablesCommand = "nvram -p";
-constexpr const char* kSoftwareReportCommand = "system_profiler SPSoftwareDataType";
-constexpr const char* kModelCommand = "sysctl hw.model";
-
-// system_profiler answers in the user's language; any of these lines means the 64-bit kernel
-// runs. UTF-8, accented letters precomposed; the German line really says "and".
-constexpr const char* kKernel64AnswerLines[] = {
-    "64-bit Kernel and Extensions: Yes",
-    "64-Bit-Kernel and -Erweiterungen: Ja",
-    "Noyau et extensions 64 bits: Oui",
-    "Extensiones y kernel de 64 bits: S\u00ed",
-    "Estensioni e Kernel a 64 bit: S\u00ec",
-    "Kernel de 64-bit e Extens\u00f5es: Sim",
-    "Kernel e extens\u00f5es de 64 bits: Sim",
-    "64-bits kernel en extensies: Ja",
-    "64-bitars k\u00e4rna och till\u00e4gg: Ja",
-    "64 bit Kernel og udvidelser: Ja",
-    "64-bitowe j\u0105dro i rozszerzenia: Tak",
-};
+using namespace tool_questions;
 
 using platform::CommandRunner;
 using platform::ShellStop;

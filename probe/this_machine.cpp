@@ -122,9 +122,9 @@ std::string SystemName(const SystemFiles& files, const KernelName& kernel, std::
             return version.empty() ? name : name + " " + version;
         }
     }
-    source = "uname -sr";
     std::string name = Trimmed(kernel.system + " " + kernel.release);
-    return name.empty() ? "unknown" : name;
+    source = name.empty() ? "uname -sr: empty" : "uname -sr";
+    return name;
 }
 
 void ReadProcessor(const SystemFiles& files, const KernelName& kernel, ThisMachineFacts& facts)
@@ -174,13 +174,12 @@ void ReadBootMode(const SystemFiles& files, ThisMachineFacts& facts)
         std::string value = variable->substr(4);
         while (!value.empty() && value.back() == '\0')
             value.pop_back();
-        if (ContainsIgnoringCase(value, "arch=x86_64"))
-            facts.bootMode = 64;
+        facts.bootMode = ContainsIgnoringCase(value, "arch=x86_64") ? 64 : 32;
         source = "EFI variable boot-args: \"" + value + "\"";
     } else if (files.Exists(kAppleBootArgsVariable)) {
-        source = "EFI variable boot-args: unreadable; the default";
+        source = "EFI variable boot-args: unreadable";
     } else {
-        source = "no EFI variable boot-args; the default";
+        source = "no EFI variable boot-args";
     }
     facts.sources.emplace_back("kernel_boot_mode", source);
 }
@@ -237,7 +236,8 @@ void ShowThisMachine(ProbeView& view, MainWindowRecord& record, const ThisMachin
         // Switching is a Mac OS X matter: the group stays disabled and says why.
         view.SetModeSelectionEnabled(false);
         record.ShowWarningRestartRequired = false;
-        std::string why = Localized(kGB_Olvander_NotMacOSX_HT);
+        std::string why
+            = Localized(facts.system.empty() ? kGB_Olvander_NotMacOSX_UnnamedHT : kGB_Olvander_NotMacOSX_HT);
         if (size_t at = why.find("%1"); at != std::string::npos)
             why.replace(at, 2, facts.system);
         view.SetModeSelectionHelpTag(why);
@@ -261,12 +261,17 @@ void ShowThisMachine(ProbeView& view, MainWindowRecord& record, const ThisMachin
             break;
         }
 
-        GlobalProperties::KernelBootMode = facts.bootMode == 64 ? 64 : 32;
-        int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
-        view.SelectRadioButton(index);
-        record.ActiveRadioButton = index;
-        view.SetPicture(StatusCanvas::KernelBootMode,
-            index == 1 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
+        // Without Apple's variable nothing tells what Mac OS X would start: no button stands for it.
+        if (facts.bootMode) {
+            GlobalProperties::KernelBootMode = *facts.bootMode == 64 ? 64 : 32;
+            int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
+            view.SelectRadioButton(index);
+            record.ActiveRadioButton = index;
+            view.SetPicture(StatusCanvas::KernelBootMode,
+                index == 1 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
+        } else {
+            view.SetPicture(StatusCanvas::KernelBootMode, "kernel unknown.png");
+        }
 
         if (facts.kernel == 64)
             GlobalProperties::KernelMode = 64;

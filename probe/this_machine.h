@@ -21,10 +21,11 @@ struct ThisMachineFacts {
     std::optional<int32_t> processor; // 32 or 64; nothing where the machine does not say
     Firmware firmware = Firmware::Unknown;
     std::optional<int32_t> kernel; // the running kernel
-    int32_t bootMode = 32; // what Mac OS X would start in next, from Apple's boot-args variable
+    // What Mac OS X would start in next, from Apple's boot-args variable; nothing without one.
+    std::optional<int32_t> bootMode;
     std::string model; // DMI's product name (a Mac's model identifier); empty when unknown
     bool isMac = false; // DMI names Apple as the maker
-    std::string system; // name and version of the running system, for display
+    std::string system; // name and version of the running system, for display; empty when unknown
     // Where each finding comes from, by the name olv-inspect gives the finding.
     std::vector<std::pair<std::string, std::string>> sources;
 };

@@ -7,7 +7,9 @@
 #include "app/help_tags.h"
 #include "app/notice_hooks.h"
 #include "app/translations.h"
+#include "app/unopened_links.h"
 #include "platform/system_host.h"
+#include "probe/findings_source.h"
 #include "probe/record.h"
 #include "ui/controls/qt_clipboard.h"
 #include "ui/main/window_main.h"
@@ -17,20 +19,38 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+olv::SourceVerdict JudgeSource(const QString& name)
+{
+    const std::optional<olv::FindingsSource> source = olv::FindingsSourceNamed(name.toStdString());
+    if (!source)
+        return olv::SourceVerdict::Unknown;
+    const char* root = std::getenv("MACSIM_ROOT");
+    if (*source == olv::FindingsSource::Simulated && !(root && *root))
+        return olv::SourceVerdict::NeedsSimulatedMac;
+    return olv::SourceVerdict::Usable;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     // Property-list dumps go to the system clipboard, Qt's, which is asked only once the
     // application object exists.
     olv::ui::QtClipboard clipboard;
-    olv::platform::HostSystem system(&clipboard);
+    olv::platform::HostSystem host(&clipboard);
+    olv::UnopenedLinkNotices system(host);
     const QString translationsFolder = olv::TranslationsFolder(system.ResourcesFolder());
-    if (const std::optional<int> answered = olv::AnswerBeforeTheWindowSystem(argc, argv, translationsFolder))
+    if (const std::optional<int> answered
+        = olv::AnswerBeforeTheWindowSystem(argc, argv, translationsFolder, JudgeSource))
         return *answered;
     GlobalProperties::ResetRecord();
 
     olv::FrameworkApplication framework(argc, argv);
-    const olv::CommandLine commandLine(QCoreApplication::arguments());
+    const olv::CommandLine commandLine(QCoreApplication::arguments(), JudgeSource);
     QLocale::setDefault(commandLine.Locale());
     olv::Translations translations(commandLine.Locale(), translationsFolder);
     QString out, err;
@@ -51,7 +71,10 @@ int main(int argc, char** argv)
             system.ResourcesFolder().c_str());
     }
 
+    Window_Main::Probing probing;
+    if (const std::optional<QString> name = commandLine.SourceName())
+        probing.source = olv::FindingsSourceNamed(name->toStdString());
     olv::App app(system);
-    app.SetDefaultWindow([&system]() -> QWidget& { return Window_Main::Instance(system); });
+    app.SetDefaultWindow([&system, probing]() -> QWidget& { return Window_Main::Instance(system, probing); });
     return app.Run();
 }

@@ -134,6 +134,36 @@
         <translation>CODE</translation>
     </message>
     <message>
+        <source>Take the findings from SOURCE: this-machine (this computer&apos;s own files), simulated (the simulated Mac MACSIM_ROOT names) or mac (the Mac OS X tools).</source>
+        <comment>kSourceOption</comment>
+        <translation>Die Befunde aus QUELLE nehmen: this-machine (die eigenen Dateien dieses Computers), simulated (der simulierte Mac, den MACSIM_ROOT nennt) oder mac (die Werkzeuge von Mac OS X).</translation>
+    </message>
+    <message>
+        <source>SOURCE</source>
+        <comment>kSourceValue</comment>
+        <translation>QUELLE</translation>
+    </message>
+    <message>
+        <source>The same as --source this-machine.</source>
+        <comment>kThisMachineOption</comment>
+        <translation>Dasselbe wie --source this-machine.</translation>
+    </message>
+    <message>
+        <source>%1: unknown source &quot;%2&quot;; it is one of this-machine, simulated, mac</source>
+        <comment>kUnknownSource</comment>
+        <translation>%1: unbekannte Quelle „%2“; möglich sind this-machine, simulated, mac</translation>
+    </message>
+    <message>
+        <source>%1: --source simulated needs MACSIM_ROOT, the simulated Mac&apos;s state folder</source>
+        <comment>kSimulatedNeedsRoot</comment>
+        <translation>%1: --source simulated braucht MACSIM_ROOT, den Zustandsordner des simulierten Macs</translation>
+    </message>
+    <message>
+        <source>%1: --this-machine and --source %2 name two sources</source>
+        <comment>kTwoSources</comment>
+        <translation>%1: --this-machine und --source %2 nennen zwei Quellen</translation>
+    </message>
+    <message>
         <source>Shows whether this Mac can run the 64-bit kernel, and chooses the kernel it starts.</source>
         <comment>kDescription</comment>
         <translation>Zeigt, ob dieser Mac den 64-Bit-Kernel ausführen kann, und wählt den Kernel, mit dem er startet.</translation>
@@ -152,6 +182,14 @@
         <source>Try &quot;%1 --help&quot;.</source>
         <comment>kSeeHelp</comment>
         <translation>Siehe „%1 --help“.</translation>
+    </message>
+</context>
+<context>
+    <name>UnopenedLink</name>
+    <message>
+        <source>No browser or mail program took this address. Copy it and open it yourself:</source>
+        <comment>kLinkNotOpened</comment>
+        <translation>Kein Browser und kein Mail-Programm hat diese Adresse übernommen. Kopieren Sie sie und öffnen Sie sie selbst:</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,26 @@
         <translation>Zeigt, ob der Kernel Ihres Macs im 32-Bit- oder im 64-Bit-Modus läuft. </translation>
     </message>
     <message>
+        <source>Shows whether this computer has a 32-bit or a 64-bit processor. </source>
+        <comment>kCan_Processor_ThisComputer_HT</comment>
+        <translation>Zeigt, ob dieser Computer einen 32-Bit- oder einen 64-Bit-Prozessor hat. </translation>
+    </message>
+    <message>
+        <source>Shows whether this computer has a 32-bit or a 64-bit EFI. </source>
+        <comment>kCan_EFI_ThisComputer_HT</comment>
+        <translation>Zeigt, ob dieser Computer ein 32-Bit- oder ein 64-Bit-EFI hat. </translation>
+    </message>
+    <message>
+        <source>Shows whether Mac OS X on this computer is set to start its kernel in 32-bit or 64-bit mode. </source>
+        <comment>kCan_KernelBootMode_ThisComputer_HT</comment>
+        <translation>Zeigt, ob Mac OS X auf diesem Computer seinen Kernel im 32-Bit- oder im 64-Bit-Modus starten soll. </translation>
+    </message>
+    <message>
+        <source>Shows whether this computer&apos;s kernel is running in 32-bit or 64-bit mode. </source>
+        <comment>kCan_Kernel_ThisComputer_HT</comment>
+        <translation>Zeigt, ob der Kernel dieses Computers im 32-Bit- oder im 64-Bit-Modus läuft. </translation>
+    </message>
+    <message>
         <source>Support &amp;&amp; Donations</source>
         <comment>kGB_Donations</comment>
         <translation>Unterstützung &amp;&amp; Spenden</translation>
@@ -177,6 +197,11 @@
         <source>The kernel&apos;s startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This computer runs %1.</source>
         <comment>kGB_Olvander_NotMacOSX_HT</comment>
         <translation>Der Startmodus des Kernels lässt sich nur auf einem Mac mit Mac OS X 10.6 oder 10.7 umschalten. Auf diesem Computer läuft %1.</translation>
+    </message>
+    <message>
+        <source>The kernel&apos;s startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7.</source>
+        <comment>kGB_Olvander_NotMacOSX_UnnamedHT</comment>
+        <translation>Der Startmodus des Kernels lässt sich nur auf einem Mac mit Mac OS X 10.6 oder 10.7 umschalten.</translation>
     </message>
     <message>
         <source>This computer is not a Mac, so Apple&apos;s lists of 64-bit kernel support do not name it.</source>

@@ -24,7 +24,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string_view>
 
 #include <stdexcept>
 
@@ -107,6 +113,23 @@ TEST(App, EnablesItsItemsBeforeAMenuOpens)
         EXPECT_TRUE(bar.Item(item)->isEnabled()) << bar.Item(item)->objectName().toStdString();
 }
 
+TEST(App, TheContactMailIsAValidUrlWithEveryValueEncoded)
+{
+    const std::string mail = links::ContactDeveloperMail();
+    const QUrl url(QString::fromStdString(mail), QUrl::StrictMode);
+    ASSERT_TRUE(url.isValid()) << url.errorString().toStdString();
+    EXPECT_EQ(url.scheme(), "mailto");
+    EXPECT_EQ(url.path().toStdString(), links::ContactAddress());
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue("Subject", QUrl::FullyDecoded), "Olvander");
+    EXPECT_EQ(query.queryItemValue("Body", QUrl::FullyDecoded), "Hi Tobrin,");
+    // Nothing a URL may not carry as it stands.
+    for (char c : mail)
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))
+            || std::string_view(":@.?=&%-_~+").find(c) != std::string_view::npos)
+            << "'" << c << "' in " << mail;
+}
+
 TEST(App, WebPagesAndMailsOfTheHelpMenu)
 {
     platform::FakeSystem system;
@@ -117,9 +140,8 @@ TEST(App, WebPagesAndMailsOfTheHelpMenu)
         std::string url;
     } rows[] = {
         { MenuItem::InfoWebsite, links::AuthorSite() + "/English/Programs/OLV/OLV.html" },
-        // One fixed text: the blank stays a blank and the address is not encoded.
         { MenuItem::InfoContactDeveloper,
-            "mailto:" + links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin," },
+            "mailto:" + links::ContactAddress() + "?Subject=Olvander&Body=Hi%20Tobrin%2C" },
         { MenuItem::InfoGotoQuillon, links::DevelopmentToolPage() },
     };
     for (const Row& row : rows) {

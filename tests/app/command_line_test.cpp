@@ -58,6 +58,8 @@ TEST(CommandLine, HelpListsTheOptionsOnStandardOutput)
         EXPECT_EQ(CommandLine(Arguments({ help })).Answer(out, err), 0);
         EXPECT_TRUE(out.contains("--lang <CODE>")) << out.toStdString();
         EXPECT_TRUE(out.contains("-v, --version")) << out.toStdString();
+        EXPECT_TRUE(out.contains("--source <SOURCE>")) << out.toStdString();
+        EXPECT_TRUE(out.contains("--this-machine")) << out.toStdString();
         EXPECT_TRUE(out.contains("64-bit kernel")) << out.toStdString();
         EXPECT_EQ(err, "");
     }
@@ -108,6 +110,56 @@ TEST(CommandLine, WrongUsageIsNamedOnStandardErrorWithStatusTwo)
         EXPECT_EQ(line.Locale(), QLocale::system()) << "a wrong language is not taken";
         QString out, err;
         EXPECT_EQ(line.Answer(out, err), 2);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, QString::fromUtf8(row.message) + "Try \"olvander --help\".\n");
+    }
+}
+
+// As the program judges names: three sources, the simulated one only with its state folder.
+SourceVerdict Judge(const QString& name)
+{
+    if (name == "simulated-without-root")
+        return SourceVerdict::NeedsSimulatedMac;
+    return name == "this-machine" || name == "simulated" || name == "mac" ? SourceVerdict::Usable
+                                                                          : SourceVerdict::Unknown;
+}
+
+TEST(CommandLine, SourceOrThisMachineNamesWhereTheFindingsComeFrom)
+{
+    const struct {
+        std::initializer_list<const char*> args;
+        std::optional<QString> source;
+    } rows[] = {
+        { {}, std::nullopt },
+        { { "--source", "mac" }, QString("mac") },
+        { { "--source=simulated" }, QString("simulated") },
+        { { "--this-machine" }, QString("this-machine") },
+        { { "--this-machine", "--source", "this-machine", "--lang", "de" }, QString("this-machine") },
+    };
+    for (const auto& row : rows) {
+        const CommandLine line(Arguments(row.args), Judge);
+        SCOPED_TRACE(row.source.value_or("(none)").toStdString());
+        QString out, err;
+        EXPECT_EQ(line.Answer(out, err), std::nullopt);
+        EXPECT_EQ(out + err, "");
+        EXPECT_EQ(line.SourceName(), row.source);
+    }
+    const struct {
+        std::initializer_list<const char*> args;
+        const char* message;
+    } refused[] = {
+        { { "--source", "macintosh" },
+            "olvander: unknown source \"macintosh\"; it is one of this-machine, simulated, mac\n" },
+        { { "--source" }, "olvander: Missing value after '--source'.\n" },
+        { { "--source", "simulated-without-root" },
+            "olvander: --source simulated needs MACSIM_ROOT, the simulated Mac's state folder\n" },
+        { { "--this-machine", "--source", "mac" },
+            "olvander: --this-machine and --source mac name two sources\n" },
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.message);
+        QString out, err;
+        EXPECT_EQ(CommandLine(Arguments(row.args), Judge).Answer(out, err), 2);
         EXPECT_EQ(out, "");
         EXPECT_EQ(err, QString::fromUtf8(row.message) + "Try \"olvander --help\".\n");
     }

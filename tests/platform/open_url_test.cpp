@@ -1,4 +1,5 @@
-// OpenUrl hands the URL over and returns at once, however long the launcher runs.
+// OpenUrl hands the URL over and returns at once, however long the launcher runs, and tells why
+// when the launcher cannot start or fails.
 #include "platform/open_url.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"
@@ -12,8 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace olv::platform {
 namespace {
@@ -88,6 +92,38 @@ TEST(OpenUrl, ALauncherThatCannotBeStartedIsNoError)
         OpenUrl("https://example.org/");
     }
     EXPECT_TRUE(WaitForUrlHandOvers(0ms));
+}
+
+TEST(OpenUrl, ALauncherThatCannotStartOrFailsIsTold)
+{
+    std::mutex mutex;
+    std::vector<std::string> reasons;
+    auto told = [&](const std::string& reason) {
+        std::lock_guard<std::mutex> lock(mutex);
+        reasons.push_back(reason);
+    };
+#ifdef __APPLE__
+    const std::string tool = "open";
+#else
+    const std::string tool = "xdg-open";
+#endif
+    test::TempFolder folder;
+    {
+        test::ScopedVariable path("PATH", folder.path().string());
+        OpenUrl("https://example.org/a", told);
+    }
+    for (const auto& [script, ok] :
+        { std::pair<const char*, bool> { "exit 3", false }, { "exit 0", true } }) {
+        std::ofstream(folder.path() / tool) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(folder.path() / tool, fs::perms::owner_all);
+        test::ScopedVariable path("PATH", folder.path().string());
+        OpenUrl(ok ? "https://example.org/c" : "https://example.org/b", told);
+        ASSERT_TRUE(WaitForUrlHandOvers(15s));
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(reasons,
+        (std::vector<std::string> {
+            tool + " could not be started: No such file or directory", tool + " ended with status 3" }));
 }
 
 } // namespace

@@ -99,12 +99,13 @@ TEST_F(OlvPlistEdit, AFailedEditReportsTheLibrarysMessageAndWritesNothing)
         SCOPED_TRACE(c.args[0] + " " + c.args[2]);
         Result result = RunCommand(c.args);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.err, "olv-plist: " + c.message);
         EXPECT_EQ(ReadFile(path_), kFile);
     }
     Result usage = RunCommand({ "move", path_, "title" });
     EXPECT_EQ(usage.status, 2);
-    EXPECT_NE(usage.err.find("olv-plist move FILE KEY[:KEY...] DEST"), std::string::npos);
+    EXPECT_EQ(usage.err,
+        "olv-plist: usage: olv-plist move FILE KEY[:KEY...] DEST\nolv-plist: see olv-plist --help\n");
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace olv::test {
 namespace {
@@ -27,7 +32,7 @@ struct Machine {
     std::optional<int32_t> processor;
     Firmware firmware;
     std::optional<int32_t> runningKernel;
-    int32_t bootMode;
+    std::optional<int32_t> bootMode; // nothing without Apple's variable
     const char* model;
     bool isMac;
     const char* system;
@@ -35,7 +40,7 @@ struct Machine {
 
 const Machine kMachines[] = {
     { "a 2006 Mac: 64-bit processor, 32-bit EFI, 64-bit kernel", MacOf2006, kLinux64, 64, Firmware::EFI32, 64,
-        32, "MacBookPro2,2", true, "Debian GNU/Linux 12 (bookworm)" },
+        std::nullopt, "MacBookPro2,2", true, "Debian GNU/Linux 12 (bookworm)" },
     { "a 2009 Mac: 64-bit EFI, boot-args arch=x86_64",
         [](FakeSystemTree& tree) {
             tree.File("/proc/cpuinfo", CpuInfo("fpu lm nx"));
@@ -52,7 +57,7 @@ const Machine kMachines[] = {
             tree.File("/proc/cpuinfo", CpuInfo("fpu vme lm"));
             tree.Folder("/sys/firmware/acpi");
         },
-        kLinux64, 64, Firmware::None, 64, 32, "", false, "Linux 6.1.0-18-amd64" },
+        kLinux64, 64, Firmware::None, 64, std::nullopt, "", false, "Linux 6.1.0-18-amd64" },
     { "an unknown Mac model with boot-args asking for i386",
         [](FakeSystemTree& tree) {
             tree.File("/proc/cpuinfo", CpuInfo("fpu lm"));
@@ -69,8 +74,8 @@ const Machine kMachines[] = {
             tree.File("/sys/class/dmi/id/product_name", "MacBookPro1,1\n");
             tree.File("/sys/class/dmi/id/sys_vendor", "Apple Computer, Inc.\n");
         },
-        { "Linux", "5.10.0-28-686-pae", "i686" }, 32, Firmware::EFI32, 32, 32, "MacBookPro1,1", true,
-        "Linux 5.10.0-28-686-pae" },
+        { "Linux", "5.10.0-28-686-pae", "i686" }, 32, Firmware::EFI32, 32, std::nullopt, "MacBookPro1,1",
+        true, "Linux 5.10.0-28-686-pae" },
     { "unreadable files: folders and a pipe where files should be",
         [](FakeSystemTree& tree) {
             tree.Folder("/proc/cpuinfo");
@@ -80,11 +85,12 @@ const Machine kMachines[] = {
             mkfifo((tree.Root() / "sys/class/dmi/id/sys_vendor").c_str(), 0600);
             tree.Folder("/etc/os-release");
         },
-        { "Linux", "6.1.0", "i686" }, std::nullopt, Firmware::Unknown, 32, 32, "", false, "Linux 6.1.0" },
+        { "Linux", "6.1.0", "i686" }, std::nullopt, Firmware::Unknown, 32, std::nullopt, "", false,
+        "Linux 6.1.0" },
     { "an ARM computer without /proc and /sys", [](FakeSystemTree&) {}, { "Linux", "6.6.0", "aarch64" }, 64,
-        Firmware::Unknown, 64, 32, "", false, "Linux 6.6.0" },
+        Firmware::Unknown, 64, std::nullopt, "", false, "Linux 6.6.0" },
     { "an architecture the program does not know", [](FakeSystemTree&) {}, { "", "", "vax" }, std::nullopt,
-        Firmware::Unknown, std::nullopt, 32, "", false, "unknown" },
+        Firmware::Unknown, std::nullopt, std::nullopt, "", false, "" },
 };
 
 TEST(ThisMachine, FindingsFromTheSystemsOwnSources)
@@ -115,7 +121,7 @@ TEST(ThisMachine, EachFindingNamesItsSource)
     ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
     EXPECT_EQ(SourceOf(facts, "processor"), "/proc/cpuinfo: flags include lm");
     EXPECT_EQ(SourceOf(facts, "efi"), "/sys/firmware/efi/fw_platform_size: \"32\"");
-    EXPECT_EQ(SourceOf(facts, "kernel_boot_mode"), "no EFI variable boot-args; the default");
+    EXPECT_EQ(SourceOf(facts, "kernel_boot_mode"), "no EFI variable boot-args");
     EXPECT_EQ(SourceOf(facts, "kernel_mode"), "uname -m: x86_64");
     EXPECT_EQ(SourceOf(facts, "mac_model"), "/sys/class/dmi/id/product_name");
     EXPECT_EQ(SourceOf(facts, "os_version"), "/etc/os-release: PRETTY_NAME");
@@ -165,19 +171,33 @@ TEST(ShowThisMachine, TheSamePicturesForTheSameFindingsAndTheirOwnForTheRest)
         EXPECT_EQ(f.record.EFI, c.recordEfi);
         EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode], c.kernelPicture);
         EXPECT_EQ(GlobalProperties::KernelMode, c.kernelMode);
-        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelBootMode], "Kernel Boot Mode 32bit.png");
-        EXPECT_EQ(f.view.selectedButtons, std::vector<int> { 0 });
+        // No Apple variable: what Mac OS X would start is not known, and no button stands for it.
+        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelBootMode], "kernel unknown.png");
+        EXPECT_TRUE(f.view.selectedButtons.empty());
         EXPECT_EQ(f.view.pictures[StatusCanvas::Checkmark], c.checkmark);
         EXPECT_EQ(f.record.ModelSupported, c.verdict);
         EXPECT_EQ(f.view.caption, c.caption);
         // Switching is a Mac OS X matter: disabled, and the group says why.
         EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { false });
         EXPECT_FALSE(f.record.ShowWarningRestartRequired);
-        EXPECT_NE(f.view.modeSelectionHelpTag.find("Mac OS X 10.6 or 10.7"), std::string::npos);
+        EXPECT_EQ(f.view.modeSelectionHelpTag.rfind(
+                      "The kernel's startup mode can only be switched on a Mac running "
+                      "Mac OS X 10.6 or 10.7.",
+                      0),
+            0u);
         EXPECT_EQ(f.view.noLeoWarnings, 0);
         EXPECT_TRUE(f.system.Commands().empty()) << "no Mac tool is run";
         EXPECT_TRUE(f.system.GestaltSelectors().empty());
     }
+}
+
+TEST(ShowThisMachine, ASystemThatDoesNotTellItsNameIsNotCalledByOne)
+{
+    FakeSystemTree tree;
+    ProbeFixture f;
+    ShowThisMachine(f.view, f.record, ReadThisMachine(tree.Files(), { "", "", "vax" }));
+    EXPECT_EQ(f.view.modeSelectionHelpTag,
+        "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7.");
 }
 
 TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
@@ -211,6 +231,40 @@ TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
     EXPECT_EQ(g.view.caption, "This computer (Precision 5520)");
 }
 
+TEST(ThisMachine, TheBootArgsVariableIsItsTextWithoutTheAttributeBytes)
+{
+    const struct {
+        std::string variable;
+        const char* source;
+        std::optional<int32_t> bootMode;
+    } cases[] = {
+        { EfiVariable(std::string("-v arch=x86_64\0", 16)), "EFI variable boot-args: \"-v arch=x86_64\"",
+            64 },
+        { EfiVariable("arch=i386"), "EFI variable boot-args: \"arch=i386\"", 32 },
+        { EfiVariable(""), "EFI variable boot-args: \"\"", 32 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        FakeSystemTree tree;
+        MacOf2006(tree);
+        tree.File(kAppleBootArgsVariable, c.variable);
+        ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+        EXPECT_EQ(SourceOf(facts, "kernel_boot_mode"), c.source);
+        EXPECT_EQ(facts.bootMode, c.bootMode);
+    }
+}
+
+TEST(ThisMachine, AnOsReleaseKeyIsMatchedWholeNotAsThePrefixOfALongerOne)
+{
+    FakeSystemTree tree;
+    tree.File("/etc/os-release",
+        "PRETTY_NAME_EXTRA=\"not this\"\nNAME_X=Wrong\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+        "VERSION_CODENAME=bookworm\nVERSION=\"12 (bookworm)\"\n");
+    ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+    EXPECT_EQ(facts.system, "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_EQ(SourceOf(facts, "os_version"), "/etc/os-release: NAME and VERSION");
+}
+
 TEST(SystemFiles, ReadsBelowItsRootAndOnlyFiles)
 {
     FakeSystemTree tree;
@@ -225,6 +279,32 @@ TEST(SystemFiles, ReadsBelowItsRootAndOnlyFiles)
     EXPECT_TRUE(files.Exists("/folder"));
     EXPECT_FALSE(files.Exists("/missing"));
     EXPECT_EQ(SystemFiles().Root(), "/");
+}
+
+TEST(SystemFiles, APipeOrADeviceWhereAFileShouldBeIsUnreadableAndNeverWaitedOn)
+{
+    FakeSystemTree tree;
+    tree.Folder("/sys/class/dmi/id");
+    const std::filesystem::path fifo = tree.Root() / "sys/class/dmi/id/product_name";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", tree.Root() / "sys/class/dmi/id/sys_vendor");
+    SystemFiles files = tree.Files();
+
+    auto read = std::async(std::launch::async, [&] { return files.Read("/sys/class/dmi/id/product_name"); });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read waits for a writer of the pipe";
+        // A writer that comes and goes ends the waiting read, so the test can end.
+        close(open(fifo.c_str(), O_WRONLY));
+    }
+    EXPECT_EQ(read.get(), std::nullopt);
+    EXPECT_EQ(files.Read("/sys/class/dmi/id/sys_vendor"), std::nullopt) << "a device is no file";
+    if (HasFailure())
+        return; // the reads below would wait as well
+
+    ThisMachineFacts facts = ReadThisMachine(files, kLinux64);
+    EXPECT_EQ(facts.model, "");
+    EXPECT_FALSE(facts.isMac);
+    EXPECT_EQ(SourceOf(facts, "mac_model"), "/sys/class/dmi/id/product_name: absent or unreadable");
 }
 
 } // namespace

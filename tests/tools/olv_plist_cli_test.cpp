@@ -131,23 +131,26 @@ TEST(OlvPlistCli, StandardInputIsReadAndTheResultWritten)
     // Editing needs a file; a cut text is printed as far as it goes, with a warning and status 1.
     const ProcessResult set = OlvPlist({ "set", "-", "k", "string", "v" }, kSample);
     EXPECT_EQ(set.status, 1);
-    EXPECT_EQ(set.err, "Standard input cannot be edited: name a file\n");
+    EXPECT_EQ(set.err, "olv-plist: Standard input cannot be edited: name a file\n");
     const ProcessResult cut = OlvPlist({ "print", "-" }, kSample.substr(0, kSample.find("\t<key>Ratio")));
     EXPECT_EQ(cut.status, 1);
     EXPECT_NE(cut.out.find("\"Big\" => 18446744073709551615"), std::string::npos);
     EXPECT_EQ(cut.err,
-        "warning: <stdin> ends early: its text stops at line 10 inside an element that is never closed\n");
+        "olv-plist: warning: <stdin> ends early: its text stops at line 10 inside an element that is never "
+        "closed\n");
     // A bare word is old-style text's string, which cat refuses; two are no property list at all.
     const ProcessResult word = OlvPlist({ "cat", "-" }, "hello");
     EXPECT_EQ(word.status, 1);
     EXPECT_EQ(word.err,
-        "<stdin>: its top level is a single string, not a dict or an array; print, convert and lint take "
+        "olv-plist: <stdin>: its top level is a single string, not a dict or an array; print, convert and "
+        "lint take "
         "such "
         "a file\n");
     const ProcessResult notPlist = OlvPlist({ "cat", "-" }, "hello world");
     EXPECT_EQ(notPlist.status, 1);
     EXPECT_EQ(notPlist.err,
-        "<stdin>: Not a plist file (as old-style text, line 1, column 7: expected '=' or ';' after the key "
+        "olv-plist: <stdin>: Not a plist file (as old-style text, line 1, column 7: expected '=' or ';' "
+        "after the key "
         "\"hello\", found 'w')\n");
 }
 
@@ -199,7 +202,7 @@ TEST(OlvPlistCli, LintNamesEachBadFileWithTheLineOfItsFirstFault)
         if (c.fault.empty())
             expectedOut += (folder / c.name).string() + ": OK\n";
         else
-            expectedErr += (folder / c.name).string() + ": " + c.fault + "\n";
+            expectedErr += "olv-plist: " + (folder / c.name).string() + ": " + c.fault + "\n";
         SCOPED_TRACE(c.name);
         const ProcessResult one = OlvPlist({ "lint", folder / c.name });
         EXPECT_EQ(one.status, c.fault.empty() ? 0 : 1) << one.err;
@@ -209,7 +212,7 @@ TEST(OlvPlistCli, LintNamesEachBadFileWithTheLineOfItsFirstFault)
         EXPECT_EQ(plutil.out, "");
     }
     args.push_back(folder / "missing.plist");
-    expectedErr += folder / "missing.plist: No such file or directory\n";
+    expectedErr += "olv-plist: " + (folder / "missing.plist: No such file or directory\n").string();
     const ProcessResult all = OlvPlist(args);
     EXPECT_EQ(all.status, 1);
     EXPECT_EQ(all.out, expectedOut);
@@ -284,7 +287,7 @@ TEST(OlvPlistCli, WhatAFormatCannotCarryIsRefusedAndNothingWritten)
         const ProcessResult result = OlvPlist(args);
         EXPECT_EQ(result.status, 1);
         if (!c.message.empty()) {
-            EXPECT_EQ(result.err, "Could not convert " + file + ": " + c.message + "\n");
+            EXPECT_EQ(result.err, "olv-plist: Could not convert " + file + ": " + c.message + "\n");
         }
         EXPECT_NE(result.err, "");
         EXPECT_EQ(ReadFile(out), "mine");
@@ -657,7 +660,7 @@ TEST(OlvPlistCli, DocumentsWithOneValueAtTheTopAreLintedPrintedAndConverted)
         const ProcessResult get = OlvPlist({ "get", file, "a" });
         EXPECT_EQ(get.status, 1);
         EXPECT_EQ(get.err,
-            file + ": its top level is a single " + c.type
+            "olv-plist: " + file + ": its top level is a single " + c.type
                 + ", not a dict or an array; print, convert and lint take such a file\n");
         EXPECT_EQ(OlvPlist({ "-replace", "a", "-string", "x", file }).status, 1);
         EXPECT_TRUE(Plistlib(file, "v == " + c.python));

@@ -66,7 +66,7 @@ TEST(OlvPlistLint, JudgesCharactersAsXmlReadersDo)
         WriteFile(file, row.bytes);
         const test::ProcessResult result = RunCommand({ "lint", file });
         EXPECT_EQ(result.status, row.fault.empty() ? 0 : 1);
-        EXPECT_EQ(result.err, row.fault.empty() ? "" : file + ": " + row.fault + "\n");
+        EXPECT_EQ(result.err, row.fault.empty() ? "" : "olv-plist: " + file + ": " + row.fault + "\n");
     }
     // plistlib's verdicts, one line per file, in one run.
     std::vector<std::string> argv = { "/usr/bin/env", "python3", "-c",

@@ -220,7 +220,7 @@ TEST_F(PlutilOnOldStyle, EditsAreRefusedAndTheFileStaysAsItWas)
             argv.insert(argv.end(), args.begin(), args.end());
             return argv;
         }()),
-            { {}, "", 1, "", notSaved });
+            { {}, "", 1, "", "olv-plist: " + notSaved });
         EXPECT_TRUE(IdentityOf(strings_) == before);
     }
     // The read-only verbs leave it alone too, and converting it in place is what plutil does.

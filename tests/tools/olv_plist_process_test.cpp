@@ -34,7 +34,7 @@ TEST(OlvPlistProcess, ExitStatusesAndStreams)
     auto result = RunProcess({ kOlvPlist });
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.rfind("usage: olv-plist", 0), 0u) << result.err;
+    EXPECT_EQ(result.err, "olv-plist: no command given\nolv-plist: see olv-plist --help\n");
 
     result = RunProcess({ kOlvPlist, "get", file, "greeting" });
     EXPECT_EQ(result.status, 0) << result.err;
@@ -43,7 +43,7 @@ TEST(OlvPlistProcess, ExitStatusesAndStreams)
     result = RunProcess({ kOlvPlist, "get", file, "nothing" });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Key nothing does not exist\n");
+    EXPECT_EQ(result.err, "olv-plist: Key nothing does not exist\n");
 
     result = RunProcess({ kOlvPlist, "set", file, "list:1", "string", "two" });
     EXPECT_EQ(result.status, 0) << result.err;
@@ -65,7 +65,7 @@ TEST(OlvPlistProcess, CatIntoAClosedPipeFails)
     const auto result
         = RunProcess({ "/bin/sh", "-c", "\"$0\" cat \"$1\" >&-; echo $?", kOlvPlist, folder / "doc.plist" });
     EXPECT_EQ(result.out, "1\n");
-    EXPECT_EQ(result.err, "Could not write to standard output\n");
+    EXPECT_EQ(result.err, "olv-plist: Could not write to standard output\n");
 }
 
 // The tree olv-plist prints is the tree plistlib reads, whichever program wrote the file.
@@ -124,7 +124,7 @@ TEST(OlvPlistProcess, BinaryDocumentsStayBinary)
 
     result = RunProcess({ kOlvPlist, "set", file, "greeting", "integer", "5" });
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Type Mismatch: greeting is a string\n");
+    EXPECT_EQ(result.err, "olv-plist: Type Mismatch: greeting is a string\n");
     EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "prefs.plist" });
 }
 

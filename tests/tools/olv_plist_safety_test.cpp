@@ -96,7 +96,7 @@ TEST(OlvPlistSafety, AFileItsOwnerMadeReadOnlyIsNotReplaced)
              { "set", file, "a", "string", "two" }, { "remove", file, "a" }, { "rename", file, "a", "b" } }) {
         const ProcessResult result = AsUser(edit);
         EXPECT_EQ(result.status, 1) << edit[0];
-        EXPECT_EQ(result.err, "Could not open file for saving: " + file + ": Permission denied\n");
+        EXPECT_EQ(result.err, "olv-plist: Could not open file for saving: " + file + ": Permission denied\n");
         EXPECT_EQ(ReadFile(file), kDocument);
         EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "prefs.plist" });
     }
@@ -140,7 +140,7 @@ TEST(OlvPlistSafety, AFileCutShortIsReadWithAWarningAndNeverSaved)
     ProcessResult result = OlvPlist({ "get", file, "a" });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "one\n");
-    EXPECT_EQ(result.err, "warning: " + why + "\n");
+    EXPECT_EQ(result.err, "olv-plist: warning: " + why + "\n");
     result = OlvPlist({ "cat", file });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, whole.substr(0, whole.find("\t\t<string>y")) + "\t</array>\n</dict>\n</plist>\n");
@@ -149,7 +149,7 @@ TEST(OlvPlistSafety, AFileCutShortIsReadWithAWarningAndNeverSaved)
              { "set", file, "a", "string", "two" }, { "remove", file, "list" } }) {
         result = OlvPlist(edit);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "Not saved, as saving would lose what was not read: " + why + "\n");
+        EXPECT_EQ(result.err, "olv-plist: Not saved, as saving would lose what was not read: " + why + "\n");
         EXPECT_EQ(ReadFile(file), cut);
     }
     EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "cut.plist" });
@@ -270,7 +270,7 @@ TEST(OlvPlistSafety, OnlyRegularFilesAreReadAndOutOfMemoryIsReported)
                 argv.insert(argv.end(), { "string", "v" });
             const ProcessResult result = RunProcess(argv);
             EXPECT_EQ(result.status, 1) << file;
-            EXPECT_EQ(result.err, file + ": " + why + "\n");
+            EXPECT_EQ(result.err, "olv-plist: " + file + ": " + why + "\n");
         }
     }
     EXPECT_EQ(ListFolder(folder.path()), std::vector<std::string> { "pipe" });
@@ -290,7 +290,7 @@ TEST(OlvPlistSafety, OnlyRegularFilesAreReadAndOutOfMemoryIsReported)
     const ProcessResult result = RunProcess(
         { "/bin/sh", "-c", "ulimit -v 50000; exec \"$0\" set \"$1\" k string v", kOlvPlist, big });
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "out of memory\n");
+    EXPECT_EQ(result.err, "olv-plist: out of memory\n");
     EXPECT_TRUE(ReadFile(big) == text) << "the document changed";
     EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string> { "big.plist", "pipe" }));
 }
@@ -422,10 +422,10 @@ TEST(OlvPlistSafety, ADocumentNestedTooDeepIsNeverSaved)
     ProcessResult result = OlvPlist({ "get", file, "after" });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "true\n");
-    EXPECT_EQ(result.err, "warning: " + why + "\n");
+    EXPECT_EQ(result.err, "olv-plist: warning: " + why + "\n");
     result = OlvPlist({ "set", file, "after", "boolean", "false" });
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Not saved, as saving would lose what was not read: " + why + "\n");
+    EXPECT_EQ(result.err, "olv-plist: Not saved, as saving would lose what was not read: " + why + "\n");
     EXPECT_EQ(ReadFile(file), text);
 }
 
@@ -451,7 +451,8 @@ TEST(OlvPlistSafety, AFileThatCannotBeReadIsNamedWithTheReason)
                 args.push_back("x");
             const ProcessResult result = AsUser(args);
             EXPECT_EQ(result.status, 1) << command << " " << file;
-            EXPECT_EQ(result.err, why.empty() ? file + " does not exist\n" : file + ": " + why + "\n")
+            EXPECT_EQ(result.err,
+                "olv-plist: " + (why.empty() ? file + " does not exist\n" : file + ": " + why + "\n"))
                 << command;
             EXPECT_EQ(result.out, "");
         }
@@ -477,7 +478,8 @@ TEST(OlvPlistSafety, SetAndRenameRefuseTextXmlCannotCarry)
         const ProcessResult result = OlvPlist(argv);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
-            message + ", which XML 1.0 does not allow: other programs could not read the file");
+            "olv-plist: " + message
+                + ", which XML 1.0 does not allow: other programs could not read the file");
         EXPECT_EQ(ReadFile(file), kDocument);
     }
     const ProcessResult allowed = OlvPlist({ "set", file, "a", "string", "tab\tCR\rLF\n é 😀" });

@@ -212,8 +212,10 @@ TEST(OlvPlistSaving, AnotherProgramsLockIsWaitedForWithinTheBound)
         SCOPED_TRACE(command[2]);
         const ProcessResult result = OlvPlist(command);
         EXPECT_EQ(result.status, 1);
+        // olv-plist's own command line names itself; plutil's answers as plutil.
+        const std::string name = command[2][0] == '-' ? "" : "olv-plist: ";
         EXPECT_EQ(result.err,
-            file + ": waiting for another program to finish editing it...\n" + file
+            name + file + ": waiting for another program to finish editing it...\n" + name + file
                 + ": another program is still editing it after " + command[1]
                 + " s; nothing was changed (--wait SECONDS waits longer)\n");
         EXPECT_EQ(ReadFile(file), Document("one"));

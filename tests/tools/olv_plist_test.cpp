@@ -165,7 +165,7 @@ TEST_F(OlvPlist, GetFailsWithTheLibrarysMessage)
     for (const auto& [path, message] : cases) {
         const Result result = RunCommand({ "get", file, path });
         EXPECT_EQ(result.status, kFailed) << path;
-        EXPECT_EQ(result.err, message + "\n") << path;
+        EXPECT_EQ(result.err, "olv-plist: " + message + "\n") << path;
         EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(ReadFile(file), kSample);
@@ -188,7 +188,7 @@ TEST_F(OlvPlist, EveryCommandFailsOnAMissingFileOrANonPlist)
                       "the "
                       "key \"just\", found 't')"
                                                                  : file + " does not exist";
-            EXPECT_EQ(result.err, message + "\n");
+            EXPECT_EQ(result.err, "olv-plist: " + message + "\n");
             EXPECT_EQ(result.out, "");
         }
     }
@@ -281,29 +281,36 @@ TEST_F(OlvPlist, AFailedSetWritesNothing)
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Result result = RunCommand(args);
         EXPECT_EQ(result.status, c.status) << c.message;
-        EXPECT_EQ(result.err.substr(0, c.message.size() + 1), c.message + "\n");
-        EXPECT_EQ(result.err.find("usage:") != std::string::npos, c.status == kWrongUsage) << result.err;
+        EXPECT_EQ(result.err.substr(0, c.message.size() + 12), "olv-plist: " + c.message + "\n");
+        EXPECT_EQ(result.err.find("olv-plist: see olv-plist --help\n") != std::string::npos,
+            c.status == kWrongUsage)
+            << result.err;
         EXPECT_EQ(ReadFile(file), kSample) << c.message;
         EXPECT_EQ(ListFolder(folder_.path()), std::vector<std::string> { "sample.plist" });
     }
 }
 
-TEST_F(OlvPlist, WrongUsagePrintsTheUsage)
+TEST_F(OlvPlist, WrongUsageIsOneLineAndAPointerToHelp)
 {
     const std::string file = Sample();
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        { "cat" },
-        { "cat", file, file },
-        { "get", file },
-        { "set", file, "k", "string" },
-        { "frobnicate", file },
-        { "convert", file, "json", "-x", "out" },
+    // One line of what is wrong, then where the help is: never the whole help.
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        { {}, "no command given" },
+        { { "cat" }, "usage: olv-plist cat FILE" },
+        { { "cat", file, file }, "usage: olv-plist cat FILE" },
+        { { "get", file }, "usage: olv-plist get FILE KEY[:KEY...]" },
+        { { "set", file, "k", "string" }, "usage: olv-plist set FILE KEY[:KEY...] TYPE VALUE" },
+        { { "frobnicate", file }, "unknown command 'frobnicate'" },
+        { { "convert", file, "json", "-x", "out" }, "usage: olv-plist convert FILE FORMAT [-o OUT]" },
+        { { "--wait", "soon", "get", file, "k" }, "--wait takes a whole number of seconds, not soon" },
     };
-    for (const auto& args : cases) {
-        const Result result = RunCommand(args);
-        EXPECT_EQ(result.status, kWrongUsage);
-        EXPECT_EQ(result.err, Usage());
+    for (const auto& c : cases) {
+        const Result result = RunCommand(c.args);
+        EXPECT_EQ(result.status, kWrongUsage) << c.message;
+        EXPECT_EQ(result.err, "olv-plist: " + c.message + "\nolv-plist: see olv-plist --help\n");
         EXPECT_EQ(result.out, "");
     }
     for (const Command& command : Commands())

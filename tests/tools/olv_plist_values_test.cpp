@@ -54,7 +54,8 @@ TEST(OlvPlistValues, LintTakesValuesOfAnyLength)
         if (row.ok)
             EXPECT_EQ(result.out, file + ": OK\n");
         else
-            EXPECT_EQ(result.err.rfind(file + ": line 6: ", 0), 0u) << result.err.substr(0, 200);
+            EXPECT_EQ(result.err.rfind("olv-plist: " + file + ": line 6: ", 0), 0u)
+                << result.err.substr(0, 200);
     }
 }
 

@@ -13,26 +13,29 @@
 
 namespace olv::inspect {
 
+// Each finding is nothing where it could not be made; `errors` then says why.
 struct Findings {
     FindingsSource source = FindingsSource::Mac;
-    std::optional<std::string> osVersion; // "10.6.8"; this machine's system; nothing when unknown
+    std::optional<std::string> osVersion; // "10.6.8"; this machine's system
     bool modeSelectionEnabled = true; // the group is enabled until a probe disables it
-    std::optional<int32_t> processor; // 32 or 64; nothing when it is not known
-    int32_t efi = -1;
+    std::optional<int32_t> processor; // 32 or 64
+    std::optional<int32_t> efi; // 32 or 64
     bool noEfi = false; // this machine starts without EFI at all
-    int32_t kernelBootMode = 32;
-    std::optional<int32_t> kernelMode = 32;
-    std::string macModel;
-    std::string modelSupported;
+    std::optional<int32_t> kernelBootMode;
+    std::optional<int32_t> kernelMode;
+    std::optional<std::string> macModel;
+    std::optional<std::string> modelSupported;
     // This machine: where each finding comes from, by the finding's name.
     std::vector<std::pair<std::string, std::string>> sources;
-    // The report line of every probe that failed (an exception, or a command that did not
-    // finish within the shell's bounds), in order.
+    // In order: the report line of every probe that failed (an exception, or a command that did
+    // not finish within the shell's bounds), and why each other unknown finding is unknown
+    // ("processor unknown: sysctl hw.cpu64bit_capable printed nothing").
     std::vector<std::string> errors;
 };
 
 // Runs the six probes in their order, asking `system`. A failure stops only its probe; its
-// message is kept in `errors`.
+// message is kept in `errors`. A finding whose tool did not tell it is unknown, though the probe
+// shows its default (as the window on a Mac does).
 Findings Inspect(platform::System& system);
 
 // This machine's findings, shown as the window would show them.

@@ -12,20 +12,24 @@
 
 namespace {
 
+constexpr const char* kProgram = "olv-inspect";
+
 constexpr const char* kUsage
-    = "usage: olv-inspect [--json] [--source this-machine|simulated|mac]\n"
+    = "usage: olv-inspect [--json] [--source this-machine|simulated|mac | --this-machine]\n"
+      "       olv-inspect --help | --version\n"
       "Runs the machine inspection and prints its findings, one \"name: value\" line per field,\n"
       "or as one JSON object with --json.\n"
       "  --source mac           the Mac OS X tools found on PATH (the default on macOS)\n"
       "  --source simulated     the simulated Mac named by MACSIM_ROOT (the default when it is set)\n"
       "  --source this-machine  this computer's own sources: /proc, /sys, uname (the default\n"
-      "                         elsewhere)\n"
-      "A probe that fails, or a tool that does not end in time or prints without end, is reported\n"
-      "on standard error and the exit status is 1.\n";
+      "                         elsewhere); --this-machine says the same\n"
+      "A finding that could not be made is \"unknown\" (null in JSON) and its cause is named on\n"
+      "standard error, as is a probe that fails or a tool that does not end in time or prints\n"
+      "without end; the exit status is then 1.\n";
 
 int Refuse(const std::string& message)
 {
-    std::cerr << "olv-inspect: " << message << '\n' << kUsage;
+    std::cerr << kProgram << ": " << message << "\n" << kProgram << ": see " << kProgram << " --help\n";
     return 2;
 }
 
@@ -42,6 +46,11 @@ int main(int argc, char** argv)
         } else if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (arg == "--version") {
+            std::cout << kProgram << " " << OLV_VERSION << '\n';
+            return 0;
+        } else if (arg == "--this-machine") {
+            source = olv::FindingsSource::ThisMachine;
         } else if (arg == "--source" || arg.rfind("--source=", 0) == 0) {
             std::string name;
             if (arg == "--source") {
@@ -73,10 +82,12 @@ int main(int argc, char** argv)
         findings.source = source;
     }
     for (const std::string& error : findings.errors)
-        std::cerr << error << '\n';
+        std::cerr << kProgram << ": " << olv::inspect::OneLine(error) << '\n';
     std::cout << (json ? olv::inspect::JsonReport(findings) : olv::inspect::TextReport(findings));
     std::cout.flush();
-    if (!std::cout)
+    if (!std::cout) {
+        std::cerr << kProgram << ": the findings could not be written to standard output\n";
         return 1;
+    }
     return findings.errors.empty() ? 0 : 1;
 }

@@ -104,18 +104,33 @@ std::string JsonString(const std::string& text)
 
 } // namespace
 
+namespace {
+
+template <typename T> std::string Number(const std::optional<T>& value, const char* unknown)
+{
+    return value ? std::to_string(*value) : unknown;
+}
+
+} // namespace
+
+std::string OneLine(const std::string& text)
+{
+    return LineText(text);
+}
+
 std::string TextReport(const Findings& f)
 {
+    auto text = [](const std::optional<std::string>& value) { return value ? LineText(*value) : "unknown"; };
     std::ostringstream out;
     out << "source: " << FindingsSourceName(f.source) << '\n';
-    out << "os_version: " << (f.osVersion ? LineText(*f.osVersion) : "unknown") << '\n';
+    out << "os_version: " << text(f.osVersion) << '\n';
     out << "mode_selection_enabled: " << (f.modeSelectionEnabled ? "yes" : "no") << '\n';
-    out << "processor: " << (f.processor ? std::to_string(*f.processor) : "unknown") << '\n';
-    out << "efi: " << (f.noEfi ? "none" : std::to_string(f.efi)) << '\n';
-    out << "kernel_boot_mode: " << f.kernelBootMode << '\n';
-    out << "kernel_mode: " << (f.kernelMode ? std::to_string(*f.kernelMode) : "unknown") << '\n';
-    out << "mac_model: " << LineText(f.macModel) << '\n';
-    out << "model_supported: " << LineText(f.modelSupported) << '\n';
+    out << "processor: " << Number(f.processor, "unknown") << '\n';
+    out << "efi: " << (f.noEfi ? "none" : Number(f.efi, "unknown")) << '\n';
+    out << "kernel_boot_mode: " << Number(f.kernelBootMode, "unknown") << '\n';
+    out << "kernel_mode: " << Number(f.kernelMode, "unknown") << '\n';
+    out << "mac_model: " << text(f.macModel) << '\n';
+    out << "model_supported: " << text(f.modelSupported) << '\n';
     for (const auto& [name, source] : f.sources)
         out << LineText(name) << "_source: " << LineText(source) << '\n';
     return out.str();
@@ -123,16 +138,17 @@ std::string TextReport(const Findings& f)
 
 std::string JsonReport(const Findings& f)
 {
+    auto text = [](const std::optional<std::string>& value) { return value ? JsonString(*value) : "null"; };
     std::ostringstream out;
     out << "{\"source\": " << JsonString(FindingsSourceName(f.source));
-    out << ", \"os_version\": " << (f.osVersion ? JsonString(*f.osVersion) : "null");
+    out << ", \"os_version\": " << text(f.osVersion);
     out << ", \"mode_selection_enabled\": " << (f.modeSelectionEnabled ? "true" : "false");
-    out << ", \"processor\": " << (f.processor ? std::to_string(*f.processor) : "null");
-    out << ", \"efi\": " << (f.noEfi ? JsonString("none") : std::to_string(f.efi));
-    out << ", \"kernel_boot_mode\": " << f.kernelBootMode;
-    out << ", \"kernel_mode\": " << (f.kernelMode ? std::to_string(*f.kernelMode) : "null");
-    out << ", \"mac_model\": " << JsonString(f.macModel);
-    out << ", \"model_supported\": " << JsonString(f.modelSupported);
+    out << ", \"processor\": " << Number(f.processor, "null");
+    out << ", \"efi\": " << (f.noEfi ? JsonString("none") : Number(f.efi, "null"));
+    out << ", \"kernel_boot_mode\": " << Number(f.kernelBootMode, "null");
+    out << ", \"kernel_mode\": " << Number(f.kernelMode, "null");
+    out << ", \"mac_model\": " << text(f.macModel);
+    out << ", \"model_supported\": " << text(f.modelSupported);
     for (const auto& [name, source] : f.sources)
         out << ", " << JsonString(name + "_source") << ": " << JsonString(source);
     out << "}\n";

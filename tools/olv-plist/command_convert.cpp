@@ -176,8 +176,10 @@ int CommandConvert(const CommandArguments& args, Output& output)
         output.err << plistmessage::Format(kUnknownFormat, { args[1] }) << '\n';
         return kWrongUsage;
     }
-    if (args.size() == 3 || (args.size() == 4 && args[2] != "-o"))
+    if (args.size() == 3 || (args.size() == 4 && args[2] != "-o")) {
+        output.err << plistmessage::Format(kCommandUsage, { "convert", Localized(kConvertSynopsis) }) << '\n';
         return kWrongUsage;
+    }
     return ConvertDocument(args[0], format, true, args.size() == 4 ? &args[3] : nullptr, output);
 }
 

@@ -7,6 +7,7 @@
 #include "tools/olv-plist/buddy.h"
 #include "tools/olv-plist/defaults.h"
 #include "tools/olv-plist/edit_texts.h"
+#include "tools/olv-plist/line_prefix.h"
 #include "tools/olv-plist/plutil_options.h"
 #include "tools/olv-plist/texts.h"
 
@@ -75,8 +76,9 @@ int WithOutput(
         err << e.what() << '\n';
         status = kFailed;
     }
+    // plutil's, PlistBuddy's and defaults' faces answer as those tools do.
     if (status == kWrongUsage)
-        err << Usage();
+        err << (usageStatus == kWrongUsage ? Localized(kSeeHelp) + "\n" : Usage());
     if (!out.Flush() && status == kSucceeded) {
         err << Localized(kCouldNotWriteOutput) << '\n';
         status = kFailed;
@@ -102,7 +104,8 @@ int Main(const std::string& programName, const std::vector<std::string>& allArgs
         unsigned seconds = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-            err << plistmessage::Format(kBadWait, { text }) << '\n' << Usage();
+            LinePrefixStream named(err, "olv-plist: ");
+            named << plistmessage::Format(kBadWait, { text }) << '\n' << Localized(kSeeHelp) << '\n';
             return kWrongUsage;
         }
         lockWait = std::chrono::seconds(seconds);
@@ -124,14 +127,16 @@ int Main(const std::string& programName, const std::vector<std::string>& allArgs
         return WithOutput(
             inFd, outFd, err, kFailed, lockWait, [&args](Output& output) { return RunPlutil(args, output); });
     }
+    // olv-plist's own command line names itself on every line of standard error.
+    LinePrefixStream named(err, "olv-plist: ");
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-        return WithOutput(inFd, outFd, err, kWrongUsage, lockWait, [](Output& output) {
+        return WithOutput(inFd, outFd, named, kWrongUsage, lockWait, [](Output& output) {
             output.out.Write(Usage());
             return kSucceeded;
         });
     }
     if (args.size() == 1 && (args[0] == "--version" || args[0] == "version")) {
-        return WithOutput(inFd, outFd, err, kWrongUsage, lockWait, [](Output& output) {
+        return WithOutput(inFd, outFd, named, kWrongUsage, lockWait, [](Output& output) {
             output.out.WriteLine(VersionText());
             return kSucceeded;
         });
@@ -144,10 +149,16 @@ int Main(const std::string& programName, const std::vector<std::string>& allArgs
         }
     }
     if (!found || args.size() - 1 < found->minArguments || args.size() - 1 > found->maxArguments) {
-        err << Usage();
+        if (args.empty())
+            named << Localized(kNoCommand) << '\n';
+        else if (!found)
+            named << plistmessage::Format(kUnknownCommand, { args[0] }) << '\n';
+        else
+            named << plistmessage::Format(kCommandUsage, { found->name, Localized(found->synopsis) }) << '\n';
+        named << Localized(kSeeHelp) << '\n';
         return kWrongUsage;
     }
-    return WithOutput(inFd, outFd, err, kWrongUsage, lockWait, [found, &args](Output& output) {
+    return WithOutput(inFd, outFd, named, kWrongUsage, lockWait, [found, &args](Output& output) {
         return found->run(CommandArguments(args.begin() + 1, args.end()), output);
     });
 }

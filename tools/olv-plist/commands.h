@@ -33,7 +33,7 @@ struct Output {
 // The arguments after the command's name.
 using CommandArguments = std::vector<std::string>;
 
-// A command prints what went wrong itself; on kWrongUsage the usage follows its message.
+// A command prints what went wrong itself; on kWrongUsage a line pointing to --help follows.
 using CommandFunction = int (*)(const CommandArguments& args, Output& output);
 
 struct Command {

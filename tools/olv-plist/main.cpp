@@ -13,7 +13,7 @@ int main(int argc, char** argv)
             STDOUT_FILENO, std::cerr);
     } catch (const std::bad_alloc&) {
         // Even the arguments did not fit: no command has run.
-        std::fputs("out of memory\n", stderr);
+        std::fputs("olv-plist: out of memory\n", stderr);
         return olv::plisttool::kFailed;
     }
 }

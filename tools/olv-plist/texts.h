@@ -51,6 +51,11 @@ inline constexpr LocalText kPrintSummary { "olv_plist", "kPrintSummary",
     "print FILE as an indented, readable view" };
 
 inline constexpr LocalText kVersion { "olv_plist", "kVersion", "olv-plist %1" };
+// A wrong command line: one line saying what is wrong, then this one.
+inline constexpr LocalText kSeeHelp { "olv_plist", "kSeeHelp", "see olv-plist --help" };
+inline constexpr LocalText kNoCommand { "olv_plist", "kNoCommand", "no command given" };
+inline constexpr LocalText kUnknownCommand { "olv_plist", "kUnknownCommand", "unknown command '%1'" };
+inline constexpr LocalText kCommandUsage { "olv_plist", "kCommandUsage", "usage: olv-plist %1 %2" };
 inline constexpr LocalText kStandardInput { "olv_plist", "kStandardInput", "<stdin>" };
 inline constexpr LocalText kCannotEditStandardInput { "olv_plist", "kCannotEditStandardInput",
     "Standard input cannot be edited: name a file" };

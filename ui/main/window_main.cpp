@@ -96,16 +96,19 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     GB_Machine_Configuration = olv::NewGroup(
         content, "GB_Machine_Configuration", Tr(kGB_MachineConfiguration), QRect(20, 14, 593, 170));
     Canvas_EFI = NewCanvas(GB_Machine_Configuration, "Canvas_EFI", kAcc_EFI, QRect(180, 44, 128, 128));
-    Canvas_EFI->setToolTip(Tr(kCan_EFI_HT));
+    // A computer that is not a Mac under Mac OS X is not called "your Mac".
+    const bool thisComputer = source_ == olv::FindingsSource::ThisMachine;
+    Canvas_EFI->setToolTip(Tr(thisComputer ? kCan_EFI_ThisComputer_HT : kCan_EFI_HT));
     Canvas_KernelMode
         = NewCanvas(GB_Machine_Configuration, "Canvas_KernelMode", kAcc_KernelMode, QRect(470, 44, 128, 128));
-    Canvas_KernelMode->setToolTip(Tr(kCan_Kernel_HT));
+    Canvas_KernelMode->setToolTip(Tr(thisComputer ? kCan_Kernel_ThisComputer_HT : kCan_Kernel_HT));
     Canvas_Processor
         = NewCanvas(GB_Machine_Configuration, "Canvas_Processor", kAcc_Processor, QRect(35, 44, 128, 128));
-    Canvas_Processor->setToolTip(Tr(kCan_Processor_HT));
+    Canvas_Processor->setToolTip(Tr(thisComputer ? kCan_Processor_ThisComputer_HT : kCan_Processor_HT));
     Canvas_KernelBootMode = NewCanvas(
         GB_Machine_Configuration, "Canvas_KernelBootMode", kAcc_KernelBootMode, QRect(325, 44, 128, 128));
-    Canvas_KernelBootMode->setToolTip(Tr(kCan_KernelBootMode_HT));
+    Canvas_KernelBootMode->setToolTip(
+        Tr(thisComputer ? kCan_KernelBootMode_ThisComputer_HT : kCan_KernelBootMode_HT));
     ShowPicture(Canvas_EFI, "EFI 32bit.png");
     ShowPicture(Canvas_KernelMode, "kernel 32bit.png");
     ShowPicture(Canvas_Processor, "Processor unknown.png");
@@ -163,9 +166,9 @@ Window_Main::~Window_Main()
     aside_.reset();
 }
 
-Window_Main& Window_Main::Instance(olv::platform::System& system)
+Window_Main& Window_Main::Instance(olv::platform::System& system, Probing probing)
 {
-    return TheInstance([&system] { return new Window_Main(system); },
+    return TheInstance([&system, &probing] { return new Window_Main(system, std::move(probing)); },
         [](Window_Main& opened) {
             opened.show();
             opened.Event_Open();

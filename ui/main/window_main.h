@@ -48,9 +48,9 @@ public:
     explicit Window_Main(olv::platform::System& system, Probing probing = {});
     ~Window_Main() override;
 
-    // The single instance: the open one, or a new one on `system` that is shown and opened.
-    // OpenInstance() is the open one, or null.
-    static Window_Main& Instance(olv::platform::System& system);
+    // The single instance: the open one, or a new one on `system` (probing as `probing` says)
+    // that is shown and opened. OpenInstance() is the open one, or null.
+    static Window_Main& Instance(olv::platform::System& system, Probing probing = {});
 
     olv::MainWindowRecord& Record() { return record_; }
 

@@ -21,6 +21,16 @@ inline constexpr LocalText kCan_KernelBootMode_HT { "Window_Main", "kCan_KernelB
     "Shows whether your Mac's kernel was set to boot in 32-bit or 64-bit mode at startup. " };
 inline constexpr LocalText kCan_Kernel_HT { "Window_Main", "kCan_Kernel_HT",
     "Shows whether your Mac's kernel is running in 32-bit or 64-bit mode. " };
+// The same four where the findings are this computer's own (it need not be a Mac).
+inline constexpr LocalText kCan_Processor_ThisComputer_HT { "Window_Main", "kCan_Processor_ThisComputer_HT",
+    "Shows whether this computer has a 32-bit or a 64-bit processor. " };
+inline constexpr LocalText kCan_EFI_ThisComputer_HT { "Window_Main", "kCan_EFI_ThisComputer_HT",
+    "Shows whether this computer has a 32-bit or a 64-bit EFI. " };
+inline constexpr LocalText kCan_KernelBootMode_ThisComputer_HT { "Window_Main",
+    "kCan_KernelBootMode_ThisComputer_HT",
+    "Shows whether Mac OS X on this computer is set to start its kernel in 32-bit or 64-bit mode. " };
+inline constexpr LocalText kCan_Kernel_ThisComputer_HT { "Window_Main", "kCan_Kernel_ThisComputer_HT",
+    "Shows whether this computer's kernel is running in 32-bit or 64-bit mode. " };
 // The doubled ampersand shows as one.
 inline constexpr LocalText kGB_Donations { "Window_Main", "kGB_Donations", "Support && Donations" };
 // Three lines joined by carriage returns.

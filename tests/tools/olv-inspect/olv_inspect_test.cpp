@@ -54,10 +54,10 @@ TEST(OlvInspect, PrintsTheRecordOfTheMachineOnPath)
             "source: simulated\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 32\nefi: "
             "32\nkernel_boot_mode: 32\n"
             "kernel_mode: 32\nmac_model: iMac4,1\nmodel_supported: not supported\n" },
-        { "broken-tools-missing",
-            "source: simulated\nos_version: unknown\nmode_selection_enabled: no\nprocessor: 32\nefi: "
-            "-1\nkernel_boot_mode: 32\n"
-            "kernel_mode: 32\nmac_model: \nmodel_supported: unknown model\n" },
+        { "MacBookPro5,1-10.7.5",
+            "source: simulated\nos_version: 10.7.5\nmode_selection_enabled: yes\nprocessor: 64\nefi: "
+            "64\nkernel_boot_mode: 32\n"
+            "kernel_mode: 64\nmac_model: MacBookPro5,1\nmodel_supported: capable\n" },
     };
     for (const Case& c : cases) {
         SimulatedMac mac(c.profile);
@@ -66,6 +66,76 @@ TEST(OlvInspect, PrintsTheRecordOfTheMachineOnPath)
         EXPECT_EQ(result.err, "") << c.profile;
         EXPECT_EQ(result.status, 0) << c.profile;
     }
+}
+
+TEST(OlvInspect, AFindingItsToolDidNotTellIsUnknownWithItsCauseAndStatus1)
+{
+    const std::string missing = "answered \"sh: ";
+    const struct {
+        const char* profile;
+        const char* text;
+        std::vector<std::string> causes; // each a line of standard error, after the program's name
+    } cases[] = {
+        { "broken-tools-missing",
+            "source: simulated\nos_version: unknown\nmode_selection_enabled: no\nprocessor: unknown\nefi: "
+            "unknown\nkernel_boot_mode: unknown\nkernel_mode: unknown\nmac_model: unknown\n"
+            "model_supported: unknown\n",
+            { "os_version unknown: the system did not tell its version (Gestalt \"sysv\")",
+                "processor unknown: sysctl hw.cpu64bit_capable " + missing,
+                "efi unknown: ioreg -l -p IODeviceTree | grep firmware-abi " + missing,
+                "kernel_boot_mode unknown: defaults read "
+                "/Library/Preferences/SystemConfiguration/com.apple.Boot "
+                    + missing,
+                "kernel_mode unknown: system_profiler SPSoftwareDataType " + missing,
+                "mac_model unknown: sysctl hw.model " + missing } },
+        { "broken-empty-output",
+            "source: simulated\nos_version: unknown\nmode_selection_enabled: no\nprocessor: unknown\nefi: "
+            "unknown\nkernel_boot_mode: unknown\nkernel_mode: unknown\nmac_model: unknown\n"
+            "model_supported: unknown\n",
+            { "os_version unknown: the system did not tell its version (Gestalt \"sysv\")",
+                "processor unknown: sysctl hw.cpu64bit_capable printed nothing",
+                "efi unknown: ioreg -l -p IODeviceTree | grep firmware-abi printed nothing",
+                "kernel_boot_mode unknown: defaults read "
+                "/Library/Preferences/SystemConfiguration/com.apple.Boot printed nothing",
+                "kernel_mode unknown: system_profiler SPSoftwareDataType printed nothing",
+                "mac_model unknown: sysctl hw.model printed nothing" } },
+        { "broken-nvram-empty",
+            "source: simulated\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: "
+            "64\nkernel_boot_mode: unknown\nkernel_mode: 32\nmac_model: MacBookPro5,1\n"
+            "model_supported: capable\n",
+            { "kernel_boot_mode unknown: nvram -p printed nothing" } },
+        { "broken-firmware-unrecognised",
+            "source: simulated\nos_version: 10.6.8\nmode_selection_enabled: no\nprocessor: 64\nefi: "
+            "unknown\nkernel_boot_mode: 32\nkernel_mode: 32\nmac_model: MacBookPro5,1\n"
+            "model_supported: capable\n",
+            { "efi unknown: ioreg -l -p IODeviceTree | grep firmware-abi answered \"| |   \"firmware-abi\" = "
+              "<\"EFI\">\"" } },
+        { "lang-fi", // the 64-bit kernel runs, but the program does not read Finnish
+            "source: simulated\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: "
+            "64\nkernel_boot_mode: 32\nkernel_mode: unknown\nmac_model: MacBookPro5,1\n"
+            "model_supported: capable\n",
+            { "kernel_mode unknown: system_profiler SPSoftwareDataType answered \"Ohjelmisto:\", with no "
+              "line on the 64-bit kernel in a language the program reads" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        SimulatedMac mac(c.profile);
+        ProcessResult result = Inspect();
+        EXPECT_EQ(result.out, c.text);
+        EXPECT_EQ(result.status, 1);
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = result.err.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            lines.push_back(result.err.substr(start, end - start));
+        ASSERT_EQ(lines.size(), c.causes.size()) << result.err;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind("olv-inspect: " + c.causes[i], 0), 0u) << lines[i];
+    }
+    SimulatedMac mac("broken-tools-missing");
+    EXPECT_EQ(Inspect({ "--json" }).out,
+        "{\"source\": \"simulated\", \"os_version\": null, \"mode_selection_enabled\": false, "
+        "\"processor\": null, \"efi\": null, \"kernel_boot_mode\": null, \"kernel_mode\": null, "
+        "\"mac_model\": null, \"model_supported\": null}\n");
 }
 
 TEST(OlvInspect, JsonHasTheSameNamesAndTypedValues)
@@ -91,41 +161,51 @@ TEST(OlvInspect, AFailingProbeIsReportedAndTheRunGoesOn)
     ProcessResult result
         = RunProcess({ "/bin/sh", "-c", std::string("exec 3>&-; ulimit -n 4; exec '") + OLV_INSPECT + "'" });
     EXPECT_EQ(result.err,
-        "ShellNotAvailableException in Window_Main.Determine_Processor\n"
-        "ShellNotAvailableException in Window_Main.Determine_EFI\n"
-        "ShellNotAvailableException in Window_Main.Determine_KernelBootMode\n"
-        "ShellNotAvailableException in Window_Main.Determine_KernelMode\n"
-        "ShellNotAvailableException in Window_Main.Determine_SupportedStatus\n");
+        "olv-inspect: ShellNotAvailableException in Window_Main.Determine_Processor\n"
+        "olv-inspect: ShellNotAvailableException in Window_Main.Determine_EFI\n"
+        "olv-inspect: ShellNotAvailableException in Window_Main.Determine_KernelBootMode\n"
+        "olv-inspect: ShellNotAvailableException in Window_Main.Determine_KernelMode\n"
+        "olv-inspect: ShellNotAvailableException in Window_Main.Determine_SupportedStatus\n"
+        "olv-inspect: os_version unknown: the system did not tell its version (Gestalt \"sysv\")\n");
     EXPECT_EQ(result.out,
         "source: simulated\nos_version: unknown\nmode_selection_enabled: yes\nprocessor: unknown\nefi: "
-        "-1\nkernel_boot_mode: "
-        "32\n"
-        "kernel_mode: 32\nmac_model: \nmodel_supported: \n");
+        "unknown\nkernel_boot_mode: unknown\nkernel_mode: unknown\nmac_model: unknown\n"
+        "model_supported: unknown\n");
     EXPECT_EQ(result.status, 1);
 }
 
-TEST(OlvInspect, RefusesUnknownArguments)
+TEST(OlvInspect, AWrongUsageIsOneLineAndAPointerToHelp)
 {
-    ProcessResult result = Inspect({ "--jsn" });
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("unknown argument '--jsn'"), std::string::npos);
-
     const struct {
         std::vector<std::string> args;
         const char* message;
     } refused[] = {
+        { { "--jsn" }, "unknown argument '--jsn'" },
         { { "--source", "macintosh" },
             "unknown source 'macintosh'; it is one of this-machine, simulated, mac" },
-        { { "--source=" }, "unknown source ''" },
+        { { "--source=" }, "unknown source ''; it is one of this-machine, simulated, mac" },
         { { "--json", "--source" }, "--source needs one of this-machine, simulated, mac" },
     };
     for (const auto& r : refused) {
         ProcessResult refusal = Inspect(r.args);
         EXPECT_EQ(refusal.status, 2) << r.message;
         EXPECT_EQ(refusal.out, "");
-        EXPECT_NE(refusal.err.find(r.message), std::string::npos) << refusal.err;
+        EXPECT_EQ(refusal.err,
+            std::string("olv-inspect: ") + r.message + "\nolv-inspect: see olv-inspect --help\n");
     }
+}
+
+TEST(OlvInspect, HelpAndVersionAnswerOnStandardOutput)
+{
+    ProcessResult version = Inspect({ "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("olv-inspect ") + OLV_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+    ProcessResult help = Inspect({ "--help" });
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: olv-inspect ", 0), 0u);
+    for (const char* option : { "--json", "--source", "--this-machine", "--version" })
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
 TEST(OlvInspect, TheSourceIsChosenByTheEnvironmentOrByName)
@@ -137,6 +217,7 @@ TEST(OlvInspect, TheSourceIsChosenByTheEnvironmentOrByName)
         EXPECT_EQ(named.out.substr(0, 12), "source: mac\n");
         EXPECT_NE(named.out.find("mac_model: MacBookPro5,1\n"), std::string::npos) << "the tools on PATH";
         EXPECT_EQ(Inspect({ "--source=this-machine" }).out.substr(0, 21), "source: this-machine\n");
+        EXPECT_EQ(Inspect({ "--this-machine" }).out.substr(0, 21), "source: this-machine\n");
     }
     ScopedVariable none("MACSIM_ROOT", std::nullopt);
     EXPECT_EQ(Inspect().out.substr(0, 21), "source: this-machine\n");
@@ -161,19 +242,22 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
         { "system_profiler sleeps for ever", { { "system_profiler", "exec sleep " + marker + "1\n" } },
             base
                 + "mode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\nkernel_mode: "
-                  "32\n"
+                  "unknown\n"
                   "mac_model: MacBookPro5,3\nmodel_supported: capable\n",
-            "Time-out in Window_Main.Determine_KernelMode: system_profiler SPSoftwareDataType did not end "
+            "olv-inspect: Time-out in Window_Main.Determine_KernelMode: system_profiler SPSoftwareDataType "
+            "did not end "
             "within "
                 + std::to_string(bound.count()) + " s\n",
             true },
         { "ioreg answers but leaves a child holding its output",
             { { "ioreg", "sleep " + marker + "2 &\necho '\"firmware-abi\" = <\"EFI64\">'\n" } },
             base
-                + "mode_selection_enabled: no\nprocessor: 64\nefi: -1\nkernel_boot_mode: 64\nkernel_mode: "
+                + "mode_selection_enabled: no\nprocessor: 64\nefi: unknown\nkernel_boot_mode: "
+                  "64\nkernel_mode: "
                   "64\n"
                   "mac_model: MacBookPro5,3\nmodel_supported: capable\n",
-            "Time-out in Window_Main.Determine_EFI: ioreg -l -p IODeviceTree | grep firmware-abi did not end "
+            "olv-inspect: Time-out in Window_Main.Determine_EFI: ioreg -l -p IODeviceTree | grep "
+            "firmware-abi did not end "
             "within "
                 + std::to_string(bound.count()) + " s\n",
             true },
@@ -182,7 +266,8 @@ TEST(OlvInspect, AToolThatHangsOrFloodsFailsItsProbeWithinTheBound)
                 + "mode_selection_enabled: yes\nprocessor: 64\nefi: 64\nkernel_boot_mode: 64\nkernel_mode: "
                   "64\n"
                   "mac_model: MacBookPro5,3\nmodel_supported: capable\n",
-            "Too much output in Window_Main.Determine_KernelBootMode: nvram -p printed more than 16 MiB\n",
+            "olv-inspect: Too much output in Window_Main.Determine_KernelBootMode: nvram -p printed more "
+            "than 16 MiB\n",
             false },
     };
     // What the other probes cost here (a loaded machine, a sanitizer build) is measured, not
@@ -223,11 +308,21 @@ TEST(OlvInspect, OnThisMachineAgreesWithItsOwnSources)
 {
     ScopedVariable none("MACSIM_ROOT", std::nullopt);
     ProcessResult result = Inspect({ "--json" });
-    EXPECT_EQ(result.status, 0) << result.err;
     const std::string& json = result.out;
     auto has = [&](const std::string& part) {
         EXPECT_NE(json.find(part), std::string::npos) << part << " in " << json;
     };
+    // Status 1 exactly when a finding is unknown, each named with its cause.
+    bool unknown = false;
+    for (const char* name :
+        { "os_version", "processor", "efi", "kernel_boot_mode", "kernel_mode", "mac_model" }) {
+        if (json.find(std::string("\"") + name + "\": null") != std::string::npos) {
+            unknown = true;
+            EXPECT_NE(result.err.find(std::string("olv-inspect: ") + name + " unknown: "), std::string::npos)
+                << name << ": " << result.err;
+        }
+    }
+    EXPECT_EQ(result.status, unknown ? 1 : 0) << result.err;
     has("{\"source\": \"this-machine\", ");
     has("\"mode_selection_enabled\": false");
 
@@ -256,14 +351,17 @@ TEST(OlvInspect, OnThisMachineAgreesWithItsOwnSources)
         std::ifstream width("/sys/firmware/efi/fw_platform_size");
         std::string bits;
         width >> bits;
-        has("\"efi\": " + (bits.empty() ? std::string("-1") : bits));
+        has("\"efi\": " + (bits == "32" || bits == "64" ? bits : std::string("null")));
     }
     std::ifstream product("/sys/class/dmi/id/product_name");
     std::string model;
     std::getline(product, model);
     while (!model.empty() && model.back() == ' ')
         model.pop_back();
-    has("\"mac_model\": \"" + model + "\"");
+    has(model.empty() ? std::string("\"mac_model\": null") : "\"mac_model\": \"" + model + "\"");
+    // Apple's boot-args variable or nothing: an unknown boot mode, not the default.
+    if (!fs::exists("/sys/firmware/efi/efivars/boot-args-7c436110-ab2a-4bbb-a880-fe41995c9f82"))
+        has("\"kernel_boot_mode\": null");
     std::cout << "[          ] " << json;
 }
 
@@ -272,15 +370,15 @@ TEST(OlvInspectReport, ThisMachineNamesWhereEachFindingComesFrom)
     FakeSystemTree tree;
     MacOf2006(tree);
     inspect::Findings f = inspect::InspectThisMachine(ReadThisMachine(tree.Files(), kLinux64));
-    EXPECT_TRUE(f.errors.empty());
+    EXPECT_EQ(f.errors, std::vector<std::string> { "kernel_boot_mode unknown: no EFI variable boot-args" });
     EXPECT_EQ(inspect::TextReport(f),
         "source: this-machine\nos_version: Debian GNU/Linux 12 (bookworm)\nmode_selection_enabled: no\n"
-        "processor: 64\nefi: 32\nkernel_boot_mode: 32\nkernel_mode: 64\nmac_model: MacBookPro2,2\n"
+        "processor: 64\nefi: 32\nkernel_boot_mode: unknown\nkernel_mode: 64\nmac_model: MacBookPro2,2\n"
         "model_supported: capable but not supported\n"
         "os_version_source: /etc/os-release: PRETTY_NAME\n"
         "processor_source: /proc/cpuinfo: flags include lm\n"
         "efi_source: /sys/firmware/efi/fw_platform_size: \"32\"\n"
-        "kernel_boot_mode_source: no EFI variable boot-args; the default\n"
+        "kernel_boot_mode_source: no EFI variable boot-args\n"
         "kernel_mode_source: uname -m: x86_64\n"
         "mac_model_source: /sys/class/dmi/id/product_name\n");
 
@@ -290,13 +388,17 @@ TEST(OlvInspectReport, ThisMachineNamesWhereEachFindingComesFrom)
     const std::string json = inspect::JsonReport(none);
     EXPECT_EQ(
         json.rfind(
-            "{\"source\": \"this-machine\", \"os_version\": \"unknown\", \"mode_selection_enabled\": false, "
-            "\"processor\": null, \"efi\": \"none\", \"kernel_boot_mode\": 32, \"kernel_mode\": null, "
-            "\"mac_model\": "
-            "\"\", \"model_supported\": \"unknown model\", ",
+            "{\"source\": \"this-machine\", \"os_version\": null, \"mode_selection_enabled\": false, "
+            "\"processor\": null, \"efi\": \"none\", \"kernel_boot_mode\": null, \"kernel_mode\": null, "
+            "\"mac_model\": null, \"model_supported\": null, ",
             0),
         0u)
         << json;
+    EXPECT_EQ(none.errors,
+        (std::vector<std::string> { "os_version unknown: uname -sr: empty",
+            "processor unknown: /proc/cpuinfo: unreadable; uname -m: vax",
+            "kernel_boot_mode unknown: no EFI variable boot-args", "kernel_mode unknown: uname -m: vax",
+            "mac_model unknown: /sys/class/dmi/id/product_name: absent or unreadable" }));
 }
 
 TEST(OlvInspectReport, TextsStayOneLineAndValidJson)
@@ -304,16 +406,19 @@ TEST(OlvInspectReport, TextsStayOneLineAndValidJson)
     inspect::Findings f;
     f.osVersion = "10.6.8";
     f.processor = 64;
+    f.efi = 64;
+    f.kernelBootMode = 32;
+    f.kernelMode = 32;
     f.macModel = std::string("A\nkernel_mode: 64\\\t\x01\xff\"", 22);
     f.modelSupported = "unknown model";
     EXPECT_EQ(inspect::TextReport(f),
-        "source: mac\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: -1\n"
+        "source: mac\nos_version: 10.6.8\nmode_selection_enabled: yes\nprocessor: 64\nefi: 64\n"
         "kernel_boot_mode: 32\nkernel_mode: 32\nmac_model: A\\nkernel_mode: 64\\\\\\t\\x01\xff\"\n"
         "model_supported: unknown model\n");
     EXPECT_EQ(inspect::JsonReport(f),
         "{\"source\": \"mac\", \"os_version\": \"10.6.8\", \"mode_selection_enabled\": true, \"processor\": "
         "64, "
-        "\"efi\": -1, \"kernel_boot_mode\": 32, \"kernel_mode\": 32, \"mac_model\": \"A\\nkernel_mode: "
+        "\"efi\": 64, \"kernel_boot_mode\": 32, \"kernel_mode\": 32, \"mac_model\": \"A\\nkernel_mode: "
         "64\\\\\\t\\u0001\\ufffd\\\"\", "
         "\"model_supported\": \"unknown model\"}\n");
 
@@ -352,7 +457,8 @@ TEST(OlvInspectReport, NamesTheVersionGestaltSaw)
     inspect::Findings f = inspect::Inspect(system);
     EXPECT_EQ(f.osVersion, "10.10.5");
     EXPECT_EQ(system.GestaltSelectors(), (std::vector<std::string> { "sysv", "sys1", "sys2", "sys3" }));
-    EXPECT_TRUE(f.errors.empty());
+    for (const std::string& error : f.errors)
+        EXPECT_EQ(error.find("os_version"), std::string::npos) << error;
 }
 
 } // namespace

@@ -65,7 +65,8 @@ protected:
         return all;
     }
 
-    void OpenOnThisComputer(const char* screenshot, const QString& caption, const QString& whyStart);
+    void OpenOnThisComputer(
+        const char* screenshot, const QString& caption, const QString& whyStart, const QString& processorTag);
 
     // This machine's findings are not the system's tools': nothing may be asked of it.
     olv::platform::FakeSystem system;
@@ -88,20 +89,34 @@ TEST_F(ThisMachineWindow, AMacOf2006RunningLinux)
 
     EXPECT_EQ(window.Canvas_Processor->PictureName(), "Processor64bit");
     EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFI32bit");
-    EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), "KernelBootMode32bit");
+    // Linux keeps no Apple boot-args variable: what Mac OS X would start is unknown, and no
+    // button stands for it.
+    EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), "kernelunknown");
+    EXPECT_TRUE(window.Canvas_KernelBootMode->HasPicture());
+    EXPECT_FALSE(window.RB_Choose[0]->isChecked());
+    EXPECT_FALSE(window.RB_Choose[1]->isChecked());
     EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel64bit");
     EXPECT_EQ(window.Canvas_Checkmark->PictureName(), "CapableButNotSupported");
     EXPECT_TRUE(window.Canvas_EFI->HasPicture());
     EXPECT_EQ(window.GB_Machine_Configuration->title(), "This computer (MacBookPro2,2)");
     EXPECT_EQ(window.Record().EFI, 32);
-    EXPECT_TRUE(window.RB_Choose[0]->isChecked());
     EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
     EXPECT_EQ(window.GB_Select_Startup_Mode->toolTip(),
         "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This "
         "computer "
         "runs Debian GNU/Linux 12 (bookworm).");
     EXPECT_TRUE(window.GB_Supported->toolTip().startsWith("A green check mark with a forbidden sign"));
-    EXPECT_FALSE(window.Record().SetRadioButtons);
+    // Findings of this computer, which need not be a Mac.
+    const std::pair<olv::Canvas*, const char*> tags[] = {
+        { window.Canvas_Processor, "Shows whether this computer has a 32-bit or a 64-bit processor. " },
+        { window.Canvas_EFI, "Shows whether this computer has a 32-bit or a 64-bit EFI. " },
+        { window.Canvas_KernelBootMode,
+            "Shows whether Mac OS X on this computer is set to start its kernel in 32-bit or 64-bit mode. " },
+        { window.Canvas_KernelMode,
+            "Shows whether this computer's kernel is running in 32-bit or 64-bit mode. " },
+    };
+    for (const auto& [canvas, tag] : tags)
+        EXPECT_EQ(canvas->toolTip().toStdString(), tag) << canvas->objectName().toStdString();
     olv::test::SaveScreenshot(window, "Window_Main-this-computer-Mac-of-2006");
 
     // A Mac: capable but not supported while its 64-bit kernel runs asks for feedback as ever.
@@ -109,6 +124,33 @@ TEST_F(ThisMachineWindow, AMacOf2006RunningLinux)
     EXPECT_EQ(Outcome(), std::vector<std::string> { "feedback" });
     EXPECT_TRUE(system.Commands().empty());
     EXPECT_TRUE(system.GestaltSelectors().empty());
+}
+
+TEST_F(ThisMachineWindow, AppleBootArgsShowWhatMacOsXWouldStart)
+{
+    const struct {
+        const char* bootArgs;
+        const char* picture;
+        int button;
+    } cases[] = {
+        { "arch=x86_64", "KernelBootMode64bit", 1 },
+        { "-v", "KernelBootMode32bit", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bootArgs);
+        GlobalProperties::ResetRecord();
+        FakeSystemTree tree;
+        olv::test::MacOf2006(tree);
+        tree.File(olv::kAppleBootArgsVariable, olv::test::EfiVariable(c.bootArgs));
+        Window_Main window(system, OnTree(tree));
+        window.show();
+        ASSERT_TRUE(olv::test::OpenAndInspect(window));
+        EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), c.picture);
+        EXPECT_TRUE(window.RB_Choose[c.button]->isChecked());
+        EXPECT_FALSE(window.RB_Choose[1 - c.button]->isChecked());
+        EXPECT_FALSE(window.Record().SetRadioButtons) << "the selection was the program's own";
+        window.hide();
+    }
 }
 
 TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
@@ -141,7 +183,7 @@ TEST_F(ThisMachineWindow, APcWithoutEfiAndAnUnknownArchitecture)
 
 // The window on the computer these tests run on, as `./run --this-machine` shows it.
 void ThisMachineWindow::OpenOnThisComputer(
-    const char* screenshot, const QString& caption, const QString& whyStart)
+    const char* screenshot, const QString& caption, const QString& whyStart, const QString& processorTag)
 {
     // The system's own files and kernel, as the program reads them.
     olv::platform::HostSystem host;
@@ -164,6 +206,11 @@ void ThisMachineWindow::OpenOnThisComputer(
         facts.kernel == 64       ? "kernel64bit"
             : facts.kernel == 32 ? "kernel32bit"
                                  : "kernelunknown");
+    EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(),
+        !facts.bootMode             ? "kernelunknown"
+            : *facts.bootMode == 64 ? "KernelBootMode64bit"
+                                    : "KernelBootMode32bit");
+    EXPECT_EQ(window.Canvas_Processor->toolTip(), processorTag);
     for (olv::Canvas* canvas : { window.Canvas_Processor, window.Canvas_EFI, window.Canvas_KernelBootMode,
              window.Canvas_KernelMode, window.Canvas_Checkmark })
         EXPECT_TRUE(canvas->HasPicture()) << canvas->objectName().toStdString();
@@ -176,7 +223,8 @@ void ThisMachineWindow::OpenOnThisComputer(
 TEST_F(ThisMachineWindow, ThisComputerInEnglish)
 {
     OpenOnThisComputer("Window_Main-this-computer-English", "This computer",
-        "The kernel's startup mode can only be switched");
+        "The kernel's startup mode can only be switched",
+        "Shows whether this computer has a 32-bit or a 64-bit processor. ");
 }
 
 TEST_F(ThisMachineWindow, ThisComputerInGerman)
@@ -184,7 +232,8 @@ TEST_F(ThisMachineWindow, ThisComputerInGerman)
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
     ASSERT_FALSE(german.Files().isEmpty());
     OpenOnThisComputer("Window_Main-this-computer-German", QString::fromUtf8("Dieser Computer"),
-        QString::fromUtf8("Der Startmodus des Kernels l\u00e4sst sich nur"));
+        QString::fromUtf8("Der Startmodus des Kernels l\u00e4sst sich nur"),
+        QString::fromUtf8("Zeigt, ob dieser Computer einen 32-Bit- oder einen 64-Bit-Prozessor hat. "));
 }
 
 } // namespace

@@ -192,7 +192,7 @@ TEST(Window_About, CopyrightTakesTheLinkColourAndStartsTheMailWhenReleasedInside
         const std::string mail = system.TakeSingleUrl();
         EXPECT_EQ(mail, olv::links::ContactDeveloperMail());
         EXPECT_EQ(
-            mail.rfind("mailto:" + olv::links::ContactAddress() + "?Subject=Olvander&Body=Hi Tobrin,", 0),
+            mail.rfind("mailto:" + olv::links::ContactAddress() + "?Subject=Olvander&Body=Hi%20Tobrin%2C", 0),
             0u);
     }
     {
