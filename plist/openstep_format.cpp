@@ -127,10 +127,13 @@ bool FromUtf16(std::string_view bytes, bool bigEndian, std::string& out, std::st
     return true;
 }
 
+} // namespace
+
 class Reader {
 public:
-    explicit Reader(std::string_view text)
+    explicit Reader(std::string_view text, Layout* layout = nullptr)
         : text_(text)
+        , layout_(layout)
     {
     }
 
@@ -166,7 +169,11 @@ public:
                     // A .strings file: a dict's entries without its braces.
                     root.Clear(false);
                     at_ = start;
-                    frames_.push_back({ &root, start, '\0', State::Key });
+                    if (layout_) {
+                        layout_->strings = true;
+                        layout_->containers.clear();
+                    }
+                    frames_.push_back({ &root, start, '\0', State::Key, 0 });
                     if (Run())
                         result_.read = true;
                 } else {
@@ -180,6 +187,8 @@ public:
     }
 
 private:
+    friend class Tokens;
+
     // What a container expects next.
     enum class State : uint8_t {
         Key, // a key, or the dict's end
@@ -193,6 +202,7 @@ private:
         size_t opened;
         char close; // '}', ')', or NUL for a .strings file's entries, which the text's end closes
         State state;
+        size_t span; // its place in the layout's containers
     };
 
     bool Fail(size_t offset, const std::string& what)
@@ -244,9 +254,22 @@ private:
 
     void Open(plistDict* node, char bracket)
     {
+        size_t span = 0;
+        if (layout_) {
+            span = layout_->containers.size();
+            layout_->containers.push_back({ at_, 0 });
+        }
         frames_.push_back(
-            { node, at_, bracket == '{' ? '}' : ')', bracket == '{' ? State::Key : State::Element });
+            { node, at_, bracket == '{' ? '}' : ')', bracket == '{' ? State::Key : State::Element, span });
         ++at_;
+    }
+
+    // The container on top of the stack ends at `at_`.
+    void Close()
+    {
+        if (layout_ && frames_.back().close != '\0')
+            layout_->containers[frames_.back().span].end = at_;
+        frames_.pop_back();
     }
 
     // Reads containers until the one opened first is closed; the stack, not the call stack, holds
@@ -268,7 +291,7 @@ private:
             case State::Key:
                 if (c == frame.close) {
                     ++at_;
-                    frames_.pop_back();
+                    Close();
                     break;
                 }
                 if (!String(key_))
@@ -306,7 +329,7 @@ private:
             case State::Element:
                 if (c == ')') {
                     ++at_;
-                    frames_.pop_back();
+                    Close();
                     break;
                 }
                 frame.state = State::AfterElement;
@@ -319,7 +342,7 @@ private:
                     frame.state = State::Element;
                 } else if (c == ')') {
                     ++at_;
-                    frames_.pop_back();
+                    Close();
                 } else {
                     return Fail(at_,
                         "expected ',' or ')' in " + Container(frame) + ", found " + CharacterAt(text_, at_));
@@ -350,12 +373,22 @@ private:
             Open(child, c);
             return true;
         }
-        if (c == '<')
-            return Angled(node, key);
-        if (!String(value_))
-            return Fail(at_, "expected a value, found " + CharacterAt(text_, at_));
+        std::string_view type;
+        if (!Scalar(type, value_))
+            return false;
         if (node)
-            node->LoadScalar(key, "string", std::move(value_));
+            node->LoadScalar(key, type, std::move(value_));
+        return true;
+    }
+
+    // A string, data or a typed value at `at_`, as the tree holds it.
+    bool Scalar(std::string_view& type, std::string& value)
+    {
+        if (text_[at_] == '<')
+            return Angled(type, value);
+        if (!String(value))
+            return Fail(at_, "expected a value, found " + CharacterAt(text_, at_));
+        type = "string";
         return true;
     }
 
@@ -494,11 +527,11 @@ private:
     }
 
     // Data "<0fbd 7e>" or a GNUstep typed value "<*I12>" at `at_`.
-    bool Angled(plistDict* node, const std::string& key)
+    bool Angled(std::string_view& type, std::string& value)
     {
         const size_t opened = at_++;
         if (at_ < text_.size() && text_[at_] == '*')
-            return Typed(node, key, opened);
+            return Typed(type, value, opened);
         std::string bytes;
         for (;;) {
             while (at_ < text_.size() && (text_[at_] == ' ' || (text_[at_] >= '\t' && text_[at_] <= '\r')))
@@ -521,12 +554,12 @@ private:
             at_ += 2;
         }
         ++at_;
-        if (node)
-            node->LoadScalar(key, "data", base64::Encode(bytes));
+        type = "data";
+        value = base64::Encode(bytes);
         return true;
     }
 
-    bool Typed(plistDict* node, const std::string& key, size_t opened)
+    bool Typed(std::string_view& typeName, std::string& value, size_t opened)
     {
         const size_t end = text_.find('>', at_);
         if (end == std::string_view::npos)
@@ -535,8 +568,7 @@ private:
         const std::string_view body
             = at_ + 2 <= end ? text_.substr(at_ + 2, end - at_ - 2) : std::string_view();
         const std::string shown(text_.substr(opened, end + 1 - opened));
-        std::string value;
-        const char* typeName = nullptr;
+        value.clear();
         switch (type) {
         case 'I':
             typeName = "integer";
@@ -561,10 +593,8 @@ private:
             return Fail(opened, shown + " is no typed value this reader knows (<*I…>, <*R…>, <*B…>, <*D…>)");
         }
         if (value.empty())
-            return Fail(opened, shown + " holds no " + typeName);
+            return Fail(opened, shown + " holds no " + std::string(typeName));
         at_ = end + 1;
-        if (node)
-            node->LoadScalar(key, typeName, std::move(value));
         return true;
     }
 
@@ -653,14 +683,13 @@ private:
     }
 
     std::string_view text_;
+    Layout* layout_;
     size_t at_ = 0;
     std::vector<Frame> frames_;
     std::string key_;
     std::string value_;
     ReadResult result_;
 };
-
-} // namespace
 
 bool LooksLikeOpenStep(std::string_view bytes)
 {
@@ -705,9 +734,52 @@ bool LooksLikeOpenStep(std::string_view bytes)
     return end >= bytes.size() || bytes[end] == '>';
 }
 
-ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept)
+std::string_view Layout::Text(std::string_view bytes) const
 {
-    std::string decoded;
+    switch (encoding) {
+    case Encoding::Utf8:
+        return bytes;
+    case Encoding::Utf8WithMark:
+        return bytes.substr(3);
+    case Encoding::Utf16Little:
+    case Encoding::Utf16Big:
+        break;
+    }
+    return decoded;
+}
+
+Tokens::Tokens(std::string_view text)
+    : reader_(std::make_unique<Reader>(text))
+{
+}
+
+Tokens::~Tokens() = default;
+
+size_t Tokens::SkipBlanks(size_t at)
+{
+    reader_->at_ = at;
+    reader_->SkipBlanks();
+    return reader_->at_;
+}
+
+size_t Tokens::String(size_t at, std::string& out)
+{
+    reader_->at_ = at;
+    return at < reader_->text_.size() && reader_->String(out) ? reader_->at_ : std::string_view::npos;
+}
+
+size_t Tokens::Scalar(size_t at, std::string_view& type, std::string& value)
+{
+    reader_->at_ = at;
+    return at < reader_->text_.size() && reader_->Scalar(type, value) ? reader_->at_ : std::string_view::npos;
+}
+
+ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept, Layout* layout)
+{
+    Layout unused;
+    Layout& kept = layout ? *layout : unused;
+    kept = Layout();
+    std::string& decoded = kept.decoded;
     std::string_view text = bytes;
     if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
         std::string what;
@@ -718,10 +790,12 @@ ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept)
             return result;
         }
         text = decoded;
+        kept.encoding = bytes[0] == '\xFE' ? Layout::Encoding::Utf16Big : Layout::Encoding::Utf16Little;
     } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
+        kept.encoding = Layout::Encoding::Utf8WithMark;
     }
-    return Reader(text).Read(root, accept);
+    return Reader(text, layout).Read(root, accept);
 }
 
 } // namespace olv::openstepformat

@@ -22,6 +22,17 @@ int CommandCat(const CommandArguments& args, Output& output)
         output.err << why << '\n';
         return kFailed;
     }
+    if (opened.openStep()) {
+        // Old-style text is printed as it stands, not as XML.
+        std::string bytes;
+        std::string why;
+        if (!opened.Encode(bytes, why)) {
+            output.err << why << '\n';
+            return kFailed;
+        }
+        output.out.Write(bytes);
+        return opened.Finish(output.err);
+    }
     opened.document().WriteTo(output.out);
     return opened.Finish(output.err);
 }

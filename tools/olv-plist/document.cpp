@@ -3,6 +3,7 @@
 #include "plist/binary_format.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
+#include "plist/openstep_writer.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/xml_format.h"
@@ -44,7 +45,7 @@ CommandDocument::~CommandDocument() = default;
 bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top top)
 {
     std::ostream& err = output.err;
-    std::string bytes;
+    std::string& bytes = input_;
     if (path == "-") {
         if (use == Use::Edit) {
             err << Localized(kCannotEditStandardInput) << '\n';
@@ -69,6 +70,16 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
 }
 
 bool CommandDocument::Load(
+    std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err)
+{
+    const bool loaded = LoadForm(bytes, name, file, top, err);
+    // Only old-style text is written back into what was read.
+    if (!openStep_)
+        std::string().swap(input_);
+    return loaded;
+}
+
+bool CommandDocument::LoadForm(
     std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err)
 {
     switch (SniffFormat(bytes)) {
@@ -113,8 +124,32 @@ bool CommandDocument::LoadTree(
     return !document_->error();
 }
 
+bool CommandDocument::LoadOpenStep(std::string_view bytes, const std::string& name, std::ostream& err)
+{
+    auto document = std::make_unique<plist>();
+    const openstepformat::ReadResult read
+        = openstepformat::Read(bytes, document->root(), openstepformat::TopLevel::Container, &layout_);
+    if (!read.read)
+        return false;
+    document_ = std::move(document);
+    openStep_ = true;
+    return !read.tooDeep || WarnTooDeep(name, err);
+}
+
+bool CommandDocument::WarnTooDeep(const std::string& name, std::ostream& err) const
+{
+    err << plistmessage::Format(kIncompleteWarning,
+        { plistmessage::Format(plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
+        << '\n';
+    return false;
+}
+
 bool CommandDocument::LoadText(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
 {
+    if (LoadOpenStep(bytes, name, err))
+        return true;
+    if (document_)
+        return false;
     plistDict tree;
     const TextRead read = ReadText(bytes, tree);
     if (!read.read) {
@@ -125,17 +160,9 @@ bool CommandDocument::LoadText(std::string_view bytes, const std::string& name, 
         return false;
     }
     json_ = read.form == TextRead::Form::Json;
-    openStep_ = read.form == TextRead::Form::OpenStep;
     if (!LoadTree(tree, read.lone, name, top, err))
         return false;
-    if (read.tooDeep) {
-        err << plistmessage::Format(kIncompleteWarning,
-            { plistmessage::Format(
-                plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
-            << '\n';
-        return false;
-    }
-    return true;
+    return !read.tooDeep || WarnTooDeep(name, err);
 }
 
 bool CommandDocument::RefuseIncomplete(std::ostream& err) const
@@ -193,14 +220,7 @@ bool CommandDocument::LoadBinary(std::string_view bytes, const std::string& name
         if (!LoadTree(root, read.loneValue, name, top, err))
             return false;
     }
-    if (read.tooDeep) {
-        err << plistmessage::Format(kIncompleteWarning,
-            { plistmessage::Format(
-                plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
-            << '\n';
-        return false;
-    }
-    return true;
+    return !read.tooDeep || WarnTooDeep(name, err);
 }
 
 bool CommandDocument::LoadXml(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
@@ -219,12 +239,8 @@ bool CommandDocument::LoadXml(std::string_view bytes, const std::string& name, T
 
 bool CommandDocument::Save(std::ostream& err)
 {
-    if (openStep_) {
-        err << plistmessage::Format(kOldStyleNotSaved, { file_ }) << '\n';
-        return false;
-    }
-    if (json_) {
-        // The library saves XML and binary; a JSON document is written as JSON again.
+    if (json_ || openStep_) {
+        // The library saves XML and binary; JSON and old-style text are written in their form again.
         std::string bytes;
         std::string why;
         if (!Encode(bytes, why) || !plistfile::ReplaceWithBytes(file_, bytes, &why)) {
@@ -245,10 +261,8 @@ bool CommandDocument::Save(std::ostream& err)
 
 bool CommandDocument::Encode(std::string& bytes, std::string& why) const
 {
-    if (openStep_) {
-        why = Localized(kOldStyleNoForm);
-        return false;
-    }
+    if (openStep_)
+        return openstepformat::Splice(document_->root(), input_, layout_, bytes, why);
     if (json_) {
         if (!WritePlainJson(document_->root(), false, bytes, why))
             return false;

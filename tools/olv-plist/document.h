@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plist/file_lock.h"
+#include "plist/openstep_format.h"
 
 #include <iosfwd>
 #include <memory>
@@ -57,7 +58,7 @@ public:
     bool fromStandardInput() const { return fromStandardInput_; }
     // The document came as JSON, and is saved as JSON.
     bool json() const { return json_; }
-    // The document came as old-style (OpenStep) text: it is read, and saving it is refused.
+    // The document came as old-style (OpenStep) text, and is saved into its own bytes.
     bool openStep() const { return openStep_; }
     // The top level is one value alone, the root's one element.
     bool loneValue() const { return loneValue_; }
@@ -68,11 +69,16 @@ private:
     // which the library reads itself when it is binary or XML.
     bool Load(
         std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err);
+    bool LoadForm(
+        std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err);
     bool LoadWithLibrary(const std::string& file, std::string_view bytes, Top top, std::ostream& err);
     bool LoadBinary(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
     bool LoadXml(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
     // Text that is neither XML nor binary: old-style text, else JSON.
     bool LoadText(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
+    // Old-style text with a dict or an array at the top, straight into the document's tree.
+    bool LoadOpenStep(std::string_view bytes, const std::string& name, std::ostream& err);
+    bool WarnTooDeep(const std::string& name, std::ostream& err) const;
     // A tree a reader built (`lone`: its one element stands alone at the top) as the document.
     bool LoadTree(const plistDict& tree, bool lone, const std::string& name, Top top, std::ostream& err);
     bool ReadStandardInput(int fd, std::string& bytes, std::ostream& err);
@@ -87,7 +93,10 @@ private:
     bool fromStandardInput_ = false;
     bool binaryInput_ = false; // standard input held a binary property list
     bool json_ = false;
-    bool openStep_ = false; // read from old-style text, which is not written back yet
+    bool openStep_ = false;
+    // What was read (a file's bytes, or standard input's), which old-style text is written into.
+    std::string input_;
+    openstepformat::Layout layout_;
     std::string file_; // the file read, when not standard input
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why

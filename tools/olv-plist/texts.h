@@ -93,12 +93,6 @@ inline constexpr LocalText kLintNoFormat { "olv_plist", "kLintNoFormat",
 // Text that neither old-style text nor JSON took: the fault of the form it was meant as.
 inline constexpr LocalText kTextAsOpenStep { "olv_plist", "kTextAsOpenStep", "as old-style text, %1" };
 inline constexpr LocalText kTextAsJson { "olv_plist", "kTextAsJson", "as JSON, %1" };
-// Old-style text is read, not yet written.
-inline constexpr LocalText kOldStyleNotSaved { "olv_plist", "kOldStyleNotSaved",
-    "Not saved: %1 is old-style (OpenStep) text, which olv-plist reads but does not write yet; "
-    "convert it to xml1, binary1 or json to edit it" };
-inline constexpr LocalText kOldStyleNoForm { "olv_plist", "kOldStyleNoForm",
-    "the input is old-style (OpenStep) text, which olv-plist reads but does not write yet" };
 inline constexpr LocalText kLintStrayText { "olv_plist", "kLintStrayText", "text outside any value" };
 inline constexpr LocalText kLintSecondValue { "olv_plist", "kLintSecondValue",
     "a second value after the top-level one" };

@@ -1,0 +1,493 @@
+// The edited tree written back into the text it was read from. Each container is walked with the
+// text beside it: entries that kept their key, position and value keep their bytes; a changed
+// value is written where the old one stood; a removed entry takes its line with it; new entries
+// follow the last one in its style. Comments and blank lines between entries always stay.
+#include "binary_scalars.h"
+#include "openstep_writer.h"
+
+#include <algorithm>
+#include <deque>
+#include <deque>
+
+namespace olv::openstepformat {
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+class Splicer {
+public:
+    Splicer(std::string_view text, const Layout& layout, std::string& out, std::string& why)
+        : text_(text)
+        , spans_(layout.containers)
+        , tokens_(text)
+        , out_(out)
+        , why_(why)
+    {
+        const size_t newline = text.find('\n');
+        if (newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r')
+            lineEnd_ = "\r\n";
+        else if (newline == std::string_view::npos && text.find('\r') != std::string_view::npos)
+            lineEnd_ = "\r";
+    }
+
+    bool Document(const plistDict& root, bool strings)
+    {
+        out_.reserve(text_.size() + 4096);
+        if (strings && !root.isArray())
+            return Dict(root, kNone, text_.size()).written;
+        const size_t open = tokens_.SkipBlanks(0);
+        const bool container = !spans_.empty() && spans_.front().open == open;
+        out_.append(text_.data(), open);
+        if (container && text_[open] == (root.isArray() ? '(' : '{')) {
+            if (!Container(root, open).written)
+                return false;
+        } else if (!writer::AppendContainer(root, {}, out_, why_)) {
+            // A text of blanks and comments, or a top level of another kind now: written anew.
+            return false;
+        } else if (!container) {
+            out_ += lineEnd_;
+        }
+        out_.append(text_.substr(container ? spans_.front().end : open));
+        return true;
+    }
+
+private:
+    // One entry of a dict or element of an array as it stands in the text.
+    struct Item {
+        size_t start; // where its line starts when only blanks precede it there, else its first byte
+        size_t keyStart;
+        size_t keyEnd;
+        size_t valueStart; // a key alone ("k";) has an empty value span at its key's end
+        size_t valueEnd;
+        size_t stop; // past its ";" or ",", the blanks after it and the line end that follows them
+        bool separated; // its ";" or "," stands
+        bool container;
+        bool keyOnly;
+        std::string key;
+        std::string_view type; // a scalar's, as the tree holds it
+        std::string value;
+    };
+    struct Outcome {
+        bool written = true; // false: why_ says why
+        bool unchanged = true;
+    };
+
+    size_t EndOf(size_t open) const
+    {
+        const auto span = std::lower_bound(spans_.begin(), spans_.end(), open,
+            [](const Layout::Span& s, size_t at) { return s.open < at; });
+        return span->end;
+    }
+
+    // The blanks that start the line `at` stands on, when nothing else precedes it there.
+    size_t LineStart(size_t from, size_t at) const
+    {
+        size_t i = at;
+        while (i > from && IsBlank(text_[i - 1]))
+            --i;
+        return (i == 0 || IsLineEnd(text_[i - 1])) ? i : at;
+    }
+
+    size_t LineStop(size_t at) const
+    {
+        size_t i = at;
+        while (i < text_.size() && IsBlank(text_[i]))
+            ++i;
+        if (i < text_.size() && text_[i] == '\r')
+            ++i;
+        if (i < text_.size() && text_[i] == '\n')
+            ++i;
+        return i;
+    }
+
+    std::string_view Indent(size_t at) const
+    {
+        size_t start = at;
+        while (start > 0 && !IsLineEnd(text_[start - 1]))
+            --start;
+        size_t end = start;
+        while (end < at && IsBlank(text_[end]))
+            ++end;
+        return text_.substr(start, end - start);
+    }
+
+    // The items of the container whose body runs from `at` to `close`.
+    void Scan(size_t at, size_t close, bool dict, std::vector<Item>& items)
+    {
+        items.clear();
+        size_t previous = at;
+        for (;;) {
+            at = tokens_.SkipBlanks(at);
+            if (at >= close)
+                break;
+            Item item {};
+            item.start = LineStart(previous, at);
+            if (dict) {
+                item.keyStart = at;
+                at = item.keyEnd = tokens_.String(at, item.key);
+                at = tokens_.SkipBlanks(at);
+                if (text_[at] == ';') {
+                    item.keyOnly = true;
+                    item.valueStart = item.valueEnd = item.keyEnd;
+                    item.type = "string";
+                    item.value = item.key;
+                } else {
+                    at = tokens_.SkipBlanks(at + 1); // past "="
+                }
+            } else {
+                item.keyStart = item.keyEnd = at;
+            }
+            if (!item.keyOnly) {
+                item.valueStart = at;
+                item.container = text_[at] == '{' || text_[at] == '(';
+                at = item.valueEnd = item.container ? EndOf(at) : tokens_.Scalar(at, item.type, item.value);
+                at = tokens_.SkipBlanks(at);
+            }
+            if (at < close && text_[at] == (dict ? ';' : ',')) {
+                item.separated = true;
+                ++at;
+            }
+            item.stop = at = LineStop(at);
+            previous = at;
+            items.push_back(std::move(item));
+        }
+    }
+
+    // The quote a token opens with, NUL for a bare one.
+    char QuoteAt(size_t at) const
+    {
+        return text_[at] == '"' || text_[at] == '\'' ? text_[at] : '\0';
+    }
+
+    std::string_view LineEndOf(const Item& item) const
+    {
+        size_t from = item.stop;
+        while (from > item.start && IsLineEnd(text_[from - 1]))
+            --from;
+        return text_.substr(from, item.stop - from);
+    }
+
+    // An entry's value where `item` held one.
+    Outcome Value(const plistDict::Entry& entry, const Item& item)
+    {
+        const bool array = item.container && text_[item.valueStart] == '(';
+        if (item.container && entry.isContainer() && entry.child() && entry.child()->isArray() == array)
+            return Container(*entry.child(), item.valueStart);
+        Outcome outcome;
+        if (!item.container && !entry.isContainer() && entry.type() == item.type && entry.value() == item.value) {
+            out_.append(text_.data() + item.valueStart, item.valueEnd - item.valueStart);
+            return outcome;
+        }
+        outcome.unchanged = false;
+        if (item.keyOnly)
+            out_ += " = ";
+        const char quote = item.container || item.keyOnly ? '\0' : QuoteAt(item.valueStart);
+        outcome.written = writer::AppendValue(entry, Indent(item.start), quote, out_, why_);
+        return outcome;
+    }
+
+    // `item` holding `entry` now.
+    Outcome Existing(const plistDict::Entry& entry, const Item& item, bool dict, bool commaAfter)
+    {
+        Outcome outcome;
+        if (dict && entry.key() != item.key) {
+            out_.append(text_.data() + item.start, item.keyStart - item.start);
+            writer::AppendString(entry.key(), QuoteAt(item.keyStart), out_);
+            outcome.unchanged = false;
+            out_.append(text_.data() + item.keyEnd, item.valueStart - item.keyEnd);
+        } else {
+            out_.append(text_.data() + item.start, item.valueStart - item.start);
+        }
+        const Outcome value = Value(entry, item);
+        outcome.written = value.written;
+        outcome.unchanged = outcome.unchanged && value.unchanged;
+        if (commaAfter && !item.separated) {
+            out_ += ',';
+            outcome.unchanged = false;
+        }
+        out_.append(text_.data() + item.valueEnd, item.stop - item.valueEnd);
+        return outcome;
+    }
+
+    // A new entry after what is written so far, in the style of `model` (nil: Xcode's, inside the
+    // container whose bracket is at `open`, kNone for a .strings file's entries).
+    bool New(const plistDict::Entry& entry, const Item* model, bool dict, size_t open, bool last)
+    {
+        std::string indent;
+        std::string_view lineEnd = lineEnd_;
+        std::string_view assign = " = ";
+        char keyQuote = '\0';
+        char valueQuote = '\0';
+        bool ownLine = true;
+        if (model) {
+            indent = Indent(model->keyStart);
+            const std::string_view own = LineEndOf(*model);
+            if (!own.empty())
+                lineEnd = own;
+            ownLine = !own.empty() || model->start == 0 || IsLineEnd(text_[model->start - 1]);
+            if (dict) {
+                keyQuote = QuoteAt(model->keyStart);
+                const std::string_view between = text_.substr(model->keyEnd, model->valueStart - model->keyEnd);
+                if (!model->keyOnly && between.find_first_not_of(" \t=") == std::string_view::npos)
+                    assign = between;
+            }
+            if (!model->container && !model->keyOnly)
+                valueQuote = QuoteAt(model->valueStart);
+        } else if (open == kNone) {
+            keyQuote = valueQuote = '"';
+        } else {
+            indent = std::string(Indent(open)) + '\t';
+        }
+        if (ownLine && !out_.empty() && !IsLineEnd(out_.back()))
+            out_ += lineEnd;
+        if (ownLine)
+            out_ += indent;
+        else if (!out_.empty() && !IsBlank(out_.back()) && out_.back() != '{' && out_.back() != '(')
+            out_ += ' ';
+        if (dict) {
+            writer::AppendString(entry.key(), keyQuote, out_);
+            out_ += assign;
+        }
+        if (!writer::AppendValue(entry, indent, valueQuote, out_, why_))
+            return false;
+        if (dict || ownLine || !last)
+            out_ += dict ? ';' : ',';
+        if (ownLine)
+            out_ += lineEnd;
+        else if (dict || !last)
+            out_ += ' ';
+        return true;
+    }
+
+    Outcome Container(const plistDict& node, size_t open)
+    {
+        const size_t end = EndOf(open);
+        return node.isArray() ? Array(node, open, end) : Dict(node, open, end);
+    }
+
+    // The container written anew where it stood.
+    Outcome Anew(const plistDict& node, size_t open)
+    {
+        return { writer::AppendContainer(node, Indent(open), out_, why_), false };
+    }
+
+    // A container that held no entry in the text and holds some now: its body, if only blanks,
+    // gives way to Xcode's layout.
+    Outcome Filled(const plistDict& node, size_t open, size_t bodyStart, size_t close)
+    {
+        const bool strings = open == kNone;
+        const std::string_view body = text_.substr(bodyStart, close - bodyStart);
+        const bool blank = body.find_first_not_of(" \t\r\n") == std::string_view::npos;
+        if (!blank || strings)
+            out_ += body;
+        if (blank && !strings)
+            out_ += lineEnd_;
+        for (int32_t t = 0; t < node.count(); ++t) {
+            if (!New(node.EntryAt(t), nullptr, !node.isArray(), open, t + 1 == node.count()))
+                return { false, false };
+        }
+        if (blank && !strings)
+            out_ += Indent(open);
+        return { true, false };
+    }
+
+    // A dict whose "{" is at `open` (kNone: a .strings file's entries, up to `end`).
+    Outcome Dict(const plistDict& node, size_t open, size_t end)
+    {
+        const bool strings = open == kNone;
+        const size_t bodyStart = strings ? 0 : open + 1;
+        const size_t close = strings ? end : end - 1;
+        std::vector<Item>& items = Level();
+        Scan(bodyStart, close, true, items);
+        const auto n = static_cast<size_t>(node.count());
+        // Which entry of the node each item is, by its exact key; of a key the text held twice,
+        // the later one, as the reader kept it.
+        std::vector<int32_t> match(items.size(), -1);
+        std::vector<int32_t> source(n, -1);
+        for (size_t s = 0; s < items.size(); ++s) {
+            const plistDict::Entry* entry = node.Find(items[s].key);
+            if (!entry || entry->key() != items[s].key)
+                continue;
+            const auto p = static_cast<size_t>(entry - &node.EntryAt(0));
+            if (source[p] >= 0)
+                match[static_cast<size_t>(source[p])] = -1;
+            source[p] = static_cast<int32_t>(s);
+            match[s] = static_cast<int32_t>(p);
+        }
+        int32_t last = -1;
+        for (int32_t p : match) {
+            if (p < 0)
+                continue;
+            if (p < last && strings) {
+                // Reordered: each entry on a line of its own.
+                for (int32_t t = 0; t < node.count(); ++t) {
+                    if (!New(node.EntryAt(t), nullptr, true, kNone, false))
+                        return { false, false };
+                }
+                return { true, false };
+            }
+            if (p < last)
+                return Anew(node, open);
+            last = p;
+        }
+        if (!strings)
+            out_ += '{';
+        Outcome outcome;
+        if (items.empty() && n > 0) {
+            outcome = Filled(node, open, bodyStart, close);
+        } else {
+            outcome.unchanged = n == items.size();
+            ++depth_;
+            size_t at = bodyStart;
+            size_t t = 0;
+            const Item* model = items.empty() ? nullptr : &items.front();
+            const auto addUpTo = [&](size_t upTo) {
+                for (; t < upTo; ++t) {
+                    outcome.unchanged = false;
+                    if (!New(node.EntryAt(static_cast<int32_t>(t)), model, true, open, false))
+                        return false;
+                }
+                return true;
+            };
+            for (size_t s = 0; s < items.size() && outcome.written; ++s) {
+                const Item& item = items[s];
+                int32_t p = match[s];
+                if (p >= 0 && !addUpTo(static_cast<size_t>(p)))
+                    return { false, false };
+                out_.append(text_.data() + at, item.start - at);
+                at = item.stop;
+                if (p < 0 && t < n && source[t] < 0) {
+                    // Renamed in place, or taking the place of a removed entry.
+                    p = static_cast<int32_t>(t);
+                } else if (p < 0) {
+                    outcome.unchanged = false;
+                    continue;
+                }
+                t = static_cast<size_t>(p) + 1;
+                const Outcome kept = Existing(node.EntryAt(p), item, true, false);
+                outcome.written = kept.written;
+                outcome.unchanged = outcome.unchanged && kept.unchanged;
+                model = &item;
+            }
+            if (!outcome.written || !addUpTo(n))
+                return { false, false };
+            --depth_;
+            out_.append(text_.data() + at, close - at);
+        }
+        if (!strings)
+            out_ += '}';
+        return outcome;
+    }
+
+    // An array whose "(" is at `open`. Elements are matched by position; where the tree holds
+    // fewer, an element whose value the tree no longer holds there was removed.
+    Outcome Array(const plistDict& node, size_t open, size_t end)
+    {
+        const size_t close = end - 1;
+        std::vector<Item>& items = Level();
+        Scan(open + 1, close, false, items);
+        const auto n = static_cast<size_t>(node.count());
+        out_ += '(';
+        Outcome outcome;
+        if (items.empty() && n > 0) {
+            outcome = Filled(node, open, open + 1, close);
+            out_ += ')';
+            return outcome;
+        }
+        outcome.unchanged = n == items.size();
+        ++depth_;
+        size_t at = open + 1;
+        size_t t = 0;
+        const Item* model = items.empty() ? nullptr : &items.front();
+        for (size_t s = 0; s < items.size(); ++s) {
+            const Item& item = items[s];
+            out_.append(text_.data() + at, item.start - at);
+            at = item.stop;
+            if (t >= n) {
+                outcome.unchanged = false;
+                continue;
+            }
+            const size_t mark = out_.size();
+            const Outcome kept = Existing(node.EntryAt(static_cast<int32_t>(t)), item, false, s + 1 == items.size() && n > t + 1);
+            if (!kept.written)
+                return { false, false };
+            if (!kept.unchanged && items.size() - s > n - t) {
+                out_.resize(mark);
+                outcome.unchanged = false;
+                continue;
+            }
+            outcome.unchanged = outcome.unchanged && kept.unchanged;
+            model = &item;
+            ++t;
+        }
+        for (; t < n; ++t) {
+            outcome.unchanged = false;
+            if (!New(node.EntryAt(static_cast<int32_t>(t)), model, false, open, t + 1 == n))
+                return { false, false };
+        }
+        --depth_;
+        out_.append(text_.data() + at, close - at);
+        out_ += ')';
+        return outcome;
+    }
+
+    std::vector<Item>& Level()
+    {
+        while (levels_.size() <= depth_)
+            levels_.emplace_back();
+        return levels_[depth_];
+    }
+
+    std::string_view text_;
+    const std::vector<Layout::Span>& spans_;
+    Tokens tokens_;
+    std::string& out_;
+    std::string& why_;
+    // The items of each level being written; a deque, so a deeper level's do not move them.
+    std::deque<std::vector<Item>> levels_;
+    size_t depth_ = 0;
+    std::string_view lineEnd_ = "\n"; // the text's own
+};
+
+void AppendUtf16(std::string_view text, bool bigEndian, std::string& out)
+{
+    const size_t from = out.size();
+    binaryscalars::AppendUtf16(text, out);
+    if (!bigEndian) {
+        for (size_t at = from; at + 1 < out.size(); at += 2)
+            std::swap(out[at], out[at + 1]);
+    }
+}
+
+} // namespace
+
+bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out, std::string& why)
+{
+    const std::string_view text = layout.Text(bytes);
+    std::string utf8;
+    const bool utf16 = layout.encoding == Layout::Encoding::Utf16Little || layout.encoding == Layout::Encoding::Utf16Big;
+    std::string& written = utf16 ? utf8 : out;
+    out.clear();
+    if (layout.encoding == Layout::Encoding::Utf8WithMark)
+        out = "\xEF\xBB\xBF";
+    if (!Splicer(text, layout, written, why).Document(root, layout.strings))
+        return false;
+    if (utf16) {
+        const bool big = layout.encoding == Layout::Encoding::Utf16Big;
+        out = big ? "\xFE\xFF" : "\xFF\xFE";
+        AppendUtf16(utf8, big, out);
+    }
+    return true;
+}
+
+} // namespace olv::openstepformat
