@@ -143,6 +143,8 @@ public:
         SkipBlanks();
         if (at_ >= text_.size()) {
             result_.read = true; // nothing but blanks and comments: an empty dict, as Apple reads it
+            if (layout_)
+                layout_->strings = true; // written as a .strings file's entries, the one text that is often empty
             return result_;
         }
         const size_t start = at_;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 #include <deque>
+#include <unordered_map>
 
 namespace olv::openstepformat {
 namespace {
@@ -44,7 +46,7 @@ public:
     {
         out_.reserve(text_.size() + 4096);
         if (strings && !root.isArray())
-            return Dict(root, kNone, text_.size()).written;
+            return Entries(root, kNone, text_.size()).written;
         const size_t open = tokens_.SkipBlanks(0);
         const bool container = !spans_.empty() && spans_.front().open == open;
         out_.append(text_.data(), open);
@@ -191,7 +193,7 @@ private:
         outcome.unchanged = false;
         if (item.keyOnly)
             out_ += " = ";
-        const char quote = item.container || item.keyOnly ? '\0' : QuoteAt(item.valueStart);
+        const char quote = item.container ? '\0' : QuoteAt(item.keyOnly ? item.keyStart : item.valueStart);
         outcome.written = writer::AppendValue(entry, Indent(item.start), quote, out_, why_);
         return outcome;
     }
@@ -272,7 +274,7 @@ private:
     Outcome Container(const plistDict& node, size_t open)
     {
         const size_t end = EndOf(open);
-        return node.isArray() ? Array(node, open, end) : Dict(node, open, end);
+        return Entries(node, open, end);
     }
 
     // The container written anew where it stood.
@@ -301,19 +303,11 @@ private:
         return { true, false };
     }
 
-    // A dict whose "{" is at `open` (kNone: a .strings file's entries, up to `end`).
-    Outcome Dict(const plistDict& node, size_t open, size_t end)
+    // Which entry of a dict each item is, by its exact key; of a key the text held twice, the
+    // later one, as the reader kept it. False when the entries kept are in another order now.
+    bool MatchKeys(const plistDict& node, const std::vector<Item>& items, std::vector<int32_t>& match,
+        std::vector<int32_t>& source) const
     {
-        const bool strings = open == kNone;
-        const size_t bodyStart = strings ? 0 : open + 1;
-        const size_t close = strings ? end : end - 1;
-        std::vector<Item>& items = Level();
-        Scan(bodyStart, close, true, items);
-        const auto n = static_cast<size_t>(node.count());
-        // Which entry of the node each item is, by its exact key; of a key the text held twice,
-        // the later one, as the reader kept it.
-        std::vector<int32_t> match(items.size(), -1);
-        std::vector<int32_t> source(n, -1);
         for (size_t s = 0; s < items.size(); ++s) {
             const plistDict::Entry* entry = node.Find(items[s].key);
             if (!entry || entry->key() != items[s].key)
@@ -328,20 +322,76 @@ private:
         for (int32_t p : match) {
             if (p < 0)
                 continue;
-            if (p < last && strings) {
-                // Reordered: each entry on a line of its own.
-                for (int32_t t = 0; t < node.count(); ++t) {
-                    if (!New(node.EntryAt(t), nullptr, true, kNone, false))
-                        return { false, false };
-                }
-                return { true, false };
-            }
             if (p < last)
-                return Anew(node, open);
+                return false;
             last = p;
         }
+        return true;
+    }
+
+    // Which element of an array each item is: each scalar element is the next item of its value,
+    // each container the next container.
+    static void MatchElements(const plistDict& node, const std::vector<Item>& items, std::vector<int32_t>& match,
+        std::vector<int32_t>& source)
+    {
+        std::unordered_map<std::string_view, std::vector<size_t>> byValue;
+        for (size_t s = 0; s < items.size(); ++s) {
+            if (!items[s].container)
+                byValue[items[s].value].push_back(s);
+        }
+        std::unordered_map<std::string_view, size_t> used;
+        size_t next = 0;
+        for (int32_t t = 0; t < node.count() && next < items.size(); ++t) {
+            const plistDict::Entry& entry = node.EntryAt(t);
+            size_t found = items.size();
+            if (entry.isContainer()) {
+                for (size_t s = next; s < items.size() && found == items.size(); ++s) {
+                    if (items[s].container)
+                        found = s;
+                }
+            } else if (const auto candidates = byValue.find(entry.value()); candidates != byValue.end()) {
+                size_t& from = used[candidates->first];
+                while (from < candidates->second.size() && candidates->second[from] < next)
+                    ++from;
+                for (size_t k = from; k < candidates->second.size() && found == items.size(); ++k) {
+                    if (items[candidates->second[k]].type == entry.type())
+                        found = candidates->second[k];
+                }
+            }
+            if (found == items.size())
+                continue;
+            match[found] = t;
+            source[static_cast<size_t>(t)] = static_cast<int32_t>(found);
+            next = found + 1;
+        }
+    }
+
+    // A dict whose "{" is at `open` (kNone: a .strings file's entries, up to `end`), or an array.
+    Outcome Entries(const plistDict& node, size_t open, size_t end)
+    {
+        const bool strings = open == kNone;
+        const bool dict = !node.isArray();
+        const size_t bodyStart = strings ? 0 : open + 1;
+        const size_t close = strings ? end : end - 1;
+        std::vector<Item>& items = Level();
+        Scan(bodyStart, close, dict, items);
+        const auto n = static_cast<size_t>(node.count());
+        std::vector<int32_t> match(items.size(), -1);
+        std::vector<int32_t> source(n, -1);
+        if (!dict) {
+            MatchElements(node, items, match, source);
+        } else if (!MatchKeys(node, items, match, source)) {
+            if (!strings)
+                return Anew(node, open);
+            // Reordered: each entry on a line of its own.
+            for (int32_t t = 0; t < node.count(); ++t) {
+                if (!New(node.EntryAt(t), nullptr, true, kNone, false))
+                    return { false, false };
+            }
+            return { true, false };
+        }
         if (!strings)
-            out_ += '{';
+            out_ += text_[open];
         Outcome outcome;
         if (items.empty() && n > 0) {
             outcome = Filled(node, open, bodyStart, close);
@@ -354,12 +404,12 @@ private:
             const auto addUpTo = [&](size_t upTo) {
                 for (; t < upTo; ++t) {
                     outcome.unchanged = false;
-                    if (!New(node.EntryAt(static_cast<int32_t>(t)), model, true, open, false))
+                    if (!New(node.EntryAt(static_cast<int32_t>(t)), model, dict, open, t + 1 == n))
                         return false;
                 }
                 return true;
             };
-            for (size_t s = 0; s < items.size() && outcome.written; ++s) {
+            for (size_t s = 0; s < items.size(); ++s) {
                 const Item& item = items[s];
                 int32_t p = match[s];
                 if (p >= 0 && !addUpTo(static_cast<size_t>(p)))
@@ -367,77 +417,26 @@ private:
                 out_.append(text_.data() + at, item.start - at);
                 at = item.stop;
                 if (p < 0 && t < n && source[t] < 0) {
-                    // Renamed in place, or taking the place of a removed entry.
+                    // Renamed or changed in place, or taking the place of a removed entry.
                     p = static_cast<int32_t>(t);
                 } else if (p < 0) {
                     outcome.unchanged = false;
                     continue;
                 }
                 t = static_cast<size_t>(p) + 1;
-                const Outcome kept = Existing(node.EntryAt(p), item, true, false);
-                outcome.written = kept.written;
+                const Outcome kept = Existing(node.EntryAt(p), item, dict, !dict && t < n);
+                if (!kept.written)
+                    return { false, false };
                 outcome.unchanged = outcome.unchanged && kept.unchanged;
                 model = &item;
             }
-            if (!outcome.written || !addUpTo(n))
+            if (!addUpTo(n))
                 return { false, false };
             --depth_;
             out_.append(text_.data() + at, close - at);
         }
         if (!strings)
-            out_ += '}';
-        return outcome;
-    }
-
-    // An array whose "(" is at `open`. Elements are matched by position; where the tree holds
-    // fewer, an element whose value the tree no longer holds there was removed.
-    Outcome Array(const plistDict& node, size_t open, size_t end)
-    {
-        const size_t close = end - 1;
-        std::vector<Item>& items = Level();
-        Scan(open + 1, close, false, items);
-        const auto n = static_cast<size_t>(node.count());
-        out_ += '(';
-        Outcome outcome;
-        if (items.empty() && n > 0) {
-            outcome = Filled(node, open, open + 1, close);
-            out_ += ')';
-            return outcome;
-        }
-        outcome.unchanged = n == items.size();
-        ++depth_;
-        size_t at = open + 1;
-        size_t t = 0;
-        const Item* model = items.empty() ? nullptr : &items.front();
-        for (size_t s = 0; s < items.size(); ++s) {
-            const Item& item = items[s];
-            out_.append(text_.data() + at, item.start - at);
-            at = item.stop;
-            if (t >= n) {
-                outcome.unchanged = false;
-                continue;
-            }
-            const size_t mark = out_.size();
-            const Outcome kept = Existing(node.EntryAt(static_cast<int32_t>(t)), item, false, s + 1 == items.size() && n > t + 1);
-            if (!kept.written)
-                return { false, false };
-            if (!kept.unchanged && items.size() - s > n - t) {
-                out_.resize(mark);
-                outcome.unchanged = false;
-                continue;
-            }
-            outcome.unchanged = outcome.unchanged && kept.unchanged;
-            model = &item;
-            ++t;
-        }
-        for (; t < n; ++t) {
-            outcome.unchanged = false;
-            if (!New(node.EntryAt(static_cast<int32_t>(t)), model, false, open, t + 1 == n))
-                return { false, false };
-        }
-        --depth_;
-        out_.append(text_.data() + at, close - at);
-        out_ += ')';
+            out_ += text_[end - 1];
         return outcome;
     }
 
