@@ -126,6 +126,8 @@ bool CommandDocument::LoadTree(
 
 bool CommandDocument::LoadOpenStep(std::string_view bytes, const std::string& name, std::ostream& err)
 {
+    if (bytes.empty())
+        return false; // no byte at all is no property list
     auto document = std::make_unique<plist>();
     const openstepformat::ReadResult read
         = openstepformat::Read(bytes, document->root(), openstepformat::TopLevel::Container, &layout_);
