@@ -296,7 +296,7 @@ private:
                     Close();
                     break;
                 }
-                if (!String(key_))
+                if (!String(key_, keyBuffer_))
                     return Fail(at_,
                         "expected a key (a string)" + std::string(frame.close ? " or '}'" : "") + " in "
                             + Container(frame) + ", found " + CharacterAt(text_, at_));
@@ -306,13 +306,14 @@ private:
                 if (c == ';') {
                     ++at_;
                     if (frame.node)
-                        frame.node->LoadScalar(key_, "string", key_);
+                        frame.node->LoadKept(frame.node->InternKey(key_), plistDict::Kind::String,
+                            frame.node->KeepText(key_));
                     frame.state = State::Key;
                     break;
                 }
                 if (c != '=')
                     return Fail(at_,
-                        "expected '=' or ';' after the key \"" + key_ + "\", found "
+                        "expected '=' or ';' after the key \"" + std::string(key_) + "\", found "
                             + CharacterAt(text_, at_));
                 ++at_;
                 frame.state = State::AfterDictValue;
@@ -357,7 +358,7 @@ private:
 
     // One value at `at_`, stored under `key` in `node` (nil: read and dropped). A dict or an array
     // is created and pushed for Run to fill.
-    bool Value(plistDict* node, const std::string& key)
+    bool Value(plistDict* node, std::string_view key)
     {
         if (at_ >= text_.size())
             return Fail(at_, "the text ends where a value should be");
@@ -365,7 +366,7 @@ private:
         if (c == '{' || c == '(') {
             plistDict* child = nullptr;
             if (node) {
-                plistDict& made = node->LoadContainer(key, c == '(');
+                plistDict& made = node->LoadKeptContainer(node->InternKey(key), c == '(', 0);
                 // The container at the limit is kept, empty, as the other readers keep it.
                 if (frames_.size() < static_cast<size_t>(plistDict::kMaxDepth))
                     child = &made;
@@ -375,50 +376,64 @@ private:
             Open(child, c);
             return true;
         }
-        std::string_view type;
-        if (!Scalar(type, value_))
+        plistDict::Kind kind = plistDict::Kind::String;
+        std::string_view value;
+        if (!Scalar(kind, value))
             return false;
+        // Texts without escapes stay where they stand in the text, when the tree keeps it.
         if (node)
-            node->LoadScalar(key, type, std::move(value_));
+            node->LoadKept(node->InternKey(key), kind, node->KeepText(value));
         return true;
     }
 
-    // A string, data or a typed value at `at_`, as the tree holds it.
-    bool Scalar(std::string_view& type, std::string& value)
+    // A string, data or a typed value at `at_`, as the tree holds it: a view of the text, or of
+    // a buffer the next value overwrites.
+    bool Scalar(plistDict::Kind& kind, std::string_view& value)
     {
-        if (text_[at_] == '<')
-            return Angled(type, value);
-        if (!String(value))
+        if (text_[at_] == '<') {
+            if (!Angled(kind, valueBuffer_))
+                return false;
+            value = valueBuffer_;
+            return true;
+        }
+        if (!String(value, valueBuffer_))
             return Fail(at_, "expected a value, found " + CharacterAt(text_, at_));
-        type = "string";
+        kind = plistDict::Kind::String;
         return true;
     }
 
-    // A quoted or unquoted string at `at_` into `out`; false, without failing, when none starts
-    // there.
-    bool String(std::string& out)
+    // A quoted or unquoted string at `at_` into `view`: the text itself, or `out` holding it
+    // with its escapes decoded. False, without failing, when none starts there.
+    bool String(std::string_view& view, std::string& out)
     {
         const char quote = text_[at_];
         if (quote != '"' && quote != '\'') {
             const size_t start = at_;
             while (at_ < text_.size() && IsUnquoted(static_cast<unsigned char>(text_[at_])))
                 ++at_;
-            out.assign(text_.data() + start, at_ - start);
+            view = text_.substr(start, at_ - start);
             return at_ > start;
         }
         const size_t opened = at_++;
         out.clear();
+        bool escaped = false;
         size_t run = at_;
         for (;;) {
             if (at_ >= text_.size())
                 return Fail(opened, "a quoted string that is never closed");
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == static_cast<unsigned char>(quote)) {
-                out.append(text_.data() + run, at_ - run);
+                if (escaped) {
+                    out.append(text_.data() + run, at_ - run);
+                    view = out;
+                } else {
+                    view = text_.substr(run, at_ - run);
+                }
                 ++at_;
                 return true;
             }
             if (c == '\\') {
+                escaped = true;
                 out.append(text_.data() + run, at_ - run);
                 if (!Escape(out))
                     return false;
@@ -529,11 +544,11 @@ private:
     }
 
     // Data "<0fbd 7e>" or a GNUstep typed value "<*I12>" at `at_`.
-    bool Angled(std::string_view& type, std::string& value)
+    bool Angled(plistDict::Kind& kind, std::string& value)
     {
         const size_t opened = at_++;
         if (at_ < text_.size() && text_[at_] == '*')
-            return Typed(type, value, opened);
+            return Typed(kind, value, opened);
         std::string bytes;
         for (;;) {
             while (at_ < text_.size() && (text_[at_] == ' ' || (text_[at_] >= '\t' && text_[at_] <= '\r')))
@@ -556,12 +571,12 @@ private:
             at_ += 2;
         }
         ++at_;
-        type = "data";
+        kind = plistDict::Kind::Data;
         value = base64::Encode(bytes);
         return true;
     }
 
-    bool Typed(std::string_view& typeName, std::string& value, size_t opened)
+    bool Typed(plistDict::Kind& kind, std::string& value, size_t opened)
     {
         const size_t end = text_.find('>', at_);
         if (end == std::string_view::npos)
@@ -571,23 +586,28 @@ private:
             = at_ + 2 <= end ? text_.substr(at_ + 2, end - at_ - 2) : std::string_view();
         const std::string shown(text_.substr(opened, end + 1 - opened));
         value.clear();
+        const char* typeName = nullptr;
         switch (type) {
         case 'I':
+            kind = plistDict::Kind::Integer;
             typeName = "integer";
             if (IsInteger(body))
                 value = body;
             break;
         case 'R':
+            kind = plistDict::Kind::Real;
             typeName = "real";
             if (IsReal(body))
                 value = body;
             break;
         case 'B':
+            kind = plistDict::Kind::Boolean;
             typeName = "boolean";
             if (body == "Y" || body == "N")
                 value = body == "Y" ? "true" : "false";
             break;
         case 'D':
+            kind = plistDict::Kind::Date;
             typeName = "date";
             value = UtcDate(body);
             break;
@@ -595,7 +615,7 @@ private:
             return Fail(opened, shown + " is no typed value this reader knows (<*I…>, <*R…>, <*B…>, <*D…>)");
         }
         if (value.empty())
-            return Fail(opened, shown + " holds no " + std::string(typeName));
+            return Fail(opened, shown + " holds no " + typeName);
         at_ = end + 1;
         return true;
     }
@@ -688,8 +708,9 @@ private:
     Layout* layout_;
     size_t at_ = 0;
     std::vector<Frame> frames_;
-    std::string key_;
-    std::string value_;
+    std::string_view key_;
+    std::string keyBuffer_;
+    std::string valueBuffer_;
     ReadResult result_;
 };
 
@@ -764,16 +785,17 @@ size_t Tokens::SkipBlanks(size_t at)
     return reader_->at_;
 }
 
-size_t Tokens::String(size_t at, std::string& out)
+size_t Tokens::String(size_t at, std::string_view& out)
 {
     reader_->at_ = at;
-    return at < reader_->text_.size() && reader_->String(out) ? reader_->at_ : std::string_view::npos;
+    return at < reader_->text_.size() && reader_->String(out, reader_->keyBuffer_) ? reader_->at_
+                                                                                  : std::string_view::npos;
 }
 
-size_t Tokens::Scalar(size_t at, std::string_view& type, std::string& value)
+size_t Tokens::Scalar(size_t at, plistDict::Kind& kind, std::string_view& value)
 {
     reader_->at_ = at;
-    return at < reader_->text_.size() && reader_->Scalar(type, value) ? reader_->at_ : std::string_view::npos;
+    return at < reader_->text_.size() && reader_->Scalar(kind, value) ? reader_->at_ : std::string_view::npos;
 }
 
 ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept, Layout* layout)

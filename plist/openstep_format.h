@@ -43,6 +43,8 @@ struct Layout {
 // data ("<" then a hexadecimal digit, a blank, "*" or ">"). Cheap: it looks at the start alone.
 bool LooksLikeOpenStep(std::string_view bytes);
 
+// The tree's texts without escapes are views of `bytes` where its store keeps them (see
+// plist::LoadFromOpenStep), else copies.
 // Fills `root` (emptied first, made a dict or an array as the top-level object is) from old-style
 // text: UTF-8, or UTF-16 of either byte order when it begins with a byte-order mark. Besides a
 // braced dict or an array, the top level may be a .strings file's entries without braces, and a
@@ -67,9 +69,10 @@ public:
     // The offset past the blanks and comments at `at`.
     size_t SkipBlanks(size_t at);
     // A quoted or bare string at `at` into `out`; the offset past it, or npos when none is there.
-    size_t String(size_t at, std::string& out);
-    // A string, data or a typed value at `at`, as the tree holds it; npos when none is there.
-    size_t Scalar(size_t at, std::string_view& type, std::string& value);
+    // `out` views the text, or (escapes decoded) a buffer the next call of the same kind reuses.
+    size_t String(size_t at, std::string_view& out);
+    // A string, data or a typed value at `at`, as the tree holds it, seen as String's.
+    size_t Scalar(size_t at, plistDict::Kind& kind, std::string_view& value);
 
 private:
     std::unique_ptr<Reader> reader_;

@@ -4,6 +4,7 @@
 // follow the last one in its style. Comments and blank lines between entries always stay.
 #include "binary_scalars.h"
 #include "openstep_writer.h"
+#include "text_output_stream.h"
 
 #include <algorithm>
 #include <deque>
@@ -26,9 +27,36 @@ bool IsLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
+// Where the written text goes; it remembers the last character, which a new entry's spacing
+// follows.
+class Sink {
+public:
+    explicit Sink(TextOutputStream& stream)
+        : stream_(stream)
+    {
+    }
+    Sink& operator+=(std::string_view text)
+    {
+        if (!text.empty()) {
+            stream_.Write(text);
+            last_ = text.back();
+        }
+        return *this;
+    }
+    Sink& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    void append(const char* data, size_t size) { *this += std::string_view(data, size); }
+    void append(std::string_view text) { *this += text; }
+    bool empty() const { return last_ == '\0'; }
+    char back() const { return last_; }
+
+private:
+    TextOutputStream& stream_;
+    char last_ = '\0';
+};
+
 class Splicer {
 public:
-    Splicer(std::string_view text, const Layout& layout, std::string& out, std::string& why)
+    Splicer(std::string_view text, const Layout& layout, TextOutputStream& out, std::string& why)
         : text_(text)
         , spans_(layout.containers)
         , tokens_(text)
@@ -44,7 +72,6 @@ public:
 
     bool Document(const plistDict& root, bool strings)
     {
-        out_.reserve(text_.size() + 4096);
         if (strings && !root.isArray())
             return Entries(root, kNone, text_.size()).written;
         const size_t open = tokens_.SkipBlanks(0);
@@ -53,7 +80,7 @@ public:
         if (container && text_[open] == (root.isArray() ? '(' : '{')) {
             if (!Container(root, open).written)
                 return false;
-        } else if (!writer::AppendContainer(root, {}, out_, why_)) {
+        } else if (!Written(writer::AppendContainer(root, {}, scratch_, why_))) {
             // A text of blanks and comments, or a top level of another kind now: written anew.
             return false;
         } else if (!container) {
@@ -75,9 +102,9 @@ private:
         bool separated; // its ";" or "," stands
         bool container;
         bool keyOnly;
-        std::string key;
-        std::string_view type; // a scalar's, as the tree holds it
-        std::string value;
+        std::string_view key;
+        plistDict::Kind kind; // a scalar's, as the tree holds it
+        std::string_view value;
     };
     struct Outcome {
         bool written = true; // false: why_ says why
@@ -137,11 +164,12 @@ private:
             if (dict) {
                 item.keyStart = at;
                 at = item.keyEnd = tokens_.String(at, item.key);
+                item.key = Own(item.key);
                 at = tokens_.SkipBlanks(at);
                 if (text_[at] == ';') {
                     item.keyOnly = true;
                     item.valueStart = item.valueEnd = item.keyEnd;
-                    item.type = "string";
+                    item.kind = plistDict::Kind::String;
                     item.value = item.key;
                 } else {
                     at = tokens_.SkipBlanks(at + 1); // past "="
@@ -152,7 +180,8 @@ private:
             if (!item.keyOnly) {
                 item.valueStart = at;
                 item.container = text_[at] == '{' || text_[at] == '(';
-                at = item.valueEnd = item.container ? EndOf(at) : tokens_.Scalar(at, item.type, item.value);
+                at = item.valueEnd = item.container ? EndOf(at) : tokens_.Scalar(at, item.kind, item.value);
+                item.value = Own(item.value);
                 at = tokens_.SkipBlanks(at);
             }
             if (at < close && text_[at] == (dict ? ';' : ',')) {
@@ -186,7 +215,7 @@ private:
         if (item.container && entry.isContainer() && entry.child() && entry.child()->isArray() == array)
             return Container(*entry.child(), item.valueStart);
         Outcome outcome;
-        if (!item.container && !entry.isContainer() && entry.type() == item.type && entry.value() == item.value) {
+        if (!item.container && !entry.isContainer() && entry.kind() == item.kind && entry.value() == item.value) {
             out_.append(text_.data() + item.valueStart, item.valueEnd - item.valueStart);
             return outcome;
         }
@@ -194,7 +223,7 @@ private:
         if (item.keyOnly)
             out_ += " = ";
         const char quote = item.container ? '\0' : QuoteAt(item.keyOnly ? item.keyStart : item.valueStart);
-        outcome.written = writer::AppendValue(entry, Indent(item.start), quote, out_, why_);
+        outcome.written = Written(writer::AppendValue(entry, Indent(item.start), quote, scratch_, why_));
         return outcome;
     }
 
@@ -204,7 +233,8 @@ private:
         Outcome outcome;
         if (dict && entry.key() != item.key) {
             out_.append(text_.data() + item.start, item.keyStart - item.start);
-            writer::AppendString(entry.key(), QuoteAt(item.keyStart), out_);
+            writer::AppendString(entry.key(), QuoteAt(item.keyStart), scratch_);
+            Written(true);
             outcome.unchanged = false;
             out_.append(text_.data() + item.keyEnd, item.valueStart - item.keyEnd);
         } else {
@@ -257,10 +287,11 @@ private:
         else if (!out_.empty() && !IsBlank(out_.back()) && out_.back() != '{' && out_.back() != '(')
             out_ += ' ';
         if (dict) {
-            writer::AppendString(entry.key(), keyQuote, out_);
+            writer::AppendString(entry.key(), keyQuote, scratch_);
+            Written(true);
             out_ += assign;
         }
-        if (!writer::AppendValue(entry, indent, valueQuote, out_, why_))
+        if (!Written(writer::AppendValue(entry, indent, valueQuote, scratch_, why_)))
             return false;
         if (dict || ownLine || !last)
             out_ += dict ? ';' : ',';
@@ -280,7 +311,7 @@ private:
     // The container written anew where it stood.
     Outcome Anew(const plistDict& node, size_t open)
     {
-        return { writer::AppendContainer(node, Indent(open), out_, why_), false };
+        return { Written(writer::AppendContainer(node, Indent(open), scratch_, why_)), false };
     }
 
     // A container that held no entry in the text and holds some now: its body, if only blanks,
@@ -354,7 +385,7 @@ private:
                 while (from < candidates->second.size() && candidates->second[from] < next)
                     ++from;
                 for (size_t k = from; k < candidates->second.size() && found == items.size(); ++k) {
-                    if (items[candidates->second[k]].type == entry.type())
+                    if (items[candidates->second[k]].kind == entry.kind())
                         found = candidates->second[k];
                 }
             }
@@ -440,6 +471,23 @@ private:
         return outcome;
     }
 
+    // What the writer put in scratch_, passed on.
+    bool Written(bool ok)
+    {
+        if (ok)
+            out_ += scratch_;
+        scratch_.clear();
+        return ok;
+    }
+
+    // A text the tokens decoded, kept while the items are; one of the text as it stands.
+    std::string_view Own(std::string_view part)
+    {
+        if (part.empty() || (part.data() >= text_.data() && part.data() < text_.data() + text_.size()))
+            return part;
+        return decoded_.emplace_back(part);
+    }
+
     std::vector<Item>& Level()
     {
         while (levels_.size() <= depth_)
@@ -450,8 +498,10 @@ private:
     std::string_view text_;
     const std::vector<Layout::Span>& spans_;
     Tokens tokens_;
-    std::string& out_;
+    Sink out_;
     std::string& why_;
+    std::string scratch_;
+    std::deque<std::string> decoded_;
     // The items of each level being written; a deque, so a deeper level's do not move them.
     std::deque<std::vector<Item>> levels_;
     size_t depth_ = 0;
@@ -470,23 +520,34 @@ void AppendUtf16(std::string_view text, bool bigEndian, std::string& out)
 
 } // namespace
 
-bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out, std::string& why)
+bool Splice(
+    const plistDict& root, std::string_view bytes, const Layout& layout, TextOutputStream& out, std::string& why)
 {
     const std::string_view text = layout.Text(bytes);
-    std::string utf8;
     const bool utf16 = layout.encoding == Layout::Encoding::Utf16Little || layout.encoding == Layout::Encoding::Utf16Big;
-    std::string& written = utf16 ? utf8 : out;
-    out.clear();
-    if (layout.encoding == Layout::Encoding::Utf8WithMark)
-        out = "\xEF\xBB\xBF";
-    if (!Splicer(text, layout, written, why).Document(root, layout.strings))
-        return false;
-    if (utf16) {
-        const bool big = layout.encoding == Layout::Encoding::Utf16Big;
-        out = big ? "\xFE\xFF" : "\xFF\xFE";
-        AppendUtf16(utf8, big, out);
+    if (!utf16) {
+        if (layout.encoding == Layout::Encoding::Utf8WithMark)
+            out.Write("\xEF\xBB\xBF");
+        return Splicer(text, layout, out, why).Document(root, layout.strings);
     }
+    std::string utf8;
+    {
+        TextOutputStream stream(utf8);
+        if (!Splicer(text, layout, stream, why).Document(root, layout.strings))
+            return false;
+    }
+    const bool big = layout.encoding == Layout::Encoding::Utf16Big;
+    std::string units = big ? "\xFE\xFF" : "\xFF\xFE";
+    AppendUtf16(utf8, big, units);
+    out.Write(units);
     return true;
+}
+
+bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out, std::string& why)
+{
+    out.clear();
+    TextOutputStream stream(out);
+    return Splice(root, bytes, layout, stream, why) && stream.Flush();
 }
 
 } // namespace olv::openstepformat

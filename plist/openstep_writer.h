@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace olv {
+class TextOutputStream;
+}
+
 namespace olv::openstepformat {
 
 // The tree under `root` (a dict or an array) as a new UTF-8 text in Xcode's layout: tabs, one
@@ -24,6 +28,8 @@ bool Write(const plistDict& root, std::string& out, std::string& why);
 // their siblings' indentation, quoting and line ends (Xcode's layout where there are none). The
 // result is in the text's own encoding (a UTF-16 .strings file stays UTF-16, with its mark), and
 // a .strings file keeps its top level without braces. Unchanged, it is `bytes` exactly.
+bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, TextOutputStream& out,
+    std::string& why);
 bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out,
     std::string& why);
 

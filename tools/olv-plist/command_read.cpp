@@ -24,13 +24,11 @@ int CommandCat(const CommandArguments& args, Output& output)
     }
     if (opened.openStep()) {
         // Old-style text is printed as it stands, not as XML.
-        std::string bytes;
         std::string why;
-        if (!opened.Encode(bytes, why)) {
+        if (!opened.WriteOpenStep(output.out, why)) {
             output.err << why << '\n';
             return kFailed;
         }
-        output.out.Write(bytes);
         return opened.Finish(output.err);
     }
     opened.document().WriteTo(output.out);

@@ -6,6 +6,7 @@
 #include "plist/openstep_writer.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
+#include "plist/text_output_stream.h"
 #include "plist/xml_format.h"
 #include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/commands.h"
@@ -45,14 +46,20 @@ CommandDocument::~CommandDocument() = default;
 bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top top)
 {
     std::ostream& err = output.err;
-    std::string& bytes = input_;
     if (path == "-") {
         if (use == Use::Edit) {
             err << Localized(kCannotEditStandardInput) << '\n';
             return false;
         }
         fromStandardInput_ = true;
-        if (!ReadStandardInput(output.in, bytes, err) || !Load(bytes, StandardInputName(), nullptr, top, err))
+        std::string bytes;
+        if (!ReadStandardInput(output.in, bytes, err))
+            return false;
+        input_.Reserve(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), input_.data());
+        input_.Resize(bytes.size());
+        std::string().swap(bytes);
+        if (!Load(input_.view(), StandardInputName(), nullptr, top, err))
             return false;
         return use == Use::Read || RefuseIncomplete(err);
     }
@@ -60,10 +67,10 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
         return false;
     file_ = path;
     // A file that cannot be read goes to the library, whose messages say why.
-    if (!plistfile::ReadWholeFile(path, bytes).read) {
+    if (!plistfile::ReadWholeFile(path, input_).read) {
         if (!LoadWithLibrary(path, {}, top, err))
             return false;
-    } else if (!Load(bytes, path, &path, top, err)) {
+    } else if (!Load(input_.view(), path, &path, top, err)) {
         return false;
     }
     return use == Use::Read || RefuseIncomplete(err);
@@ -73,9 +80,9 @@ bool CommandDocument::Load(
     std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err)
 {
     const bool loaded = LoadForm(bytes, name, file, top, err);
-    // Only old-style text is written back into what was read.
-    if (!openStep_)
-        std::string().swap(input_);
+    // Only old-style text is written back into what was read, and its document keeps it.
+    if (!openStep_ && !triedAsOpenStep_)
+        input_ = TextBuffer();
     return loaded;
 }
 
@@ -126,13 +133,14 @@ bool CommandDocument::LoadTree(
 
 bool CommandDocument::LoadOpenStep(std::string_view bytes, const std::string& name, std::ostream& err)
 {
-    if (bytes.empty())
+    if (bytes.empty() || bytes.data() != input_.data())
         return false; // no byte at all is no property list
     auto document = std::make_unique<plist>();
-    const openstepformat::ReadResult read
-        = openstepformat::Read(bytes, document->root(), openstepformat::TopLevel::Container, &layout_);
-    if (!read.read)
+    const openstepformat::ReadResult read = document->LoadFromOpenStep(std::move(input_), layout_);
+    if (!read.read) {
+        triedAsOpenStep_ = std::move(document); // `bytes` are its
         return false;
+    }
     document_ = std::move(document);
     openStep_ = true;
     return !read.tooDeep || WarnTooDeep(name, err);
@@ -241,8 +249,19 @@ bool CommandDocument::LoadXml(std::string_view bytes, const std::string& name, T
 
 bool CommandDocument::Save(std::ostream& err)
 {
-    if (json_ || openStep_) {
-        // The library saves XML and binary; JSON and old-style text are written in their form again.
+    if (openStep_) {
+        // Written into the file as it is made, never whole in memory.
+        std::string why;
+        std::string spliceWhy;
+        if (!plistfile::ReplaceFile(
+                file_, [&](TextOutputStream& stream) { return WriteOpenStep(stream, spliceWhy); }, &why)) {
+            err << plistmessage::Format(kCouldNotWrite, { file_, spliceWhy.empty() ? why : spliceWhy }) << '\n';
+            return false;
+        }
+        return true;
+    }
+    if (json_) {
+        // The library saves XML and binary; a JSON document is written as JSON again.
         std::string bytes;
         std::string why;
         if (!Encode(bytes, why) || !plistfile::ReplaceWithBytes(file_, bytes, &why)) {
@@ -261,10 +280,15 @@ bool CommandDocument::Save(std::ostream& err)
     return false;
 }
 
+bool CommandDocument::WriteOpenStep(TextOutputStream& out, std::string& why) const
+{
+    return openstepformat::Splice(document_->root(), document_->keptText(), layout_, out, why);
+}
+
 bool CommandDocument::Encode(std::string& bytes, std::string& why) const
 {
     if (openStep_)
-        return openstepformat::Splice(document_->root(), input_, layout_, bytes, why);
+        return openstepformat::Splice(document_->root(), document_->keptText(), layout_, bytes, why);
     if (json_) {
         if (!WritePlainJson(document_->root(), false, bytes, why))
             return false;

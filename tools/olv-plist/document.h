@@ -3,6 +3,7 @@
 
 #include "plist/file_lock.h"
 #include "plist/openstep_format.h"
+#include "plist/text_buffer.h"
 
 #include <iosfwd>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 namespace olv {
+class TextOutputStream;
 class plist;
 class plistDict;
 } // namespace olv
@@ -46,6 +48,9 @@ public:
     // The whole document as Save would write it (binary for a binary document, else its XML text
     // with its own header lines); false, with why, when it has no such form.
     bool Encode(std::string& bytes, std::string& why) const;
+
+    // An old-style document as Save writes it, into `out`; false, with why, when it has no such form.
+    bool WriteOpenStep(TextOutputStream& out, std::string& why) const;
 
     // The exit status of a reading command that did its work: a document that was not read whole
     // gets a warning and fails, though what was read has been printed.
@@ -94,9 +99,12 @@ private:
     bool binaryInput_ = false; // standard input held a binary property list
     bool json_ = false;
     bool openStep_ = false;
-    // What was read (a file's bytes, or standard input's), which old-style text is written into.
-    std::string input_;
+    // What was read (a file's bytes, or standard input's): the document of old-style text keeps
+    // it, and it is written into.
+    TextBuffer input_;
     openstepformat::Layout layout_;
+    // A text that old-style reading did not take, kept while its bytes are looked at as JSON.
+    std::unique_ptr<plist> triedAsOpenStep_;
     std::string file_; // the file read, when not standard input
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why
