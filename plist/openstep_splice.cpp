@@ -339,11 +339,17 @@ private:
     bool MatchKeys(const plistDict& node, const std::vector<Item>& items, std::vector<int32_t>& match,
         std::vector<int32_t>& source) const
     {
+        const auto n = static_cast<size_t>(node.count());
+        size_t guess = 0;
         for (size_t s = 0; s < items.size(); ++s) {
-            const plistDict::Entry* entry = node.Find(items[s].key);
+            // Most entries stand where they stood: looked for there first.
+            const plistDict::Entry* entry = guess < n && node.EntryAt(static_cast<int32_t>(guess)).key() == items[s].key
+                ? &node.EntryAt(static_cast<int32_t>(guess))
+                : node.Find(items[s].key);
             if (!entry || entry->key() != items[s].key)
                 continue;
             const auto p = static_cast<size_t>(entry - &node.EntryAt(0));
+            guess = p + 1;
             if (source[p] >= 0)
                 match[static_cast<size_t>(source[p])] = -1;
             source[p] = static_cast<int32_t>(s);
@@ -365,6 +371,21 @@ private:
     static void MatchElements(const plistDict& node, const std::vector<Item>& items, std::vector<int32_t>& match,
         std::vector<int32_t>& source)
     {
+        if (static_cast<size_t>(node.count()) == items.size()) {
+            // Most arrays are as they were.
+            bool same = true;
+            for (size_t s = 0; s < items.size() && same; ++s) {
+                const plistDict::Entry& entry = node.EntryAt(static_cast<int32_t>(s));
+                same = entry.isContainer() ? items[s].container
+                                           : !items[s].container && entry.kind() == items[s].kind
+                        && entry.value() == items[s].value;
+            }
+            if (same) {
+                for (size_t s = 0; s < items.size(); ++s)
+                    match[s] = source[s] = static_cast<int32_t>(s);
+                return;
+            }
+        }
         std::unordered_map<std::string_view, std::vector<size_t>> byValue;
         for (size_t s = 0; s < items.size(); ++s) {
             if (!items[s].container)
