@@ -144,7 +144,8 @@ public:
         if (at_ >= text_.size()) {
             result_.read = true; // nothing but blanks and comments: an empty dict, as Apple reads it
             if (layout_)
-                layout_->strings = true; // written as a .strings file's entries, the one text that is often empty
+                layout_->strings
+                    = true; // written as a .strings file's entries, the one text that is often empty
             return result_;
         }
         const size_t start = at_;
@@ -306,8 +307,8 @@ private:
                 if (c == ';') {
                     ++at_;
                     if (frame.node)
-                        frame.node->LoadKept(frame.node->InternKey(key_), plistDict::Kind::String,
-                            frame.node->KeepText(key_));
+                        frame.node->LoadKept(
+                            frame.node->InternKey(key_), plistDict::Kind::String, frame.node->KeepText(key_));
                     frame.state = State::Key;
                     break;
                 }
@@ -789,7 +790,7 @@ size_t Tokens::String(size_t at, std::string_view& out)
 {
     reader_->at_ = at;
     return at < reader_->text_.size() && reader_->String(out, reader_->keyBuffer_) ? reader_->at_
-                                                                                  : std::string_view::npos;
+                                                                                   : std::string_view::npos;
 }
 
 size_t Tokens::Scalar(size_t at, plistDict::Kind& kind, std::string_view& value)

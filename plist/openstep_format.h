@@ -53,8 +53,8 @@ bool LooksLikeOpenStep(std::string_view bytes);
 // read, with `why` naming the line and column, when the text breaks the format anywhere or holds
 // what UTF-8 cannot say (a lone surrogate).
 // With `layout`, where everything stands is recorded there.
-ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept = TopLevel::Container,
-    Layout* layout = nullptr);
+ReadResult Read(
+    std::string_view bytes, plistDict& root, TopLevel accept = TopLevel::Container, Layout* layout = nullptr);
 
 class Reader;
 

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
-#include <deque>
-#include <unordered_map>
 
 namespace olv::openstepformat {
 namespace {
@@ -113,8 +111,8 @@ private:
 
     size_t EndOf(size_t open) const
     {
-        const auto span = std::lower_bound(spans_.begin(), spans_.end(), open,
-            [](const Layout::Span& s, size_t at) { return s.open < at; });
+        const auto span = std::lower_bound(
+            spans_.begin(), spans_.end(), open, [](const Layout::Span& s, size_t at) { return s.open < at; });
         return span->end;
     }
 
@@ -195,10 +193,7 @@ private:
     }
 
     // The quote a token opens with, NUL for a bare one.
-    char QuoteAt(size_t at) const
-    {
-        return text_[at] == '"' || text_[at] == '\'' ? text_[at] : '\0';
-    }
+    char QuoteAt(size_t at) const { return text_[at] == '"' || text_[at] == '\'' ? text_[at] : '\0'; }
 
     std::string_view LineEndOf(const Item& item) const
     {
@@ -215,7 +210,8 @@ private:
         if (item.container && entry.isContainer() && entry.child() && entry.child()->isArray() == array)
             return Container(*entry.child(), item.valueStart);
         Outcome outcome;
-        if (!item.container && !entry.isContainer() && entry.kind() == item.kind && entry.value() == item.value) {
+        if (!item.container && !entry.isContainer() && entry.kind() == item.kind
+            && entry.value() == item.value) {
             out_.append(text_.data() + item.valueStart, item.valueEnd - item.valueStart);
             return outcome;
         }
@@ -269,7 +265,8 @@ private:
             ownLine = !own.empty() || model->start == 0 || IsLineEnd(text_[model->start - 1]);
             if (dict) {
                 keyQuote = QuoteAt(model->keyStart);
-                const std::string_view between = text_.substr(model->keyEnd, model->valueStart - model->keyEnd);
+                const std::string_view between
+                    = text_.substr(model->keyEnd, model->valueStart - model->keyEnd);
                 if (!model->keyOnly && between.find_first_not_of(" \t=") == std::string_view::npos)
                     assign = between;
             }
@@ -343,7 +340,8 @@ private:
         size_t guess = 0;
         for (size_t s = 0; s < items.size(); ++s) {
             // Most entries stand where they stood: looked for there first.
-            const plistDict::Entry* entry = guess < n && node.EntryAt(static_cast<int32_t>(guess)).key() == items[s].key
+            const plistDict::Entry* entry
+                = guess < n && node.EntryAt(static_cast<int32_t>(guess)).key() == items[s].key
                 ? &node.EntryAt(static_cast<int32_t>(guess))
                 : node.Find(items[s].key);
             if (!entry || entry->key() != items[s].key)
@@ -368,17 +366,17 @@ private:
 
     // Which element of an array each item is: each scalar element is the next item of its value,
     // each container the next container.
-    static void MatchElements(const plistDict& node, const std::vector<Item>& items, std::vector<int32_t>& match,
-        std::vector<int32_t>& source)
+    static void MatchElements(const plistDict& node, const std::vector<Item>& items,
+        std::vector<int32_t>& match, std::vector<int32_t>& source)
     {
         if (static_cast<size_t>(node.count()) == items.size()) {
             // Most arrays are as they were.
             bool same = true;
             for (size_t s = 0; s < items.size() && same; ++s) {
                 const plistDict::Entry& entry = node.EntryAt(static_cast<int32_t>(s));
-                same = entry.isContainer() ? items[s].container
-                                           : !items[s].container && entry.kind() == items[s].kind
-                        && entry.value() == items[s].value;
+                same = entry.isContainer()
+                    ? items[s].container
+                    : !items[s].container && entry.kind() == items[s].kind && entry.value() == items[s].value;
             }
             if (same) {
                 for (size_t s = 0; s < items.size(); ++s)
@@ -541,11 +539,12 @@ void AppendUtf16(std::string_view text, bool bigEndian, std::string& out)
 
 } // namespace
 
-bool Splice(
-    const plistDict& root, std::string_view bytes, const Layout& layout, TextOutputStream& out, std::string& why)
+bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, TextOutputStream& out,
+    std::string& why)
 {
     const std::string_view text = layout.Text(bytes);
-    const bool utf16 = layout.encoding == Layout::Encoding::Utf16Little || layout.encoding == Layout::Encoding::Utf16Big;
+    const bool utf16
+        = layout.encoding == Layout::Encoding::Utf16Little || layout.encoding == Layout::Encoding::Utf16Big;
     if (!utf16) {
         if (layout.encoding == Layout::Encoding::Utf8WithMark)
             out.Write("\xEF\xBB\xBF");
@@ -564,7 +563,8 @@ bool Splice(
     return true;
 }
 
-bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out, std::string& why)
+bool Splice(
+    const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out, std::string& why)
 {
     out.clear();
     TextOutputStream stream(out);

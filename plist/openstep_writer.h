@@ -30,8 +30,8 @@ bool Write(const plistDict& root, std::string& out, std::string& why);
 // a .strings file keeps its top level without braces. Unchanged, it is `bytes` exactly.
 bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, TextOutputStream& out,
     std::string& why);
-bool Splice(const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out,
-    std::string& why);
+bool Splice(
+    const plistDict& root, std::string_view bytes, const Layout& layout, std::string& out, std::string& why);
 
 // What the two share.
 namespace writer {

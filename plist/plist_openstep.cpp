@@ -11,8 +11,8 @@ openstepformat::ReadResult plist::LoadFromOpenStep(TextBuffer bytes, openstepfor
     keepUnreadableText_ = false;
     headers_ = DefaultHeaders();
     root_->Store().Adopt(std::move(bytes));
-    const openstepformat::ReadResult result = openstepformat::Read(
-        root_->Store().text(), *root_, openstepformat::TopLevel::Container, &layout);
+    const openstepformat::ReadResult result
+        = openstepformat::Read(root_->Store().text(), *root_, openstepformat::TopLevel::Container, &layout);
     if (!result.read)
         root_->Clear(false);
     return result;

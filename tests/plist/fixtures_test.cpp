@@ -2,8 +2,8 @@
 // variants read into the tree plistlib reads; any tree the library builds is written so that it
 // reads back the same, and plistlib accepts it.
 #include "plist/plist.h"
-#include "tests/support/temp_folder.h"
 #include "python_lines.h"
+#include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
 #include <gtest/gtest.h>

@@ -51,22 +51,23 @@ struct EditCase {
 
 TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
 {
-    const std::string xcode = "// !$*UTF8*$!\n"
-                              "{\n"
-                              "\tobjects = {\n"
-                              "\n"
-                              "/* Begin PBXBuildFile section */\n"
-                              "\t\tAA /* a.m in Sources */ = {isa = PBXBuildFile; fileRef = AB /* a.m */; };\n"
-                              "\t\tBB /* b.m in Sources */ = {isa = PBXBuildFile; fileRef = BC /* b.m */; };\n"
-                              "/* End PBXBuildFile section */\n"
-                              "\t};\n"
-                              "\tfiles = (\n"
-                              "\t\tAA /* a.m */,\n"
-                              "\t\tBB /* b.m */,\n"
-                              "\t);\n"
-                              "\tempty = {\n"
-                              "\t};\n"
-                              "}\n";
+    const std::string xcode
+        = "// !$*UTF8*$!\n"
+          "{\n"
+          "\tobjects = {\n"
+          "\n"
+          "/* Begin PBXBuildFile section */\n"
+          "\t\tAA /* a.m in Sources */ = {isa = PBXBuildFile; fileRef = AB /* a.m */; };\n"
+          "\t\tBB /* b.m in Sources */ = {isa = PBXBuildFile; fileRef = BC /* b.m */; };\n"
+          "/* End PBXBuildFile section */\n"
+          "\t};\n"
+          "\tfiles = (\n"
+          "\t\tAA /* a.m */,\n"
+          "\t\tBB /* b.m */,\n"
+          "\t);\n"
+          "\tempty = {\n"
+          "\t};\n"
+          "}\n";
     const auto objects = [](plistDict& tree) { return tree.child("objects"); };
     const EditCase cases[] = {
         { "a value, in its quoting and beside its comments", xcode,
@@ -77,7 +78,8 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
             "/* End PBXBuildFile section */\n\t};\n\tfiles = (\n\t\tAA /* a.m */,\n\t\tBB /* b.m */,\n\t);\n"
             "\tempty = {\n\t};\n}\n" },
         { "a value that needs quotes where a bare one stood", "{\n\ta = b;\n}\n",
-            [](plistDict& tree) { tree.SetString("a", "x y\n\"z\""); }, "{\n\ta = \"x y\\n\\\"z\\\"\";\n}\n" },
+            [](plistDict& tree) { tree.SetString("a", "x y\n\"z\""); },
+            "{\n\ta = \"x y\\n\\\"z\\\"\";\n}\n" },
         { "single quotes stay", "{ a = 'b'; }", [](plistDict& tree) { tree.SetString("a", "it's"); },
             "{ a = 'it\\'s'; }" },
         { "an entry removed takes its line; the section comments stay", xcode,
@@ -104,7 +106,8 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
         { "a new key in a one-line dict stays on its line", xcode,
             [&](plistDict& tree) { objects(tree)->child("AA")->SetString("settings", "x-y"); },
             "// !$*UTF8*$!\n{\n\tobjects = {\n\n/* Begin PBXBuildFile section */\n"
-            "\t\tAA /* a.m in Sources */ = {isa = PBXBuildFile; fileRef = AB /* a.m */; settings = \"x-y\"; };\n"
+            "\t\tAA /* a.m in Sources */ = {isa = PBXBuildFile; fileRef = AB /* a.m */; settings = \"x-y\"; "
+            "};\n"
             "\t\tBB /* b.m in Sources */ = {isa = PBXBuildFile; fileRef = BC /* b.m */; };\n"
             "/* End PBXBuildFile section */\n\t};\n\tfiles = (\n\t\tAA /* a.m */,\n\t\tBB /* b.m */,\n\t);\n"
             "\tempty = {\n\t};\n}\n" },
@@ -139,8 +142,8 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
             [](plistDict& tree) { tree.SetString("k", "v"); }, "// none yet\n\"k\" = \"v\";\n" },
         { "CR LF line ends", "{\r\n\ta = b;\r\n}\r\n", [](plistDict& tree) { tree.SetString("c", "d"); },
             "{\r\n\ta = b;\r\n\tc = d;\r\n}\r\n" },
-        { "a UTF-8 mark stays", "\xEF\xBB\xBF\"a\" = \"b\";\n", [](plistDict& tree) { tree.SetString("a", "é"); },
-            "\xEF\xBB\xBF\"a\" = \"é\";\n" },
+        { "a UTF-8 mark stays", "\xEF\xBB\xBF\"a\" = \"b\";\n",
+            [](plistDict& tree) { tree.SetString("a", "é"); }, "\xEF\xBB\xBF\"a\" = \"é\";\n" },
         { "UTF-16 stays UTF-16 with its mark", Utf16Le("\"a\" = \"b\";\n"),
             [](plistDict& tree) { tree.SetString("a", "c"); }, Utf16Le("\"a\" = \"c\";\n") },
         { "a key alone takes a value", "\"k\";\n\"l\";\n", [](plistDict& tree) { tree.SetString("k", "v"); },
@@ -166,7 +169,8 @@ fs::path Fixture(const char* name)
 }
 
 // `text` with `from` (found once, after `after`) replaced by `to`.
-std::string Replaced(std::string text, const std::string& after, const std::string& from, const std::string& to)
+std::string Replaced(
+    std::string text, const std::string& after, const std::string& from, const std::string& to)
 {
     const size_t anchor = text.find(after);
     EXPECT_NE(anchor, std::string::npos) << after;
@@ -182,7 +186,8 @@ TEST(OpenStepSplice, OneEditToARealProjectChangesOnlyItsBytes)
     const std::string object = "\t\t" + target + " /* Untar */ = {";
     const auto node = [&target](plistDict& tree) { return tree.child("objects")->child(target); };
 
-    EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->SetString("productName", "Untar & Keep"); }),
+    EXPECT_EQ(
+        Edited(original, [&](plistDict& tree) { node(tree)->SetString("productName", "Untar & Keep"); }),
         Replaced(original, object, "productName = \"Untar And Delete\";", "productName = \"Untar & Keep\";"));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->SetString("added", "a b"); }),
         Replaced(original, object, "\t\t};\n", "\t\t\tadded = \"a b\";\n\t\t};\n"));
@@ -204,7 +209,8 @@ TEST(OpenStepWriter, WritesXcodesLayoutAndEveryTypeAsText)
 {
     const WriteCase cases[] = {
         { "nested, bare and quoted",
-            "<dict><key>a</key><string>b.c/d_$:e</string><key>list</key><array><string>x y</string><dict/></array>"
+            "<dict><key>a</key><string>b.c/d_$:e</string><key>list</key><array><string>x "
+            "y</string><dict/></array>"
             "<key></key><string></string></dict>",
             "{\n\ta = b.c/d_$:e;\n\tlist = (\n\t\t\"x y\",\n\t\t{\n\t\t},\n\t);\n\t\"\" = \"\";\n}\n" },
         { "escapes, and what a reader could take for a comment",
@@ -214,7 +220,8 @@ TEST(OpenStepWriter, WritesXcodesLayoutAndEveryTypeAsText)
         { "types the format lacks are written as text",
             "<dict><key>i</key><integer>-5</integer><key>r</key><real>2.5</real><key>b</key><true/>"
             "<key>d</key><date>2020-01-02T03:04:05Z</date><key>x</key><data>AAECAwQ=</data></dict>",
-            "{\n\ti = \"-5\";\n\tr = 2.5;\n\tb = 1;\n\td = \"2020-01-02 03:04:05 +0000\";\n\tx = <00010203 04>;\n}\n" },
+            "{\n\ti = \"-5\";\n\tr = 2.5;\n\tb = 1;\n\td = \"2020-01-02 03:04:05 +0000\";\n\tx = <00010203 "
+            "04>;\n}\n" },
     };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -204,7 +204,8 @@ TEST_F(PlutilOnOldStyle, EditsKeepTheFilesFormAndEveryOtherByte)
         std::u16string after;
     };
     const Edit edits[] = {
-        { { "-replace", "CFBundleName", "-string", "Other one" }, head + u"CFBundleName = \"Other one\";\n" + copyright },
+        { { "-replace", "CFBundleName", "-string", "Other one" },
+            head + u"CFBundleName = \"Other one\";\n" + copyright },
         { { "-insert", "NewKey", "-string", "x" }, head + name + copyright + u"NewKey = \"x\";\n" },
         { { "-remove", "CFBundleName" }, head + copyright },
         { { "set", "CFBundleName", "string", "Unpack" }, head + u"CFBundleName = \"Unpack\";\n" + copyright },
@@ -243,8 +244,9 @@ TEST_F(PlutilOnOldStyle, CatAndConvertToOldStyleText)
         return RunProcess(args);
     };
     for (const char* name : { "untar-project.pbxproj", "collection-view.pbxproj", "music-cube.pbxproj",
-             "beingmrkenny-InfoPlist.strings", "untar-InfoPlist.strings", "changelanguage-zh-Hans-Localizable.strings",
-             "beingmrkenny-DefaultKeyBinding.dict", "customkeys-DefaultKeyBinding.dict" }) {
+             "beingmrkenny-InfoPlist.strings", "untar-InfoPlist.strings",
+             "changelanguage-zh-Hans-Localizable.strings", "beingmrkenny-DefaultKeyBinding.dict",
+             "customkeys-DefaultKeyBinding.dict" }) {
         SCOPED_TRACE(name);
         const std::string file = kFixtures + "/" + name;
         const ProcessResult cat = olvPlist({ "cat", file });
@@ -258,11 +260,13 @@ TEST_F(PlutilOnOldStyle, CatAndConvertToOldStyleText)
         "<plist><dict><key>name</key><string>a \"b\"</string><key>count</key><integer>3</integer>"
         "<key>on</key><true/><key>list</key><array><string>x</string></array></dict></plist>");
     Check(olvPlist({ "convert", xml, "openstep", "-o", "-" }),
-        { {}, "", 0, "{\n\tname = \"a \\\"b\\\"\";\n\tcount = 3;\n\ton = 1;\n\tlist = (\n\t\tx,\n\t);\n}\n", "" });
+        { {}, "", 0, "{\n\tname = \"a \\\"b\\\"\";\n\tcount = 3;\n\ton = 1;\n\tlist = (\n\t\tx,\n\t);\n}\n",
+            "" });
     Check(Plutil({ "-convert", "openstep", xml }), { {}, "", 0, "", "" });
     Check(olvPlist({ "json", xml }),
         { {}, "", 0,
-            "{\"dict\": [[\"name\", {\"string\": \"a \\\"b\\\"\"}], [\"count\", {\"string\": \"3\"}], [\"on\", "
+            "{\"dict\": [[\"name\", {\"string\": \"a \\\"b\\\"\"}], [\"count\", {\"string\": \"3\"}], "
+            "[\"on\", "
             "{\"string\": \"1\"}], [\"list\", {\"array\": [{\"string\": \"x\"}]}]]}\n",
             "" });
     Check(olvPlist({ "lint", xml }), { {}, "", 0, xml + ": OK\n", "" });

@@ -149,7 +149,8 @@ bool CommandDocument::LoadOpenStep(std::string_view bytes, const std::string& na
 bool CommandDocument::WarnTooDeep(const std::string& name, std::ostream& err) const
 {
     err << plistmessage::Format(kIncompleteWarning,
-        { plistmessage::Format(plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
+        { plistmessage::Format(
+            plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
         << '\n';
     return false;
 }
@@ -255,7 +256,8 @@ bool CommandDocument::Save(std::ostream& err)
         std::string spliceWhy;
         if (!plistfile::ReplaceFile(
                 file_, [&](TextOutputStream& stream) { return WriteOpenStep(stream, spliceWhy); }, &why)) {
-            err << plistmessage::Format(kCouldNotWrite, { file_, spliceWhy.empty() ? why : spliceWhy }) << '\n';
+            err << plistmessage::Format(kCouldNotWrite, { file_, spliceWhy.empty() ? why : spliceWhy })
+                << '\n';
             return false;
         }
         return true;

@@ -167,8 +167,8 @@ bool EncodeEntry(
         return EncodeTree(*entry.child(), format, pretty, bytes, why);
     }
     if (IsNull(entry) && format != Format::Json) {
-        why = plistmessage::Format(
-            kNullHasNoForm, { entry.key().empty() ? Localized(kNullKeyPathTop) : entry.key(), FormatName(format) });
+        why = plistmessage::Format(kNullHasNoForm,
+            { entry.key().empty() ? Localized(kNullKeyPathTop) : entry.key(), FormatName(format) });
         return false;
     }
     switch (format) {
