@@ -331,10 +331,12 @@ private:
         return { true, false };
     }
 
-    // Which entry of a dict each item is, by its exact key; of a key the text held twice, the
-    // later one, as the reader kept it. False when the entries kept are in another order now.
+    // Which entry of a dict each item is, by its exact key. A key the text holds twice is one
+    // entry where it first stood, with the later value (`source` names the first item, `effective`
+    // the last): all of them are written back, the last one as the entry is now. False when the
+    // entries kept are in another order now.
     bool MatchKeys(const plistDict& node, const std::vector<Item>& items, std::vector<int32_t>& match,
-        std::vector<int32_t>& source) const
+        std::vector<int32_t>& source, std::vector<int32_t>& effective) const
     {
         const auto n = static_cast<size_t>(node.count());
         size_t guess = 0;
@@ -348,14 +350,15 @@ private:
                 continue;
             const auto p = static_cast<size_t>(entry - &node.EntryAt(0));
             guess = p + 1;
-            if (source[p] >= 0)
-                match[static_cast<size_t>(source[p])] = -1;
-            source[p] = static_cast<int32_t>(s);
+            if (source[p] < 0)
+                source[p] = static_cast<int32_t>(s);
+            effective[p] = static_cast<int32_t>(s);
             match[s] = static_cast<int32_t>(p);
         }
         int32_t last = -1;
-        for (int32_t p : match) {
-            if (p < 0)
+        for (size_t s = 0; s < items.size(); ++s) {
+            const int32_t p = match[s];
+            if (p < 0 || source[static_cast<size_t>(p)] != static_cast<int32_t>(s))
                 continue;
             if (p < last)
                 return false;
@@ -428,9 +431,11 @@ private:
         const auto n = static_cast<size_t>(node.count());
         std::vector<int32_t> match(items.size(), -1);
         std::vector<int32_t> source(n, -1);
+        std::vector<int32_t> effective;
         if (!dict) {
             MatchElements(node, items, match, source);
-        } else if (!MatchKeys(node, items, match, source)) {
+            effective = source;
+        } else if (effective.assign(n, -1); !MatchKeys(node, items, match, source, effective)) {
             if (!strings)
                 return Anew(node, open);
             // Reordered: each entry on a line of its own.
@@ -462,10 +467,26 @@ private:
             for (size_t s = 0; s < items.size(); ++s) {
                 const Item& item = items[s];
                 int32_t p = match[s];
-                if (p >= 0 && !addUpTo(static_cast<size_t>(p)))
+                const bool first = p < 0 || source[static_cast<size_t>(p)] == static_cast<int32_t>(s);
+                const bool last = p < 0 || effective[static_cast<size_t>(p)] == static_cast<int32_t>(s);
+                if (p >= 0 && first && !addUpTo(static_cast<size_t>(p)))
                     return { false, false };
                 out_.append(text_.data() + at, item.start - at);
                 at = item.stop;
+                if (!last) {
+                    // An earlier spelling of a key the text holds again: the last one says its value.
+                    out_.append(text_.data() + item.start, item.stop - item.start);
+                    if (first)
+                        t = static_cast<size_t>(p) + 1;
+                    continue;
+                }
+                if (!first) {
+                    const Outcome kept = Existing(node.EntryAt(p), item, dict, false);
+                    if (!kept.written)
+                        return { false, false };
+                    outcome.unchanged = outcome.unchanged && kept.unchanged;
+                    continue;
+                }
                 if (p < 0 && t < n && source[t] < 0) {
                     // Renamed or changed in place, or taking the place of a removed entry.
                     p = static_cast<int32_t>(t);

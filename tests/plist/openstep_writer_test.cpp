@@ -148,8 +148,10 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
             [](plistDict& tree) { tree.SetString("a", "c"); }, Utf16Le("\"a\" = \"c\";\n") },
         { "a key alone takes a value", "\"k\";\n\"l\";\n", [](plistDict& tree) { tree.SetString("k", "v"); },
             "\"k\" = \"v\";\n\"l\";\n" },
-        { "a key the text held twice: the later one is the entry", "{ a = 1; a = 2; }",
-            [](plistDict& tree) { tree.SetString("a", "3"); }, "{ a = 3; }" },
+        { "a key the text holds twice: the later one says the value", "{ a = 1; b = x; a = 2; }",
+            [](plistDict& tree) { tree.SetString("a", "3"); }, "{ a = 1; b = x; a = 3; }" },
+        { "... and both go with the entry", "{ a = 1; b = x; a = 2; }", [](plistDict& tree) { tree.Remove("a"); },
+            "{ b = x; }" },
         { "a container replaced by a string", "{ a = { b = c; }; }",
             [](plistDict& tree) {
                 tree.Remove("a");
