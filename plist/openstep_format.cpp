@@ -292,7 +292,8 @@ private:
             const char c = text_[at_];
             switch (frame.state) {
             case State::Key:
-                if (c == frame.close) {
+                // A .strings file's entries end with the text, not at a NUL.
+                if (c == frame.close && c != '\0') {
                     ++at_;
                     Close();
                     break;

@@ -195,6 +195,9 @@ TEST(OpenStepReader, RefusesEachFaultNamingItsLineAndColumn)
         { "\"a\" = \"b\";\n}\n\"c\" = \"d\";",
             "line 2, column 1: expected a key (a string) in the entries that begin at line 1, column 1, "
             "found '}'" },
+        { std::string("\"a\" = \"b\";\n\0\"c\" = \"d\";", 21),
+            "line 2, column 1: expected a key (a string) in the entries that begin at line 1, column 1, "
+            "found U+0000" },
         { "\"a\" \"b\"", "line 1, column 5: expected '=' or ';' after the key \"a\", found '\"'" },
         { "{ a = b;\x01 }",
             "line 1, column 9: expected a key (a string) or '}' in the dict opened at line 1, column 1, "

@@ -150,8 +150,8 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
             "\"k\" = \"v\";\n\"l\";\n" },
         { "a key the text holds twice: the later one says the value", "{ a = 1; b = x; a = 2; }",
             [](plistDict& tree) { tree.SetString("a", "3"); }, "{ a = 1; b = x; a = 3; }" },
-        { "... and both go with the entry", "{ a = 1; b = x; a = 2; }", [](plistDict& tree) { tree.Remove("a"); },
-            "{ b = x; }" },
+        { "... and both go with the entry", "{ a = 1; b = x; a = 2; }",
+            [](plistDict& tree) { tree.Remove("a"); }, "{ b = x; }" },
         { "a container replaced by a string", "{ a = { b = c; }; }",
             [](plistDict& tree) {
                 tree.Remove("a");
