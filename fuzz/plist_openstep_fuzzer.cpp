@@ -1,7 +1,9 @@
 // Any bytes through the old-style text reader: it must never crash, hang or leak; a refusal
 // leaves an empty dict and names a line and column; a tree it reads goes through the XML writer
-// and reader as the same tree.
+// and reader as the same tree, is written back into its own bytes unchanged, and written anew
+// reads back as the same tree.
 #include "plist/openstep_format.h"
+#include "plist/openstep_writer.h"
 #include "plist/xml_format.h"
 
 #include <cstdint>
@@ -10,25 +12,46 @@
 #include <string>
 #include <string_view>
 
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& text)
+{
+    std::fprintf(stderr, "%s\n%s\n", what, text.c_str());
+    std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    namespace openstep = olv::openstepformat;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     olv::plistDict tree;
-    const olv::openstepformat::ReadResult read
-        = olv::openstepformat::Read(input, tree, olv::openstepformat::TopLevel::AnyValue);
+    openstep::Layout layout;
+    const openstep::ReadResult read = openstep::Read(input, tree, openstep::TopLevel::AnyValue, &layout);
     if (!read.read) {
-        if (tree.isArray() || tree.count() != 0 || read.why.rfind("line ", 0) != 0) {
-            std::fprintf(stderr, "a refusal left a tree behind or named no place: %s\n", read.why.c_str());
-            std::abort();
-        }
+        if (tree.isArray() || tree.count() != 0 || read.why.rfind("line ", 0) != 0)
+            Fail("a refusal left a tree behind or named no place:", read.why);
         return 0;
     }
     const std::string text = olv::xmlformat::Write(tree);
     olv::plistDict fromXml;
     const olv::xmlformat::ReadResult xml = olv::xmlformat::Read(text, fromXml);
-    if (!xml.read || olv::xmlformat::Write(fromXml) != text) {
-        std::fprintf(stderr, "the XML written does not read back as the tree\n%s\n", text.c_str());
-        std::abort();
-    }
+    if (!xml.read || olv::xmlformat::Write(fromXml) != text)
+        Fail("the XML written does not read back as the tree", text);
+    if (read.loneValue || read.tooDeep)
+        return 0;
+    std::string spliced;
+    std::string why;
+    if (!openstep::Splice(tree, input, layout, spliced, why) || spliced != input)
+        Fail("the unchanged tree is not written back as the bytes it was read from", why + "\n" + spliced);
+    // Typed values are written as strings: only trees without them read back the same.
+    if (input.find("<*") != std::string_view::npos)
+        return 0;
+    std::string fresh;
+    olv::plistDict again;
+    if (!openstep::Write(tree, fresh, why) || !openstep::Read(fresh, again).read
+        || olv::xmlformat::Write(again) != text)
+        Fail("the text written anew does not read back as the tree", fresh);
     return 0;
 }

@@ -51,6 +51,19 @@ std::string ValueText(const plistDict::Entry& entry, int indent)
     case plistDict::Kind::Array:
         // A nested container's bracket is pushed right by its own depth, as defaults prints it.
         return std::string(static_cast<size_t>(indent) * 4, ' ') + OldStyleText(*entry.child(), indent);
+    case plistDict::Kind::String:
+    case plistDict::Kind::Other:
+        return OldStyleString(entry.value());
+    default:
+        return ScalarText(entry);
+    }
+}
+
+} // namespace
+
+std::string ScalarText(const plistDict::Entry& entry)
+{
+    switch (entry.kind()) {
     case plistDict::Kind::Integer:
         return entry.value();
     case plistDict::Kind::Real:
@@ -70,8 +83,6 @@ std::string ValueText(const plistDict::Entry& entry, int indent)
         return OldStyleString(entry.value());
     }
 }
-
-} // namespace
 
 std::string OldStyleString(std::string_view text)
 {

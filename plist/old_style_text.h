@@ -17,6 +17,11 @@ std::string OldStyleText(const plistDict& node, int indent = 0);
 // of its UTF-16 form.
 std::string OldStyleString(std::string_view text);
 
+// A value that is no dict or array as that form writes it: an integer or a real by its digits, a
+// boolean as 1 or 0, data as <0a0b0c0d>, a date as "2009-03-05 07:08:09 +0000" with its quotes,
+// a string as OldStyleString writes it.
+std::string ScalarText(const plistDict::Entry& entry);
+
 // One value as `defaults read DOMAIN KEY` prints it: a container as above, a string as it
 // stands, a boolean as 1 or 0, a date as "2009-03-05 07:08:09 +0000", data as <0a0b0c0d>.
 std::string LoneValueText(const plistDict::Entry& entry);

@@ -127,10 +127,13 @@ bool FromUtf16(std::string_view bytes, bool bigEndian, std::string& out, std::st
     return true;
 }
 
+} // namespace
+
 class Reader {
 public:
-    explicit Reader(std::string_view text)
+    explicit Reader(std::string_view text, Layout* layout = nullptr)
         : text_(text)
+        , layout_(layout)
     {
     }
 
@@ -140,6 +143,9 @@ public:
         SkipBlanks();
         if (at_ >= text_.size()) {
             result_.read = true; // nothing but blanks and comments: an empty dict, as Apple reads it
+            if (layout_)
+                layout_->strings
+                    = true; // written as a .strings file's entries, the one text that is often empty
             return result_;
         }
         const size_t start = at_;
@@ -166,7 +172,11 @@ public:
                     // A .strings file: a dict's entries without its braces.
                     root.Clear(false);
                     at_ = start;
-                    frames_.push_back({ &root, start, '\0', State::Key });
+                    if (layout_) {
+                        layout_->strings = true;
+                        layout_->containers.clear();
+                    }
+                    frames_.push_back({ &root, start, '\0', State::Key, 0 });
                     if (Run())
                         result_.read = true;
                 } else {
@@ -180,6 +190,8 @@ public:
     }
 
 private:
+    friend class Tokens;
+
     // What a container expects next.
     enum class State : uint8_t {
         Key, // a key, or the dict's end
@@ -193,6 +205,7 @@ private:
         size_t opened;
         char close; // '}', ')', or NUL for a .strings file's entries, which the text's end closes
         State state;
+        size_t span; // its place in the layout's containers
     };
 
     bool Fail(size_t offset, const std::string& what)
@@ -244,9 +257,22 @@ private:
 
     void Open(plistDict* node, char bracket)
     {
+        size_t span = 0;
+        if (layout_) {
+            span = layout_->containers.size();
+            layout_->containers.push_back({ at_, 0 });
+        }
         frames_.push_back(
-            { node, at_, bracket == '{' ? '}' : ')', bracket == '{' ? State::Key : State::Element });
+            { node, at_, bracket == '{' ? '}' : ')', bracket == '{' ? State::Key : State::Element, span });
         ++at_;
+    }
+
+    // The container on top of the stack ends at `at_`.
+    void Close()
+    {
+        if (layout_ && frames_.back().close != '\0')
+            layout_->containers[frames_.back().span].end = at_;
+        frames_.pop_back();
     }
 
     // Reads containers until the one opened first is closed; the stack, not the call stack, holds
@@ -266,12 +292,13 @@ private:
             const char c = text_[at_];
             switch (frame.state) {
             case State::Key:
-                if (c == frame.close) {
+                // A .strings file's entries end with the text, not at a NUL.
+                if (c == frame.close && c != '\0') {
                     ++at_;
-                    frames_.pop_back();
+                    Close();
                     break;
                 }
-                if (!String(key_))
+                if (!String(key_, keyBuffer_))
                     return Fail(at_,
                         "expected a key (a string)" + std::string(frame.close ? " or '}'" : "") + " in "
                             + Container(frame) + ", found " + CharacterAt(text_, at_));
@@ -281,13 +308,14 @@ private:
                 if (c == ';') {
                     ++at_;
                     if (frame.node)
-                        frame.node->LoadScalar(key_, "string", key_);
+                        frame.node->LoadKept(
+                            frame.node->InternKey(key_), plistDict::Kind::String, frame.node->KeepText(key_));
                     frame.state = State::Key;
                     break;
                 }
                 if (c != '=')
                     return Fail(at_,
-                        "expected '=' or ';' after the key \"" + key_ + "\", found "
+                        "expected '=' or ';' after the key \"" + std::string(key_) + "\", found "
                             + CharacterAt(text_, at_));
                 ++at_;
                 frame.state = State::AfterDictValue;
@@ -306,7 +334,7 @@ private:
             case State::Element:
                 if (c == ')') {
                     ++at_;
-                    frames_.pop_back();
+                    Close();
                     break;
                 }
                 frame.state = State::AfterElement;
@@ -319,7 +347,7 @@ private:
                     frame.state = State::Element;
                 } else if (c == ')') {
                     ++at_;
-                    frames_.pop_back();
+                    Close();
                 } else {
                     return Fail(at_,
                         "expected ',' or ')' in " + Container(frame) + ", found " + CharacterAt(text_, at_));
@@ -332,7 +360,7 @@ private:
 
     // One value at `at_`, stored under `key` in `node` (nil: read and dropped). A dict or an array
     // is created and pushed for Run to fill.
-    bool Value(plistDict* node, const std::string& key)
+    bool Value(plistDict* node, std::string_view key)
     {
         if (at_ >= text_.size())
             return Fail(at_, "the text ends where a value should be");
@@ -340,7 +368,7 @@ private:
         if (c == '{' || c == '(') {
             plistDict* child = nullptr;
             if (node) {
-                plistDict& made = node->LoadContainer(key, c == '(');
+                plistDict& made = node->LoadKeptContainer(node->InternKey(key), c == '(', 0);
                 // The container at the limit is kept, empty, as the other readers keep it.
                 if (frames_.size() < static_cast<size_t>(plistDict::kMaxDepth))
                     child = &made;
@@ -350,40 +378,64 @@ private:
             Open(child, c);
             return true;
         }
-        if (c == '<')
-            return Angled(node, key);
-        if (!String(value_))
-            return Fail(at_, "expected a value, found " + CharacterAt(text_, at_));
+        plistDict::Kind kind = plistDict::Kind::String;
+        std::string_view value;
+        if (!Scalar(kind, value))
+            return false;
+        // Texts without escapes stay where they stand in the text, when the tree keeps it.
         if (node)
-            node->LoadScalar(key, "string", std::move(value_));
+            node->LoadKept(node->InternKey(key), kind, node->KeepText(value));
         return true;
     }
 
-    // A quoted or unquoted string at `at_` into `out`; false, without failing, when none starts
-    // there.
-    bool String(std::string& out)
+    // A string, data or a typed value at `at_`, as the tree holds it: a view of the text, or of
+    // a buffer the next value overwrites.
+    bool Scalar(plistDict::Kind& kind, std::string_view& value)
+    {
+        if (text_[at_] == '<') {
+            if (!Angled(kind, valueBuffer_))
+                return false;
+            value = valueBuffer_;
+            return true;
+        }
+        if (!String(value, valueBuffer_))
+            return Fail(at_, "expected a value, found " + CharacterAt(text_, at_));
+        kind = plistDict::Kind::String;
+        return true;
+    }
+
+    // A quoted or unquoted string at `at_` into `view`: the text itself, or `out` holding it
+    // with its escapes decoded. False, without failing, when none starts there.
+    bool String(std::string_view& view, std::string& out)
     {
         const char quote = text_[at_];
         if (quote != '"' && quote != '\'') {
             const size_t start = at_;
             while (at_ < text_.size() && IsUnquoted(static_cast<unsigned char>(text_[at_])))
                 ++at_;
-            out.assign(text_.data() + start, at_ - start);
+            view = text_.substr(start, at_ - start);
             return at_ > start;
         }
         const size_t opened = at_++;
         out.clear();
+        bool escaped = false;
         size_t run = at_;
         for (;;) {
             if (at_ >= text_.size())
                 return Fail(opened, "a quoted string that is never closed");
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == static_cast<unsigned char>(quote)) {
-                out.append(text_.data() + run, at_ - run);
+                if (escaped) {
+                    out.append(text_.data() + run, at_ - run);
+                    view = out;
+                } else {
+                    view = text_.substr(run, at_ - run);
+                }
                 ++at_;
                 return true;
             }
             if (c == '\\') {
+                escaped = true;
                 out.append(text_.data() + run, at_ - run);
                 if (!Escape(out))
                     return false;
@@ -494,11 +546,11 @@ private:
     }
 
     // Data "<0fbd 7e>" or a GNUstep typed value "<*I12>" at `at_`.
-    bool Angled(plistDict* node, const std::string& key)
+    bool Angled(plistDict::Kind& kind, std::string& value)
     {
         const size_t opened = at_++;
         if (at_ < text_.size() && text_[at_] == '*')
-            return Typed(node, key, opened);
+            return Typed(kind, value, opened);
         std::string bytes;
         for (;;) {
             while (at_ < text_.size() && (text_[at_] == ' ' || (text_[at_] >= '\t' && text_[at_] <= '\r')))
@@ -521,12 +573,12 @@ private:
             at_ += 2;
         }
         ++at_;
-        if (node)
-            node->LoadScalar(key, "data", base64::Encode(bytes));
+        kind = plistDict::Kind::Data;
+        value = base64::Encode(bytes);
         return true;
     }
 
-    bool Typed(plistDict* node, const std::string& key, size_t opened)
+    bool Typed(plistDict::Kind& kind, std::string& value, size_t opened)
     {
         const size_t end = text_.find('>', at_);
         if (end == std::string_view::npos)
@@ -535,25 +587,29 @@ private:
         const std::string_view body
             = at_ + 2 <= end ? text_.substr(at_ + 2, end - at_ - 2) : std::string_view();
         const std::string shown(text_.substr(opened, end + 1 - opened));
-        std::string value;
+        value.clear();
         const char* typeName = nullptr;
         switch (type) {
         case 'I':
+            kind = plistDict::Kind::Integer;
             typeName = "integer";
             if (IsInteger(body))
                 value = body;
             break;
         case 'R':
+            kind = plistDict::Kind::Real;
             typeName = "real";
             if (IsReal(body))
                 value = body;
             break;
         case 'B':
+            kind = plistDict::Kind::Boolean;
             typeName = "boolean";
             if (body == "Y" || body == "N")
                 value = body == "Y" ? "true" : "false";
             break;
         case 'D':
+            kind = plistDict::Kind::Date;
             typeName = "date";
             value = UtcDate(body);
             break;
@@ -563,8 +619,6 @@ private:
         if (value.empty())
             return Fail(opened, shown + " holds no " + typeName);
         at_ = end + 1;
-        if (node)
-            node->LoadScalar(key, typeName, std::move(value));
         return true;
     }
 
@@ -653,14 +707,14 @@ private:
     }
 
     std::string_view text_;
+    Layout* layout_;
     size_t at_ = 0;
     std::vector<Frame> frames_;
-    std::string key_;
-    std::string value_;
+    std::string_view key_;
+    std::string keyBuffer_;
+    std::string valueBuffer_;
     ReadResult result_;
 };
-
-} // namespace
 
 bool LooksLikeOpenStep(std::string_view bytes)
 {
@@ -705,9 +759,53 @@ bool LooksLikeOpenStep(std::string_view bytes)
     return end >= bytes.size() || bytes[end] == '>';
 }
 
-ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept)
+std::string_view Layout::Text(std::string_view bytes) const
 {
-    std::string decoded;
+    switch (encoding) {
+    case Encoding::Utf8:
+        return bytes;
+    case Encoding::Utf8WithMark:
+        return bytes.substr(3);
+    case Encoding::Utf16Little:
+    case Encoding::Utf16Big:
+        break;
+    }
+    return decoded;
+}
+
+Tokens::Tokens(std::string_view text)
+    : reader_(std::make_unique<Reader>(text))
+{
+}
+
+Tokens::~Tokens() = default;
+
+size_t Tokens::SkipBlanks(size_t at)
+{
+    reader_->at_ = at;
+    reader_->SkipBlanks();
+    return reader_->at_;
+}
+
+size_t Tokens::String(size_t at, std::string_view& out)
+{
+    reader_->at_ = at;
+    return at < reader_->text_.size() && reader_->String(out, reader_->keyBuffer_) ? reader_->at_
+                                                                                   : std::string_view::npos;
+}
+
+size_t Tokens::Scalar(size_t at, plistDict::Kind& kind, std::string_view& value)
+{
+    reader_->at_ = at;
+    return at < reader_->text_.size() && reader_->Scalar(kind, value) ? reader_->at_ : std::string_view::npos;
+}
+
+ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept, Layout* layout)
+{
+    Layout unused;
+    Layout& kept = layout ? *layout : unused;
+    kept = Layout();
+    std::string& decoded = kept.decoded;
     std::string_view text = bytes;
     if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
         std::string what;
@@ -718,10 +816,12 @@ ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept)
             return result;
         }
         text = decoded;
+        kept.encoding = bytes[0] == '\xFE' ? Layout::Encoding::Utf16Big : Layout::Encoding::Utf16Little;
     } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
+        kept.encoding = Layout::Encoding::Utf8WithMark;
     }
-    return Reader(text).Read(root, accept);
+    return Reader(text, layout).Read(root, accept);
 }
 
 } // namespace olv::openstepformat

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "binary_format.h"
+#include "openstep_format.h"
 #include "plist_dict.h"
 #include "text_buffer.h"
 
@@ -55,6 +56,13 @@ public:
     // file binding stays as it is. What the reader said: a document not read is an empty dict,
     // and one nested too deep is incomplete().
     binaryformat::ReadResult LoadFromBinary(std::string_view bytes);
+    // Reads the document from old-style text straight into the tree (plist_openstep.cpp), which
+    // keeps `bytes`: its texts without escapes stay views of them, and `layout` says where
+    // everything stands, so that the edited tree can be written back into them (keptText()).
+    // The file binding stays as it is; a text not read leaves an empty dict.
+    openstepformat::ReadResult LoadFromOpenStep(TextBuffer bytes, openstepformat::Layout& layout);
+    // The text the tree was read from, which LoadFromOpenStep keeps.
+    std::string_view keptText() const;
 
     // Writes the document to savePath() whole or not at all (file_replace.h: what the file is,
     // it stays); a binary document is written binary. Refused, with the error recorded and the

@@ -2,6 +2,7 @@
 // variants read into the tree plistlib reads; any tree the library builds is written so that it
 // reads back the same, and plistlib accepts it.
 #include "plist/plist.h"
+#include "python_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
@@ -34,24 +35,7 @@ bool HavePython()
 // plistlib's reading of each file: one JSON tree or "ERROR: ..." per file.
 std::vector<std::string> PlistlibTrees(const std::vector<fs::path>& files)
 {
-    std::string command = "python3 " + (Fixtures() / "plist_to_json.py").string();
-    for (const fs::path& file : files)
-        command += " '" + file.string() + "'";
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string line;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    pclose(pipe);
-    return lines;
+    return test::PythonLines(Fixtures() / "plist_to_json.py", files);
 }
 
 const char* const kFixtures[] = { "apple", "plistlib", "plistutil", "spaces", "comments", "one_line", "crlf",

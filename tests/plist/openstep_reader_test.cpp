@@ -1,7 +1,9 @@
 // The old-style text reader: every construct into the tree Apple's reader builds, every fault
 // refused with its line and column, UTF-16 text, the depth limit, hostile input, and real files
-// read as the independent openstep_plist package reads them.
+// read as the independent openstep_plist package reads them and written back byte for byte.
 #include "plist/openstep_format.h"
+#include "plist/openstep_writer.h"
+#include "python_lines.h"
 #include "tree_json.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,9 @@ TEST(OpenStepReader, RefusesEachFaultNamingItsLineAndColumn)
         { "\"a\" = \"b\";\n}\n\"c\" = \"d\";",
             "line 2, column 1: expected a key (a string) in the entries that begin at line 1, column 1, "
             "found '}'" },
+        { std::string("\"a\" = \"b\";\n\0\"c\" = \"d\";", 21),
+            "line 2, column 1: expected a key (a string) in the entries that begin at line 1, column 1, "
+            "found U+0000" },
         { "\"a\" \"b\"", "line 1, column 5: expected '=' or ';' after the key \"a\", found '\"'" },
         { "{ a = b;\x01 }",
             "line 1, column 9: expected a key (a string) or '}' in the dict opened at line 1, column 1, "
@@ -354,24 +359,7 @@ std::vector<fs::path> FixtureFiles()
 // What openstep_plist makes of each file, one line each (a JSON tree or "ERROR: ...").
 std::vector<std::string> ReferenceTrees(const std::vector<fs::path>& files)
 {
-    std::string command = "/usr/bin/python3 '" + (Fixtures() / "openstep_to_json.py").string() + "'";
-    for (const fs::path& file : files)
-        command += " '" + file.string() + "'";
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string line;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    pclose(pipe);
-    return lines;
+    return test::PythonLines(Fixtures() / "openstep_to_json.py", files);
 }
 
 TEST(OpenStepReader, RealFilesReadAsTheIndependentReaderReadsThem)
@@ -386,9 +374,16 @@ TEST(OpenStepReader, RealFilesReadAsTheIndependentReaderReadsThem)
         SCOPED_TRACE(files[i].filename().string());
         ASSERT_EQ(trees[i].rfind("ERROR", 0), std::string::npos) << trees[i];
         plistDict tree;
-        const ReadResult result = Read(test::ReadTextFile(files[i].string()), tree);
+        const std::string bytes = test::ReadTextFile(files[i].string());
+        openstepformat::Layout layout;
+        const ReadResult result = Read(bytes, tree, TopLevel::Container, &layout);
         ASSERT_TRUE(result.read) << result.why;
         EXPECT_EQ(CompareTree(ParseJson(trees[i]), tree), "");
+        // Unedited, it is written back byte for byte (a UTF-16 .strings file too).
+        std::string written;
+        std::string why;
+        ASSERT_TRUE(openstepformat::Splice(tree, bytes, layout, written, why)) << why;
+        EXPECT_TRUE(written == bytes) << written;
     }
 }
 

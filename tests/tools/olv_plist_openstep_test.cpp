@@ -1,6 +1,6 @@
 // olv-plist, called as plutil, on old-style (OpenStep) text as scripts meet it: .strings files in
-// UTF-8 and UTF-16, Xcode projects, key bindings and what `defaults read` prints. The read-only
-// verbs read it; an edit in place is refused, and the file stays as it was.
+// UTF-8 and UTF-16, Xcode projects, key bindings and what `defaults read` prints. Every verb
+// reads it; edits save it as old-style text again, every byte they do not concern kept.
 #include "tests/support/environment.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -192,45 +192,84 @@ Identity IdentityOf(const std::string& file)
     return { ReadFile(file), status.st_ino };
 }
 
-TEST_F(PlutilOnOldStyle, EditsAreRefusedAndTheFileStaysAsItWas)
+// Each edit verb saves the file as old-style text again, in its encoding, with only what the
+// edit concerns changed; -o writes the edited text elsewhere and leaves the file alone.
+TEST_F(PlutilOnOldStyle, EditsKeepTheFilesFormAndEveryOtherByte)
 {
-    const Identity before = IdentityOf(strings_);
-    const std::string notSaved = "Not saved: " + strings_
-        + " is old-style (OpenStep) text, which olv-plist reads but does not write yet; convert it to xml1, "
-          "binary1 or json to edit it\n";
-    const Line lines[] = {
-        { { "-replace", "CFBundleName", "-string", "Other", strings_ }, "", 1, "", notSaved },
-        { { "-insert", "NewKey", "-string", "x", strings_ }, "", 1, "", notSaved },
-        { { "-remove", "CFBundleName", strings_ }, "", 1, "", notSaved },
-        { { "-replace", "CFBundleName", "-string", "Other", "-o", "-", strings_ }, "", 1, "",
-            "Could not write -: the input is old-style (OpenStep) text, which olv-plist reads but does not "
-            "write yet\n" },
+    const std::u16string head = u"/* Localized versions of Info.plist keys */\n\n";
+    const std::u16string name = u"CFBundleName = \"Untar\";\n";
+    const std::u16string copyright = u"NSHumanReadableCopyright = \"© 2009, caf\u00e9\";\n";
+    struct Edit {
+        std::vector<std::string> args;
+        std::u16string after;
     };
-    for (const Line& line : lines) {
-        SCOPED_TRACE(line.args[0]);
-        Check(Plutil(line.args, line.input), line);
-        EXPECT_TRUE(IdentityOf(strings_) == before);
+    const Edit edits[] = {
+        { { "-replace", "CFBundleName", "-string", "Other one" },
+            head + u"CFBundleName = \"Other one\";\n" + copyright },
+        { { "-insert", "NewKey", "-string", "x" }, head + name + copyright + u"NewKey = \"x\";\n" },
+        { { "-remove", "CFBundleName" }, head + copyright },
+        { { "set", "CFBundleName", "string", "Unpack" }, head + u"CFBundleName = \"Unpack\";\n" + copyright },
+        { { "remove", "NSHumanReadableCopyright" }, head + name },
+        { { "rename", "CFBundleName", "CFBundleDisplayName" },
+            head + u"CFBundleDisplayName = \"Untar\";\n" + copyright },
+    };
+    const std::string original = ReadFile(strings_);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.args[0]);
+        WriteFile(strings_, original);
+        std::vector<std::string> args = edit.args;
+        if (args[0][0] == '-') {
+            args.push_back(strings_);
+            Check(Plutil(args), { {}, "", 0, "", "" });
+        } else {
+            args.insert(args.begin() + 1, strings_);
+            args.insert(args.begin(), kOlvPlist);
+            Check(RunProcess(args), { {}, "", 0, "", "" });
+        }
+        EXPECT_EQ(ReadFile(strings_), Utf16(edit.after));
     }
-    for (const std::vector<std::string>& args :
-        { std::vector<std::string> { "set", strings_, "CFBundleName", "string", "Other" },
-            { "remove", strings_, "CFBundleName" } }) {
-        SCOPED_TRACE(args[0]);
-        Check(RunProcess([&] {
-            std::vector<std::string> argv = { kOlvPlist };
-            argv.insert(argv.end(), args.begin(), args.end());
-            return argv;
-        }()),
-            { {}, "", 1, "", "olv-plist: " + notSaved });
-        EXPECT_TRUE(IdentityOf(strings_) == before);
-    }
-    // The read-only verbs leave it alone too, and converting it in place is what plutil does.
-    Plutil({ "-p", strings_ });
-    Plutil({ "-extract", "CFBundleName", "raw", strings_ });
+    WriteFile(strings_, original);
+    const Identity before = IdentityOf(strings_);
+    Check(Plutil({ "-replace", "CFBundleName", "-string", "Other", "-o", "-", strings_ }),
+        { {}, "", 0, Utf16(head + u"CFBundleName = \"Other\";\n" + copyright), "" });
     EXPECT_TRUE(IdentityOf(strings_) == before);
-    Check(Plutil({ "-convert", "xml1", strings_ }), { {}, "", 0, "", "" });
-    EXPECT_EQ(ReadFile(strings_).substr(0, 5), "<?xml");
-    Check(Plutil({ "-extract", "NSHumanReadableCopyright", "raw", strings_ }),
-        { {}, "", 0, "© 2009, café\n", "" });
+}
+
+// cat prints every real file as it stands; convert writes old-style text, which reads back as
+// the same strings; converting old-style text to it keeps the file as it is.
+TEST_F(PlutilOnOldStyle, CatAndConvertToOldStyleText)
+{
+    const auto olvPlist = [](std::vector<std::string> args) {
+        args.insert(args.begin(), kOlvPlist);
+        return RunProcess(args);
+    };
+    for (const char* name : { "untar-project.pbxproj", "collection-view.pbxproj", "music-cube.pbxproj",
+             "beingmrkenny-InfoPlist.strings", "untar-InfoPlist.strings",
+             "changelanguage-zh-Hans-Localizable.strings", "beingmrkenny-DefaultKeyBinding.dict",
+             "customkeys-DefaultKeyBinding.dict" }) {
+        SCOPED_TRACE(name);
+        const std::string file = kFixtures + "/" + name;
+        const ProcessResult cat = olvPlist({ "cat", file });
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_TRUE(cat.out == ReadFile(file));
+        const ProcessResult same = Plutil({ "-convert", "openstep", "-o", "-", file });
+        EXPECT_TRUE(same.out == ReadFile(file));
+    }
+    const std::string xml = folder_ / "values.plist";
+    WriteFile(xml,
+        "<plist><dict><key>name</key><string>a \"b\"</string><key>count</key><integer>3</integer>"
+        "<key>on</key><true/><key>list</key><array><string>x</string></array></dict></plist>");
+    Check(olvPlist({ "convert", xml, "openstep", "-o", "-" }),
+        { {}, "", 0, "{\n\tname = \"a \\\"b\\\"\";\n\tcount = 3;\n\ton = 1;\n\tlist = (\n\t\tx,\n\t);\n}\n",
+            "" });
+    Check(Plutil({ "-convert", "openstep", xml }), { {}, "", 0, "", "" });
+    Check(olvPlist({ "json", xml }),
+        { {}, "", 0,
+            "{\"dict\": [[\"name\", {\"string\": \"a \\\"b\\\"\"}], [\"count\", {\"string\": \"3\"}], "
+            "[\"on\", "
+            "{\"string\": \"1\"}], [\"list\", {\"array\": [{\"string\": \"x\"}]}]]}\n",
+            "" });
+    Check(olvPlist({ "lint", xml }), { {}, "", 0, xml + ": OK\n", "" });
 }
 
 TEST_F(PlutilOnOldStyle, OlvPlistsOwnVerbsReadIt)

@@ -63,8 +63,10 @@ int ConvertDocument(
     std::string bytes;
     std::string why;
     const plistDict& root = opened.document().root();
-    const bool encoded = opened.loneValue() ? EncodeEntry(root, 0, format, pretty, bytes, why)
-                                            : EncodeTree(root, format, pretty, bytes, why);
+    // Old-style text to old-style text keeps its bytes.
+    const bool encoded = format == Format::OpenStep && opened.openStep() ? opened.Encode(bytes, why)
+        : opened.loneValue() ? EncodeEntry(root, 0, format, pretty, bytes, why)
+                             : EncodeTree(root, format, pretty, bytes, why);
     if (!encoded) {
         output.err << plistmessage::Format(
             kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })

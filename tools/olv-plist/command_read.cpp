@@ -22,6 +22,15 @@ int CommandCat(const CommandArguments& args, Output& output)
         output.err << why << '\n';
         return kFailed;
     }
+    if (opened.openStep()) {
+        // Old-style text is printed as it stands, not as XML.
+        std::string why;
+        if (!opened.WriteOpenStep(output.out, why)) {
+            output.err << why << '\n';
+            return kFailed;
+        }
+        return opened.Finish(output.err);
+    }
     opened.document().WriteTo(output.out);
     return opened.Finish(output.err);
 }

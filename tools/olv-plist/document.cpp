@@ -3,8 +3,10 @@
 #include "plist/binary_format.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
+#include "plist/openstep_writer.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
+#include "plist/text_output_stream.h"
 #include "plist/xml_format.h"
 #include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/commands.h"
@@ -44,14 +46,20 @@ CommandDocument::~CommandDocument() = default;
 bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top top)
 {
     std::ostream& err = output.err;
-    std::string bytes;
     if (path == "-") {
         if (use == Use::Edit) {
             err << Localized(kCannotEditStandardInput) << '\n';
             return false;
         }
         fromStandardInput_ = true;
-        if (!ReadStandardInput(output.in, bytes, err) || !Load(bytes, StandardInputName(), nullptr, top, err))
+        std::string bytes;
+        if (!ReadStandardInput(output.in, bytes, err))
+            return false;
+        input_.Reserve(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), input_.data());
+        input_.Resize(bytes.size());
+        std::string().swap(bytes);
+        if (!Load(input_.view(), StandardInputName(), nullptr, top, err))
             return false;
         return use == Use::Read || RefuseIncomplete(err);
     }
@@ -59,16 +67,26 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
         return false;
     file_ = path;
     // A file that cannot be read goes to the library, whose messages say why.
-    if (!plistfile::ReadWholeFile(path, bytes).read) {
+    if (!plistfile::ReadWholeFile(path, input_).read) {
         if (!LoadWithLibrary(path, {}, top, err))
             return false;
-    } else if (!Load(bytes, path, &path, top, err)) {
+    } else if (!Load(input_.view(), path, &path, top, err)) {
         return false;
     }
     return use == Use::Read || RefuseIncomplete(err);
 }
 
 bool CommandDocument::Load(
+    std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err)
+{
+    const bool loaded = LoadForm(bytes, name, file, top, err);
+    // Only old-style text is written back into what was read, and its document keeps it.
+    if (!openStep_ && !triedAsOpenStep_)
+        input_ = TextBuffer();
+    return loaded;
+}
+
+bool CommandDocument::LoadForm(
     std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err)
 {
     switch (SniffFormat(bytes)) {
@@ -113,8 +131,36 @@ bool CommandDocument::LoadTree(
     return !document_->error();
 }
 
+bool CommandDocument::LoadOpenStep(std::string_view bytes, const std::string& name, std::ostream& err)
+{
+    if (bytes.empty() || bytes.data() != input_.data())
+        return false; // no byte at all is no property list
+    auto document = std::make_unique<plist>();
+    const openstepformat::ReadResult read = document->LoadFromOpenStep(std::move(input_), layout_);
+    if (!read.read) {
+        triedAsOpenStep_ = std::move(document); // `bytes` are its
+        return false;
+    }
+    document_ = std::move(document);
+    openStep_ = true;
+    return !read.tooDeep || WarnTooDeep(name, err);
+}
+
+bool CommandDocument::WarnTooDeep(const std::string& name, std::ostream& err) const
+{
+    err << plistmessage::Format(kIncompleteWarning,
+        { plistmessage::Format(
+            plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
+        << '\n';
+    return false;
+}
+
 bool CommandDocument::LoadText(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
 {
+    if (LoadOpenStep(bytes, name, err))
+        return true;
+    if (document_)
+        return false;
     plistDict tree;
     const TextRead read = ReadText(bytes, tree);
     if (!read.read) {
@@ -125,17 +171,9 @@ bool CommandDocument::LoadText(std::string_view bytes, const std::string& name, 
         return false;
     }
     json_ = read.form == TextRead::Form::Json;
-    openStep_ = read.form == TextRead::Form::OpenStep;
     if (!LoadTree(tree, read.lone, name, top, err))
         return false;
-    if (read.tooDeep) {
-        err << plistmessage::Format(kIncompleteWarning,
-            { plistmessage::Format(
-                plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
-            << '\n';
-        return false;
-    }
-    return true;
+    return !read.tooDeep || WarnTooDeep(name, err);
 }
 
 bool CommandDocument::RefuseIncomplete(std::ostream& err) const
@@ -193,14 +231,7 @@ bool CommandDocument::LoadBinary(std::string_view bytes, const std::string& name
         if (!LoadTree(root, read.loneValue, name, top, err))
             return false;
     }
-    if (read.tooDeep) {
-        err << plistmessage::Format(kIncompleteWarning,
-            { plistmessage::Format(
-                plistmessage::kTooDeepBinary, { name, std::to_string(plistDict::kMaxDepth) }) })
-            << '\n';
-        return false;
-    }
-    return true;
+    return !read.tooDeep || WarnTooDeep(name, err);
 }
 
 bool CommandDocument::LoadXml(std::string_view bytes, const std::string& name, Top top, std::ostream& err)
@@ -220,8 +251,16 @@ bool CommandDocument::LoadXml(std::string_view bytes, const std::string& name, T
 bool CommandDocument::Save(std::ostream& err)
 {
     if (openStep_) {
-        err << plistmessage::Format(kOldStyleNotSaved, { file_ }) << '\n';
-        return false;
+        // Written into the file as it is made, never whole in memory.
+        std::string why;
+        std::string spliceWhy;
+        if (!plistfile::ReplaceFile(
+                file_, [&](TextOutputStream& stream) { return WriteOpenStep(stream, spliceWhy); }, &why)) {
+            err << plistmessage::Format(kCouldNotWrite, { file_, spliceWhy.empty() ? why : spliceWhy })
+                << '\n';
+            return false;
+        }
+        return true;
     }
     if (json_) {
         // The library saves XML and binary; a JSON document is written as JSON again.
@@ -243,12 +282,15 @@ bool CommandDocument::Save(std::ostream& err)
     return false;
 }
 
+bool CommandDocument::WriteOpenStep(TextOutputStream& out, std::string& why) const
+{
+    return openstepformat::Splice(document_->root(), document_->keptText(), layout_, out, why);
+}
+
 bool CommandDocument::Encode(std::string& bytes, std::string& why) const
 {
-    if (openStep_) {
-        why = Localized(kOldStyleNoForm);
-        return false;
-    }
+    if (openStep_)
+        return openstepformat::Splice(document_->root(), document_->keptText(), layout_, bytes, why);
     if (json_) {
         if (!WritePlainJson(document_->root(), false, bytes, why))
             return false;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "plist/file_lock.h"
+#include "plist/openstep_format.h"
+#include "plist/text_buffer.h"
 
 #include <iosfwd>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 namespace olv {
+class TextOutputStream;
 class plist;
 class plistDict;
 } // namespace olv
@@ -46,6 +49,9 @@ public:
     // with its own header lines); false, with why, when it has no such form.
     bool Encode(std::string& bytes, std::string& why) const;
 
+    // An old-style document as Save writes it, into `out`; false, with why, when it has no such form.
+    bool WriteOpenStep(TextOutputStream& out, std::string& why) const;
+
     // The exit status of a reading command that did its work: a document that was not read whole
     // gets a warning and fails, though what was read has been printed.
     int Finish(std::ostream& err) const;
@@ -57,7 +63,7 @@ public:
     bool fromStandardInput() const { return fromStandardInput_; }
     // The document came as JSON, and is saved as JSON.
     bool json() const { return json_; }
-    // The document came as old-style (OpenStep) text: it is read, and saving it is refused.
+    // The document came as old-style (OpenStep) text, and is saved into its own bytes.
     bool openStep() const { return openStep_; }
     // The top level is one value alone, the root's one element.
     bool loneValue() const { return loneValue_; }
@@ -68,11 +74,16 @@ private:
     // which the library reads itself when it is binary or XML.
     bool Load(
         std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err);
+    bool LoadForm(
+        std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err);
     bool LoadWithLibrary(const std::string& file, std::string_view bytes, Top top, std::ostream& err);
     bool LoadBinary(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
     bool LoadXml(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
     // Text that is neither XML nor binary: old-style text, else JSON.
     bool LoadText(std::string_view bytes, const std::string& name, Top top, std::ostream& err);
+    // Old-style text with a dict or an array at the top, straight into the document's tree.
+    bool LoadOpenStep(std::string_view bytes, const std::string& name, std::ostream& err);
+    bool WarnTooDeep(const std::string& name, std::ostream& err) const;
     // A tree a reader built (`lone`: its one element stands alone at the top) as the document.
     bool LoadTree(const plistDict& tree, bool lone, const std::string& name, Top top, std::ostream& err);
     bool ReadStandardInput(int fd, std::string& bytes, std::ostream& err);
@@ -87,7 +98,13 @@ private:
     bool fromStandardInput_ = false;
     bool binaryInput_ = false; // standard input held a binary property list
     bool json_ = false;
-    bool openStep_ = false; // read from old-style text, which is not written back yet
+    bool openStep_ = false;
+    // What was read (a file's bytes, or standard input's): the document of old-style text keeps
+    // it, and it is written into.
+    TextBuffer input_;
+    openstepformat::Layout layout_;
+    // A text that old-style reading did not take, kept while its bytes are looked at as JSON.
+    std::unique_ptr<plist> triedAsOpenStep_;
     std::string file_; // the file read, when not standard input
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why

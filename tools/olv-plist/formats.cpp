@@ -2,6 +2,7 @@
 
 #include "base/local_text.h"
 #include "plist/binary_format.h"
+#include "plist/openstep_writer.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
@@ -24,6 +25,8 @@ bool ParseFormat(const std::string& name, bool raw, Format& format)
         format = Format::Binary;
     else if (name == "json")
         format = Format::Json;
+    else if (name == "openstep")
+        format = Format::OpenStep;
     else if (raw && name == "raw")
         format = Format::Raw;
     else
@@ -70,6 +73,23 @@ std::vector<int32_t> SortedPositions(const plistDict& node)
 
 namespace {
 
+const char* FormatName(Format format)
+{
+    switch (format) {
+    case Format::Xml:
+        return "xml1";
+    case Format::Binary:
+        return "binary1";
+    case Format::Json:
+        return "json";
+    case Format::OpenStep:
+        return "openstep";
+    case Format::Raw:
+        break;
+    }
+    return "raw";
+}
+
 bool FindNull(const plistDict& node, const std::string& path, std::string& found)
 {
     for (int32_t i = 0; i < node.count(); ++i) {
@@ -99,11 +119,7 @@ bool NullsFit(const plistDict& node, Format format, std::string& why)
     std::string path;
     if (format == Format::Json || !FindNull(node, {}, path))
         return true;
-    why = plistmessage::Format(kNullHasNoForm,
-        { path,
-            format == Format::Xml          ? "xml1"
-                : format == Format::Binary ? "binary1"
-                                           : "raw" });
+    why = plistmessage::Format(kNullHasNoForm, { path, FormatName(format) });
     return false;
 }
 
@@ -122,6 +138,8 @@ bool EncodeTree(const plistDict& root, Format format, bool pretty, std::string& 
             return false;
         bytes += '\n';
         return true;
+    case Format::OpenStep:
+        return openstepformat::Write(root, bytes, why);
     case Format::Raw:
         break;
     }
@@ -150,10 +168,7 @@ bool EncodeEntry(
     }
     if (IsNull(entry) && format != Format::Json) {
         why = plistmessage::Format(kNullHasNoForm,
-            { entry.key().empty() ? Localized(kNullKeyPathTop) : entry.key(),
-                format == Format::Xml          ? "xml1"
-                    : format == Format::Binary ? "binary1"
-                                               : "raw" });
+            { entry.key().empty() ? Localized(kNullKeyPathTop) : entry.key(), FormatName(format) });
         return false;
     }
     switch (format) {
@@ -184,6 +199,13 @@ bool EncodeEntry(
         return binaryformat::WriteValue(entry, bytes, why);
     case Format::Json:
         if (!WritePlainJsonValue(entry, pretty, bytes, why))
+            return false;
+        bytes += '\n';
+        return true;
+    case Format::OpenStep:
+        // A value alone, as old-style text may hold one at the top.
+        bytes.clear();
+        if (!openstepformat::writer::AppendValue(entry, {}, '\0', bytes, why))
             return false;
         bytes += '\n';
         return true;

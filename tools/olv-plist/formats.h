@@ -1,5 +1,5 @@
-// The forms convert and extract write: XML and binary property lists, plain JSON, and a scalar's
-// bare value text.
+// The forms convert and extract write: XML and binary property lists, plain JSON, old-style
+// (OpenStep) text, and a scalar's bare value text.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ class plistDict;
 
 namespace olv::plisttool {
 
-enum class Format { Xml, Binary, Json, Raw };
+enum class Format { Xml, Binary, Json, Raw, OpenStep };
 
 // The lines before the top-level element of every new XML document, as Apple's tools have
 // written them since 2005.
@@ -25,7 +25,7 @@ inline constexpr const char* kXmlDocumentHeader = "<?xml version=\"1.0\" encodin
 // <dict/> or <array/>), the end of the plist.
 std::string XmlDocument(const plistDict& root);
 
-// "xml1", "binary1", "json", and with `raw` also "raw"; false for any other name.
+// "xml1", "binary1", "json", "openstep", and with `raw` also "raw"; false for any other name.
 bool ParseFormat(const std::string& name, bool raw, Format& format);
 
 // The positions of `node`'s entries in the order plutil sorts them: a dict's by key (byte by

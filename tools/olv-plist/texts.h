@@ -20,7 +20,8 @@ inline constexpr LocalText kUsageNotes { "olv_plist", "kUsageNotes",
     "A FILE that was not read whole (cut short, nested too deeply, changed while it was read) is printed as\n"
     "far as it was read, with a warning, and never saved.\n"
     "FILE may be - for standard input; cat, print, json and convert then write to standard output.\n"
-    "convert writes FILE in FORMAT (xml1, binary1 or json) to OUT (- for standard output), or over FILE\n"
+    "convert writes FILE in FORMAT (xml1, binary1, json or openstep) to OUT (- for standard output), or over "
+    "FILE\n"
     "itself without -o. json is the plain mapping: dicts as objects, arrays as arrays, dates as ISO 8601\n"
     "strings, data as Base64; a text that is not UTF-8 (and so two keys that differ only there) is\n"
     "refused rather than changed, as are reals that are not finite.\n"
@@ -45,7 +46,7 @@ inline constexpr LocalText kLintSummary { "olv_plist", "kLintSummary",
     "check that each FILE is a well-formed property list" };
 inline constexpr LocalText kConvertSynopsis { "olv_plist", "kConvertSynopsis", "FILE FORMAT [-o OUT]" };
 inline constexpr LocalText kConvertSummary { "olv_plist", "kConvertSummary",
-    "write FILE as xml1, binary1 or json" };
+    "write FILE as xml1, binary1, json or openstep" };
 inline constexpr LocalText kPrintSynopsis { "olv_plist", "kPrintSynopsis", "FILE" };
 inline constexpr LocalText kPrintSummary { "olv_plist", "kPrintSummary",
     "print FILE as an indented, readable view" };
@@ -70,7 +71,7 @@ inline constexpr LocalText kCouldNotConvert { "olv_plist", "kCouldNotConvert", "
 inline constexpr LocalText kNotConvertedIncomplete { "olv_plist", "kNotConvertedIncomplete",
     "Not converted, as the result would lack what was not read: %1" };
 inline constexpr LocalText kUnknownFormat { "olv_plist", "kUnknownFormat",
-    "Unknown format %1: use xml1, binary1 or json (or raw, to extract a value)" };
+    "Unknown format %1: use xml1, binary1, json or openstep (or raw, to extract a value)" };
 inline constexpr LocalText kRawNeedsScalar { "olv_plist", "kRawNeedsScalar",
     "raw is for a single value, not a dict or an array" };
 inline constexpr LocalText kLoneValueRefused { "olv_plist", "kLoneValueRefused",
@@ -98,12 +99,6 @@ inline constexpr LocalText kLintNoFormat { "olv_plist", "kLintNoFormat",
 // Text that neither old-style text nor JSON took: the fault of the form it was meant as.
 inline constexpr LocalText kTextAsOpenStep { "olv_plist", "kTextAsOpenStep", "as old-style text, %1" };
 inline constexpr LocalText kTextAsJson { "olv_plist", "kTextAsJson", "as JSON, %1" };
-// Old-style text is read, not yet written.
-inline constexpr LocalText kOldStyleNotSaved { "olv_plist", "kOldStyleNotSaved",
-    "Not saved: %1 is old-style (OpenStep) text, which olv-plist reads but does not write yet; "
-    "convert it to xml1, binary1 or json to edit it" };
-inline constexpr LocalText kOldStyleNoForm { "olv_plist", "kOldStyleNoForm",
-    "the input is old-style (OpenStep) text, which olv-plist reads but does not write yet" };
 inline constexpr LocalText kLintStrayText { "olv_plist", "kLintStrayText", "text outside any value" };
 inline constexpr LocalText kLintSecondValue { "olv_plist", "kLintSecondValue",
     "a second value after the top-level one" };
@@ -140,8 +135,9 @@ inline constexpr LocalText kPlutilUsage { "olv_plist", "kPlutilUsage",
     "  [-lint] [-s] FILE...                       check each FILE; prints FILE: OK unless -s (the default)\n"
     "  -p FILE...                                 print FILE as an indented, readable view, keys sorted\n"
     "  -convert FORMAT [-r] [-o OUT|-e EXT] FILE...\n"
-    "                                             FORMAT is xml1, binary1 or json; over FILE without -o\n"
-    "                                             or -e (EXT: beside FILE, under that extension)\n"
+    "                                             FORMAT is xml1, binary1, json or openstep; over FILE\n"
+    "                                             without -o or -e (EXT: beside FILE, under that\n"
+    "                                             extension)\n"
     "  -convert swift|objc [-header] [-o OUT] FILE...\n"
     "                                             literal syntax beside FILE (.swift, .m; -header: .h)\n"
     "  -create FORMAT FILE...                     write a new empty dict in FORMAT (xml1, binary1, json)\n"

@@ -1,0 +1,26 @@
+// A document read from old-style text: the tree keeps the text, which edits are written back into.
+#include "plist.h"
+
+namespace olv {
+
+openstepformat::ReadResult plist::LoadFromOpenStep(TextBuffer bytes, openstepformat::Layout& layout)
+{
+    ResetRoot();
+    incomplete_ = Incomplete::No;
+    incompleteLine_ = 0;
+    keepUnreadableText_ = false;
+    headers_ = DefaultHeaders();
+    root_->Store().Adopt(std::move(bytes));
+    const openstepformat::ReadResult result
+        = openstepformat::Read(root_->Store().text(), *root_, openstepformat::TopLevel::Container, &layout);
+    if (!result.read)
+        root_->Clear(false);
+    return result;
+}
+
+std::string_view plist::keptText() const
+{
+    return root_->store_ ? root_->store_->text() : std::string_view();
+}
+
+} // namespace olv
