@@ -8,6 +8,7 @@
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
+#include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/lint.h"
 #include "tools/olv-plist/literal_writer.h"
 #include "tools/olv-plist/output_target.h"
@@ -60,9 +61,20 @@ int ConvertDocument(
         output.err << plistmessage::Format(kNotConvertedIncomplete, { opened.IncompleteMessage() }) << '\n';
         return kFailed;
     }
-    std::string bytes;
     std::string why;
     const plistDict& root = opened.document().root();
+    if (format == Format::Xml && !opened.loneValue()) {
+        // Written as it is made: the text of a large document is never held whole.
+        if (!NullsFit(root, format, why)) {
+            output.err << plistmessage::Format(
+                kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })
+                       << '\n';
+            return kFailed;
+        }
+        const auto write = [&root](TextOutputStream& stream) { return WriteXmlDocument(root, stream); };
+        return WriteResult(target, write, inPlace, output) ? kSucceeded : kFailed;
+    }
+    std::string bytes;
     const bool encoded = opened.loneValue() ? EncodeEntry(root, 0, format, pretty, bytes, why)
                                             : EncodeTree(root, format, pretty, bytes, why);
     if (!encoded) {

@@ -58,12 +58,16 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
     if (use == Use::Edit && !(lock_ = LockForEditing(path, output)))
         return false;
     file_ = path;
+    // Read once, as the library reads it: binary and XML bytes are handed over to it.
+    const plistfile::WholeFile read = plist::ReadSource(path, fileBytes_);
     // A file that cannot be read goes to the library, whose messages say why.
-    if (!plistfile::ReadWholeFile(path, bytes).read) {
+    if (!read.read) {
         if (!LoadWithLibrary(path, {}, top, err))
             return false;
-    } else if (!Load(bytes, path, &path, top, err)) {
-        return false;
+    } else {
+        fileChanged_ = read.changed;
+        if (!Load(fileBytes_.view(), path, &path, top, err))
+            return false;
     }
     return use == Use::Read || RefuseIncomplete(err);
 }
@@ -85,11 +89,19 @@ bool CommandDocument::Load(
 bool CommandDocument::LoadWithLibrary(
     const std::string& file, std::string_view bytes, Top top, std::ostream& err)
 {
-    document_ = std::make_unique<plist>(std::filesystem::path(file));
+    if (bytes.empty()) {
+        document_ = std::make_unique<plist>(std::filesystem::path(file));
+    } else {
+        // `bytes` are fileBytes_, which the document takes.
+        document_ = std::make_unique<plist>();
+        document_->LoadRead(file, std::move(fileBytes_), fileChanged_);
+    }
     if (!document_->error())
         return true;
     // The library reads documents with a dict or an array at the top; plutil reads any value.
-    if (!bytes.empty() && LoadLoneValue(bytes, file, top, err))
+    // What it could not read it may have let go of: the bytes are read again, on this rare path.
+    std::string again;
+    if (!bytes.empty() && plistfile::ReadWholeFile(file, again).read && LoadLoneValue(again, file, top, err))
         return true;
     if (!refused_) {
         // The library's other messages name the file; this one would stand alone.

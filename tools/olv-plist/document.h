@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plist/file_lock.h"
+#include "plist/text_buffer.h"
 
 #include <iosfwd>
 #include <memory>
@@ -65,7 +66,7 @@ public:
 private:
     // Every input, a file's or standard input's, goes through here: one branch per form its
     // bytes take, in Apple's order (binary, XML, old-style text, JSON). `file` is set for a file,
-    // which the library reads itself when it is binary or XML.
+    // whose bytes (fileBytes_) the library takes when it is binary or XML.
     bool Load(
         std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err);
     bool LoadWithLibrary(const std::string& file, std::string_view bytes, Top top, std::ostream& err);
@@ -89,6 +90,8 @@ private:
     bool json_ = false;
     bool openStep_ = false; // read from old-style text, which is not written back yet
     std::string file_; // the file read, when not standard input
+    TextBuffer fileBytes_; // its bytes, until the library takes them
+    bool fileChanged_ = false; // it kept changing while it was read
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why
 };
