@@ -1,4 +1,5 @@
 // The commands that check and convert documents: lint, convert, print.
+#include "plist/binary_format.h"
 #include "plist/file_lock.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
@@ -63,15 +64,22 @@ int ConvertDocument(
     }
     std::string why;
     const plistDict& root = opened.document().root();
-    if (format == Format::Xml && !opened.loneValue()) {
-        // Written as it is made: the text of a large document is never held whole.
-        if (!NullsFit(root, format, why)) {
+    if ((format == Format::Xml || format == Format::Binary) && !opened.loneValue()) {
+        // XML is written as it is made, so its text is never held whole; binary is made in one
+        // buffer and written from it.
+        TextBuffer binary;
+        if (!NullsFit(root, format, why) || (format == Format::Binary && !binaryformat::Write(root, binary, why))) {
             output.err << plistmessage::Format(
                 kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })
                        << '\n';
             return kFailed;
         }
-        const auto write = [&root](TextOutputStream& stream) { return WriteXmlDocument(root, stream); };
+        const auto write = [&](TextOutputStream& stream) {
+            if (format == Format::Xml)
+                return WriteXmlDocument(root, stream);
+            stream.Write(binary.view());
+            return stream.ok();
+        };
         return WriteResult(target, write, inPlace, output) ? kSucceeded : kFailed;
     }
     std::string bytes;
