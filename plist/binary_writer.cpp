@@ -200,6 +200,9 @@ Writer::Writer(size_t expected)
     std::memcpy(out_.data(), "bplist00", 8);
     out_.Resize(8);
     pending_.reserve(kBatch);
+    // Room no file of that size outgrows, taken once; what is not written costs nothing.
+    refs_.reserve(expected / 8);
+    scalarAt_.reserve(expected / 24);
     // Files hold about one scalar in 40 bytes or more: room for them at once.
     size_t count = 1024;
     while (count * 2 < expected / 40 * 3)

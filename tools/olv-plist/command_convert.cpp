@@ -68,7 +68,8 @@ int ConvertDocument(
         // XML is written as it is made, so its text is never held whole; binary is made in one
         // buffer and written from it.
         TextBuffer binary;
-        if (!NullsFit(root, format, why) || (format == Format::Binary && !binaryformat::Write(root, binary, why))) {
+        if (!NullsFit(root, format, why)
+            || (format == Format::Binary && !binaryformat::Write(root, binary, why))) {
             output.err << plistmessage::Format(
                 kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })
                        << '\n';
