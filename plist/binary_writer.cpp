@@ -8,6 +8,7 @@
 #include "binary_scalars.h"
 #include "plist_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -158,7 +159,20 @@ private:
     std::string scratch_;
     std::vector<uint64_t> scalarAt_;
     std::vector<Container> containers_;
-    std::vector<uint32_t> refs_;
+    // References, in memory taken once and never cleared: each is written before it is read.
+    TextBuffer refMemory_;
+    uint32_t* refs_ = nullptr;
+    size_t refCount_ = 0;
+    void AddRefs(size_t count)
+    {
+        const size_t bytes = (refCount_ + count) * sizeof(uint32_t);
+        if (bytes > refMemory_.capacity()) {
+            refMemory_.Resize(refCount_ * sizeof(uint32_t));
+            refMemory_.Reserve(std::max(bytes, refMemory_.capacity() * 2));
+            refs_ = reinterpret_cast<uint32_t*>(refMemory_.data());
+        }
+        refCount_ += count;
+    }
     // A power of two in size, at most two thirds full; in memory that comes zeroed.
     TextBuffer slotMemory_;
     Slot* slots_ = nullptr;
@@ -201,7 +215,8 @@ Writer::Writer(size_t expected)
     out_.Resize(8);
     pending_.reserve(kBatch);
     // Room no file of that size outgrows, taken once; what is not written costs nothing.
-    refs_.reserve(expected / 8);
+    refMemory_.Reserve(expected / 2 + 64);
+    refs_ = reinterpret_cast<uint32_t*>(refMemory_.data());
     scalarAt_.reserve(expected / 24);
     // Files hold about one scalar in 40 bytes or more: room for them at once.
     size_t count = 1024;
@@ -363,13 +378,13 @@ bool Writer::Encode(const plistDict::Entry& entry, std::string& why)
         batch_ += static_cast<char>(plisttext::EqualsIgnoringCase(text, "true") ? 0x09 : 0x08);
         return true;
     case Kind::Data: {
-        const std::optional<std::string> bytes = base64::DecodeExactly(text);
-        if (!bytes) {
+        scratch_.clear();
+        if (!base64::AppendDecodedExactly(text, scratch_)) {
             why = "is no Base64 text";
             return false;
         }
-        AppendMarker(batch_, 0x4, bytes->size());
-        batch_ += *bytes;
+        AppendMarker(batch_, 0x4, scratch_.size());
+        batch_ += scratch_;
         return true;
     }
     default:
@@ -391,11 +406,11 @@ bool Writer::Tree(const plistDict& root, TextBuffer& bytes, std::string& why)
     // the containers among them are filled later, from this list.
     for (size_t c = 0; c < containers_.size(); ++c) {
         const plistDict& node = *containers_[c].node;
-        const size_t base = refs_.size();
+        const size_t base = refCount_;
         containers_[c].refs = base;
         const auto count = static_cast<size_t>(node.count());
         const bool dict = !node.isArray();
-        refs_.resize(base + (dict ? 2 * count : count));
+        AddRefs(dict ? 2 * count : count);
         size_t values = base;
         if (dict) {
             values += count;
@@ -448,10 +463,10 @@ bool Writer::Value(const plistDict::Entry& entry, TextBuffer& bytes, std::string
         why = "the value " + problem;
         return false;
     }
-    refs_.resize(1);
+    AddRefs(1);
     Queue(0, 0, nullptr, 0);
     Resolve();
-    refs_.clear();
+    refCount_ = 0;
     Finish(0, bytes);
     return true;
 }
@@ -481,7 +496,7 @@ void Writer::Finish(uint64_t top, TextBuffer& bytes)
         const auto count = static_cast<uint64_t>(c.node->count());
         const uint64_t refs = count * (c.node->isArray() ? 1 : 2);
         put = PutMarker(put, c.node->isArray() ? 0xA : 0xD, count);
-        const uint32_t* ref = refs_.data() + c.refs;
+        const uint32_t* ref = refs_ + c.refs;
         for (uint64_t r = 0; r < refs; ++r, put += refSize)
             PutNumber(put, ref[r] & kContainer ? scalars + (ref[r] & ~kContainer) : ref[r], refSize);
     }
