@@ -66,7 +66,9 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
             return false;
     } else {
         fileChanged_ = read.changed;
-        if (!Load(fileBytes_.view(), path, &path, top, err))
+        const bool loaded = Load(fileBytes_.view(), path, &path, top, err);
+        fileBytes_ = TextBuffer(); // what the library did not take is read by now
+        if (!loaded)
             return false;
     }
     return use == Use::Read || RefuseIncomplete(err);
