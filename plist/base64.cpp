@@ -22,12 +22,74 @@ int Sextet(char c)
     return -1;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+// Per byte: its sextet, or what else it is.
+constexpr signed char kBlank = -2;
+constexpr signed char kPad = -3;
+constexpr signed char kOther = -1;
+struct SextetTable {
+    signed char value[256] = {};
+    constexpr SextetTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            value[c] = kOther;
+        for (int i = 0; i < 64; ++i)
+            value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        value[static_cast<unsigned char>(' ')] = value[static_cast<unsigned char>('\t')] = kBlank;
+        value[static_cast<unsigned char>('\n')] = value[static_cast<unsigned char>('\r')] = kBlank;
+        value[static_cast<unsigned char>('=')] = kPad;
+    }
+};
+constexpr SextetTable kSextets;
 
 } // namespace
+
+bool AppendDecodedExactly(std::string_view text, std::string& out)
+{
+    const size_t start = out.size();
+    out.resize(start + text.size() / 4 * 3 + 3);
+    char* put = out.data() + start;
+    uint32_t bits = 0;
+    int count = 0;
+    size_t sextets = 0;
+    size_t padding = 0;
+    for (char c : text) {
+        const signed char value = kSextets.value[static_cast<unsigned char>(c)];
+        if (value >= 0) {
+            if (padding > 0)
+                break;
+            ++sextets;
+            bits = (bits << 6) | static_cast<uint32_t>(value);
+            count += 6;
+            if (count >= 8) {
+                count -= 8;
+                *put++ = static_cast<char>((bits >> count) & 0xFF);
+            }
+        } else if (value == kPad) {
+            ++padding;
+        } else if (value != kBlank) {
+            padding = 3; // no Base64
+            break;
+        }
+    }
+    // Whole groups of four, or a last group of two or three sextets padded to four (or not).
+    const size_t last = sextets % 4;
+    bool valid = last != 1 && padding <= 2 && (padding == 0 || (last + padding) % 4 == 0);
+    // A sextet after the padding stopped the loop early.
+    if (valid && padding > 0) {
+        for (size_t i = text.find('='); i < text.size(); ++i) {
+            if (kSextets.value[static_cast<unsigned char>(text[i])] >= 0) {
+                valid = false;
+                break;
+            }
+        }
+    }
+    if (!valid) {
+        out.resize(start);
+        return false;
+    }
+    out.resize(static_cast<size_t>(put - out.data()));
+    return true;
+}
 
 std::string Encode(std::string_view bytes)
 {
@@ -73,24 +135,10 @@ std::string Decode(std::string_view text)
 
 std::optional<std::string> DecodeExactly(std::string_view text)
 {
-    size_t sextets = 0;
-    size_t padding = 0;
-    for (char c : text) {
-        if (IsBlank(c))
-            continue;
-        if (c == '=') {
-            ++padding;
-            continue;
-        }
-        if (padding > 0 || Sextet(c) < 0)
-            return std::nullopt;
-        ++sextets;
-    }
-    // Whole groups of four, or a last group of two or three sextets padded to four (or not).
-    const size_t last = sextets % 4;
-    if (last == 1 || padding > 2 || (padding > 0 && (last + padding) % 4 != 0))
+    std::string bytes;
+    if (!AppendDecodedExactly(text, bytes))
         return std::nullopt;
-    return Decode(text);
+    return bytes;
 }
 
 } // namespace olv::base64

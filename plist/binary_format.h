@@ -9,6 +9,7 @@
 
 #include "plist_dict.h"
 #include "read_result.h"
+#include "text_buffer.h"
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ ReadResult Read(std::string_view bytes, plistDict& root, TopLevel accept = TopLe
 // number or lies beyond 128 bits, a date the calendar does not have, a type name that binary
 // property lists do not know).
 bool Write(const plistDict& root, std::string& bytes, std::string& why);
+// The same into a buffer whose room is taken once, not copied: for large trees.
+bool Write(const plistDict& root, TextBuffer& bytes, std::string& why);
 
 // The binary form of a property list whose top-level object is the value of `entry`: a container
 // as Write writes one, a scalar alone. False, with `why`, as Write.

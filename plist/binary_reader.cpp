@@ -87,8 +87,15 @@ private:
     std::vector<Frame> stack_;
     // Per object: its text once made (data() nil before), its interned key + 1, and whether it
     // is a container being filled (a reference to it then closes a cycle).
-    std::vector<std::string_view> texts_;
-    std::vector<uint32_t> keys_;
+    // In memory that comes zeroed: a large file's tables are cleared only where touched.
+    struct Text {
+        const char* data;
+        size_t size;
+    };
+    TextBuffer textMemory_;
+    Text* texts_ = nullptr;
+    TextBuffer keyMemory_;
+    uint32_t* keys_ = nullptr;
     std::vector<const PlistStore::Key*> internedKeys_;
     std::vector<bool> open_;
     std::string scratch_;
@@ -233,8 +240,8 @@ std::string_view Reader::ScalarText(uint64_t ref, const Object& object, Kind& ki
         why = std::string("an object of a kind the tree cannot hold (marker ") + marker + ")";
         return {};
     }
-    if (texts_[ref].data())
-        return texts_[ref];
+    if (texts_[ref].data)
+        return { texts_[ref].data, texts_[ref].size };
 
     std::string_view text;
     switch (object.marker >> 4) {
@@ -339,10 +346,9 @@ std::string_view Reader::ScalarText(uint64_t ref, const Object& object, Kind& ki
     default:
         break;
     }
-    texts_[ref] = root_.KeepText(text);
-    if (!texts_[ref].data())
-        texts_[ref] = std::string_view("", 0);
-    return texts_[ref];
+    const std::string_view kept = root_.KeepText(text);
+    texts_[ref] = { kept.data() ? kept.data() : "", kept.size() };
+    return { texts_[ref].data, texts_[ref].size };
 }
 
 bool Reader::Store(uint64_t ref, plistDict& into, const PlistStore::Key& key, int depth, std::string& why)
@@ -400,8 +406,10 @@ ReadResult Reader::Run(TopLevel accept)
     if (!Trailer())
         return result_;
     const auto objects = static_cast<size_t>(objects_);
-    texts_.assign(objects, std::string_view());
-    keys_.assign(objects, 0);
+    textMemory_ = TextBuffer::Zeroed(objects * sizeof(Text));
+    texts_ = reinterpret_cast<Text*>(textMemory_.data());
+    keyMemory_ = TextBuffer::Zeroed(objects * sizeof(uint32_t));
+    keys_ = reinterpret_cast<uint32_t*>(keyMemory_.data());
     open_.assign(objects, false);
 
     Object top;

@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -102,10 +101,16 @@ std::string IntegerText(Int128 value)
     char digits[48];
     char* at = digits + sizeof digits;
     Uint128 magnitude = value < 0 ? Uint128(0) - static_cast<Uint128>(value) : static_cast<Uint128>(value);
-    do {
+    while (magnitude > UINT64_MAX) {
         *--at = static_cast<char>('0' + static_cast<int>(magnitude % 10));
         magnitude /= 10;
-    } while (magnitude != 0);
+    }
+    // The rest in 64 bits, whose division is far cheaper.
+    auto low = static_cast<uint64_t>(magnitude);
+    do {
+        *--at = static_cast<char>('0' + static_cast<int>(low % 10));
+        low /= 10;
+    } while (low != 0);
     if (value < 0)
         *--at = '-';
     return std::string(at, digits + sizeof digits);
@@ -127,6 +132,9 @@ std::optional<Int128> ParseInteger(std::string_view text)
     if (text.empty())
         return std::nullopt;
     const Uint128 limit = (Uint128(1) << 127) - (negative ? 0 : 1);
+    // magnitude * base + digit <= limit, without a division per digit.
+    const Uint128 most = limit / base;
+    const auto lastDigit = static_cast<unsigned>(limit - most * base);
     Uint128 magnitude = 0;
     for (char c : text) {
         unsigned digit;
@@ -138,7 +146,7 @@ std::optional<Int128> ParseInteger(std::string_view text)
             digit = static_cast<unsigned>(c - 'A' + 10);
         else
             return std::nullopt;
-        if (magnitude > (limit - digit) / base)
+        if (magnitude > most || (magnitude == most && digit > lastDigit))
             return std::nullopt;
         magnitude = magnitude * base + digit;
     }
@@ -205,11 +213,30 @@ std::optional<std::string> DateText(double seconds)
     unsigned month = 0;
     unsigned day = 0;
     CivilFromDays(days, year, month, day);
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%04lld-%02u-%02uT%02d:%02d:%02d", year < 0 ? "-" : "",
-        static_cast<long long>(year < 0 ? -year : year), month, day, static_cast<int>(rest / 3600),
-        static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
-    std::string out = text;
+    // "[-]YYYY-MM-DDTHH:MM:SS", the year of four digits or more; by hand, as a file may hold
+    // hundreds of thousands of dates.
+    char text[40];
+    char* at = text;
+    if (year < 0)
+        *at++ = '-';
+    const auto absolute = static_cast<uint64_t>(year < 0 ? -year : year);
+    char digits[24];
+    size_t count = 0;
+    for (uint64_t y = absolute; y > 0 || count < 4; y /= 10)
+        digits[count++] = static_cast<char>('0' + y % 10);
+    while (count > 0)
+        *at++ = digits[--count];
+    const auto two = [&at](unsigned value, char before) {
+        *at++ = before;
+        *at++ = static_cast<char>('0' + value / 10);
+        *at++ = static_cast<char>('0' + value % 10);
+    };
+    two(month, '-');
+    two(day, '-');
+    two(static_cast<unsigned>(rest / 3600), 'T');
+    two(static_cast<unsigned>(rest / 60 % 60), ':');
+    two(static_cast<unsigned>(rest % 60), ':');
+    std::string out(text, static_cast<size_t>(at - text));
     if (!fraction.empty())
         out += "." + fraction;
     out += 'Z';

@@ -11,6 +11,7 @@
 
 #include "binary_format.h"
 #include "openstep_format.h"
+#include "file_read.h"
 #include "plist_dict.h"
 #include "text_buffer.h"
 
@@ -46,6 +47,12 @@ public:
     // top-level dict or array gives "Not a plist file". Throws NilObjectException ("<path>: <reason>")
     // when the file exists but cannot be read, or is not a regular file.
     void Load(const std::filesystem::path& file, const std::filesystem::path& other);
+    // What Load reads for `file`: its bytes, or those of the journal a save of it that was cut
+    // off left (file_replace.h). Not read, with why, when it cannot be read.
+    static plistfile::WholeFile ReadSource(const std::filesystem::path& file, TextBuffer& bytes);
+    // Load(file, no alternative) of the bytes ReadSource gave for `file`, which are not read
+    // again; `changed` as ReadSource said.
+    void LoadRead(const std::filesystem::path& file, TextBuffer bytes, bool changed);
     // For callers that keep settings in a dict: a document with an array at the top becomes what
     // such a file was before arrays were read, "Not a plist file" with an empty dict, its bytes
     // kept beside it at the next save (a binary file is never saved over).
@@ -156,7 +163,10 @@ private:
 
     void RecordError(bool flag, std::string message);
     void ResetRoot();
+    // Forgets what was read and binds the document to `file`.
+    void Begin(const std::filesystem::path& file);
     void LoadFile(const std::filesystem::path& source);
+    void LoadBytes(const std::filesystem::path& source, TextBuffer text, bool changed);
     binaryformat::ReadResult LoadBinary(const std::filesystem::path& source, TextBuffer bytes);
     void MarkIncomplete(Incomplete why, std::string_view text, size_t offset);
     // LoadFromText of a text the document keeps.

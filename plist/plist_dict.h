@@ -203,6 +203,8 @@ public:
     void KeepUidShapeAsDict(bool on) { uidShapedDict_ = on; }
     plistDict* parent() const { return parent_; }
     plist* rootClass() const { return rootClass_; }
+    // The size of the text the tree was read from (0 when none): room a writer may plan for.
+    size_t sourceSize() const { return store_ ? store_->text().size() : 0; }
     int32_t currentIndex() const { return currentIndex_; }
     bool eof() const { return eof_; }
 

@@ -139,7 +139,7 @@ void plist::ResetRoot()
 
 // ---- Loading
 
-void plist::Load(const fs::path& file, const fs::path& other)
+void plist::Begin(const fs::path& file)
 {
     ResetRoot();
     headers_.clear();
@@ -151,7 +151,11 @@ void plist::Load(const fs::path& file, const fs::path& other)
     incompleteLine_ = 0;
     org_.clear();
     savePath_ = file;
+}
 
+void plist::Load(const fs::path& file, const fs::path& other)
+{
+    Begin(file);
     auto present = [](const fs::path& path) {
         struct stat info { };
         if (::stat(path.c_str(), &info) == 0)
@@ -171,15 +175,31 @@ void plist::Load(const fs::path& file, const fs::path& other)
     LoadFile(source);
 }
 
-void plist::LoadFile(const fs::path& source)
+plistfile::WholeFile plist::ReadSource(const fs::path& file, TextBuffer& bytes)
 {
     // A save of a hard-linked file that was cut off while it copied its new text in: that text,
     // whole, is what the file holds as far as its last save went.
-    const std::optional<fs::path> journal = plistfile::DeadJournal(source);
+    const std::optional<fs::path> journal = plistfile::DeadJournal(file);
+    return plistfile::ReadWholeFile(journal ? *journal : file, bytes);
+}
+
+void plist::LoadRead(const fs::path& file, TextBuffer bytes, bool changed)
+{
+    Begin(file);
+    LoadBytes(file, std::move(bytes), changed);
+}
+
+void plist::LoadFile(const fs::path& source)
+{
     TextBuffer text;
-    plistfile::WholeFile read = plistfile::ReadWholeFile(journal ? *journal : source, text);
+    const plistfile::WholeFile read = ReadSource(source, text);
     if (!read.read)
         CannotRead(source, read.why);
+    LoadBytes(source, std::move(text), read.changed);
+}
+
+void plist::LoadBytes(const fs::path& source, TextBuffer text, bool changed)
+{
     const size_t size = text.size();
     if (binaryformat::IsBinary(text.view())) {
         isBinary_ = true;
@@ -192,7 +212,7 @@ void plist::LoadFile(const fs::path& source)
     } else {
         LoadText(std::move(text));
     }
-    if (read.changed)
+    if (changed)
         MarkIncomplete(
             Incomplete::ChangedWhileRead, isBinary_ ? std::string_view() : root_->Store().text(), size);
 }

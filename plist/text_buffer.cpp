@@ -57,6 +57,15 @@ void TextBuffer::Free()
     size_ = capacity_ = mappingSize_ = 0;
 }
 
+TextBuffer TextBuffer::Zeroed(size_t capacity)
+{
+    TextBuffer buffer;
+    buffer.Reserve(capacity);
+    if (!buffer.mapping_ && capacity > 0)
+        std::memset(buffer.data_, 0, capacity);
+    return buffer;
+}
+
 void TextBuffer::Reserve(size_t capacity)
 {
     if (capacity <= capacity_)

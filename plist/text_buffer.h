@@ -21,6 +21,9 @@ public:
     TextBuffer(const TextBuffer&) = delete;
     TextBuffer& operator=(const TextBuffer&) = delete;
 
+    // An empty buffer with room for `capacity` bytes, all zero: a fresh mapping is zero already,
+    // and its pages are cleared only where they are touched.
+    static TextBuffer Zeroed(size_t capacity);
     // Room for at least `capacity` bytes, keeping the first size() of them. Throws
     // std::bad_alloc when there is no room.
     void Reserve(size_t capacity);

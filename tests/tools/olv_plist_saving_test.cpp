@@ -92,6 +92,46 @@ ls -A "$1"
     EXPECT_TRUE(ReadFile(folder / "other.after") == before) << "its other name was torn";
 }
 
+// Rows: XML, which is written to the file as it is made, binary, and XML onto /dev/full. A
+// conversion onto a disk without room for it fails, says why, and leaves the old file whole and
+// nothing of its own behind. Run on a small tmpfs of its own, as above.
+TEST(OlvPlistSaving, AConversionThatCannotBeWrittenWholeReplacesNothing)
+{
+    TempFolder folder;
+    const std::string disk = folder / "disk";
+    fs::create_directory(disk);
+    // Three times the disk, so that the XML text fails after blocks were written.
+    WriteFile(folder / "big.plist", Document(std::string(3 << 20, 'b')));
+    const std::string script = R"sh(set -e
+mount -t tmpfs -o size=1m none "$1"
+echo old > "$1/out.plist"
+set +e
+for format in xml1 binary1; do
+    "$3" convert "$2/big.plist" $format -o "$1/out.plist"
+    echo "status $?"
+done
+"$3" convert "$2/big.plist" xml1 -o /dev/full
+echo "status $?"
+cat "$1/out.plist"
+ls -A "$1"
+)sh";
+    const std::vector<std::string> unshare = geteuid() == 0
+        ? std::vector<std::string> { "/usr/bin/unshare", "-m" }
+        : std::vector<std::string> { "/usr/bin/unshare", "-rm" };
+    std::vector<std::string> argv = unshare;
+    argv.insert(argv.end(), { "/bin/sh", "-c", script, "sh", disk, folder.path().string(), kOlvPlist });
+    const ProcessResult result = RunProcess(argv);
+    if (result.out.find("status") == std::string::npos)
+        GTEST_SKIP() << "no tmpfs of our own here: " << result.out << result.err;
+    EXPECT_EQ(Lines(result.out),
+        (std::vector<std::string> { "status 1", "status 1", "status 1", "old", "out.plist" }))
+        << result.err;
+    const std::vector<std::string> errors = Lines(result.err);
+    ASSERT_EQ(errors.size(), 3u) << result.err;
+    for (const std::string& line : errors)
+        EXPECT_NE(line.find("No space left on device"), std::string::npos) << line;
+}
+
 // Rows: a plain file and one with a second name. Each private file reaches the disk before it is
 // renamed, and a copy in place before its journal goes.
 TEST(OlvPlistSaving, EveryTextIsSyncedBeforeItsNameChanges)

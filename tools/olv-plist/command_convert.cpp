@@ -1,4 +1,5 @@
 // The commands that check and convert documents: lint, convert, print.
+#include "plist/binary_format.h"
 #include "plist/file_lock.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
@@ -8,6 +9,7 @@
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
+#include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/lint.h"
 #include "tools/olv-plist/literal_writer.h"
 #include "tools/olv-plist/output_target.h"
@@ -60,9 +62,28 @@ int ConvertDocument(
         output.err << plistmessage::Format(kNotConvertedIncomplete, { opened.IncompleteMessage() }) << '\n';
         return kFailed;
     }
-    std::string bytes;
     std::string why;
     const plistDict& root = opened.document().root();
+    if ((format == Format::Xml || format == Format::Binary) && !opened.loneValue()) {
+        // XML is written as it is made, so its text is never held whole; binary is made in one
+        // buffer and written from it.
+        TextBuffer binary;
+        if (!NullsFit(root, format, why)
+            || (format == Format::Binary && !binaryformat::Write(root, binary, why))) {
+            output.err << plistmessage::Format(
+                kCouldNotConvert, { file == "-" ? StandardInputName() : file, why })
+                       << '\n';
+            return kFailed;
+        }
+        const auto write = [&](TextOutputStream& stream) {
+            if (format == Format::Xml)
+                return WriteXmlDocument(root, stream);
+            stream.Write(binary.view());
+            return stream.ok();
+        };
+        return WriteResult(target, write, inPlace, output) ? kSucceeded : kFailed;
+    }
+    std::string bytes;
     // Old-style text to old-style text keeps its bytes.
     const bool encoded = format == Format::OpenStep && opened.openStep() ? opened.Encode(bytes, why)
         : opened.loneValue() ? EncodeEntry(root, 0, format, pretty, bytes, why)

@@ -66,12 +66,17 @@ bool CommandDocument::Open(const std::string& path, Use use, Output& output, Top
     if (use == Use::Edit && !(lock_ = LockForEditing(path, output)))
         return false;
     file_ = path;
+    // Read once, as the library reads it: binary and XML bytes are handed over to it, and
+    // old-style text is kept by its document.
+    const plistfile::WholeFile read = plist::ReadSource(path, input_);
     // A file that cannot be read goes to the library, whose messages say why.
-    if (!plistfile::ReadWholeFile(path, input_).read) {
+    if (!read.read) {
         if (!LoadWithLibrary(path, {}, top, err))
             return false;
-    } else if (!Load(input_.view(), path, &path, top, err)) {
-        return false;
+    } else {
+        fileChanged_ = read.changed;
+        if (!Load(input_.view(), path, &path, top, err))
+            return false;
     }
     return use == Use::Read || RefuseIncomplete(err);
 }
@@ -103,11 +108,19 @@ bool CommandDocument::LoadForm(
 bool CommandDocument::LoadWithLibrary(
     const std::string& file, std::string_view bytes, Top top, std::ostream& err)
 {
-    document_ = std::make_unique<plist>(std::filesystem::path(file));
+    if (bytes.empty()) {
+        document_ = std::make_unique<plist>(std::filesystem::path(file));
+    } else {
+        // `bytes` are input_, which the document takes.
+        document_ = std::make_unique<plist>();
+        document_->LoadRead(file, std::move(input_), fileChanged_);
+    }
     if (!document_->error())
         return true;
     // The library reads documents with a dict or an array at the top; plutil reads any value.
-    if (!bytes.empty() && LoadLoneValue(bytes, file, top, err))
+    // What it could not read it may have let go of: the bytes are read again, on this rare path.
+    std::string again;
+    if (!bytes.empty() && plistfile::ReadWholeFile(file, again).read && LoadLoneValue(again, file, top, err))
         return true;
     if (!refused_) {
         // The library's other messages name the file; this one would stand alone.

@@ -71,7 +71,7 @@ public:
 private:
     // Every input, a file's or standard input's, goes through here: one branch per form its
     // bytes take, in Apple's order (binary, XML, old-style text, JSON). `file` is set for a file,
-    // which the library reads itself when it is binary or XML.
+    // whose bytes (input_) the library takes when it is binary or XML.
     bool Load(
         std::string_view bytes, const std::string& name, const std::string* file, Top top, std::ostream& err);
     bool LoadForm(
@@ -106,6 +106,7 @@ private:
     // A text that old-style reading did not take, kept while its bytes are looked at as JSON.
     std::unique_ptr<plist> triedAsOpenStep_;
     std::string file_; // the file read, when not standard input
+    bool fileChanged_ = false; // it kept changing while it was read
     bool loneValue_ = false;
     bool refused_ = false; // LoadLoneValue has said why
 };

@@ -34,27 +34,33 @@ bool ParseFormat(const std::string& name, bool raw, Format& format)
     return true;
 }
 
+bool WriteXmlDocument(const plistDict& root, TextOutputStream& stream)
+{
+    stream.Write(kXmlDocumentHeader);
+    const std::string_view tag = root.isArray() ? "array" : "dict";
+    if (root.count() == 0) {
+        stream.Write("<");
+        stream.Write(tag);
+        stream.WriteLine("/>");
+    } else {
+        stream.Write("<");
+        stream.Write(tag);
+        stream.WriteLine(">");
+        root.Write(stream, 1);
+        stream.Write("</");
+        stream.Write(tag);
+        stream.WriteLine(">");
+    }
+    stream.WriteLine("</plist>");
+    return stream.ok();
+}
+
 std::string XmlDocument(const plistDict& root)
 {
     std::string text;
     {
         TextOutputStream stream(text);
-        stream.Write(kXmlDocumentHeader);
-        const std::string_view tag = root.isArray() ? "array" : "dict";
-        if (root.count() == 0) {
-            stream.Write("<");
-            stream.Write(tag);
-            stream.WriteLine("/>");
-        } else {
-            stream.Write("<");
-            stream.Write(tag);
-            stream.WriteLine(">");
-            root.Write(stream, 1);
-            stream.Write("</");
-            stream.Write(tag);
-            stream.WriteLine(">");
-        }
-        stream.WriteLine("</plist>");
+        WriteXmlDocument(root, stream);
     }
     return text;
 }
@@ -90,24 +96,25 @@ const char* FormatName(Format format)
     return "raw";
 }
 
-bool FindNull(const plistDict& node, const std::string& path, std::string& found)
+// The keys from `node` down to its first null, the deepest first; the walk builds no text
+// until it finds one.
+bool FindNull(const plistDict& node, std::vector<std::string>& keys)
 {
     for (int32_t i = 0; i < node.count(); ++i) {
         const plistDict::Entry& entry = node.EntryAt(i);
-        std::string key = node.isArray() ? std::to_string(i) : entry.key();
+        const bool found
+            = IsNull(entry) || (entry.isContainer() && entry.child() && FindNull(*entry.child(), keys));
+        if (!found)
+            continue;
+        const std::string key = node.isArray() ? std::to_string(i) : entry.key();
         std::string escaped;
         for (char c : key) {
             if (c == '.' || c == '\\')
                 escaped += '\\';
             escaped += c;
         }
-        const std::string at = path.empty() ? escaped : path + "." + escaped;
-        if (IsNull(entry)) {
-            found = at;
-            return true;
-        }
-        if (entry.isContainer() && entry.child() && FindNull(*entry.child(), at, found))
-            return true;
+        keys.push_back(std::move(escaped));
+        return true;
     }
     return false;
 }
@@ -116,9 +123,12 @@ bool FindNull(const plistDict& node, const std::string& path, std::string& found
 
 bool NullsFit(const plistDict& node, Format format, std::string& why)
 {
-    std::string path;
-    if (format == Format::Json || !FindNull(node, {}, path))
+    std::vector<std::string> keys;
+    if (format == Format::Json || !FindNull(node, keys))
         return true;
+    std::string path;
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        path = path.empty() ? *key : path + "." + *key;
     why = plistmessage::Format(kNullHasNoForm, { path, FormatName(format) });
     return false;
 }

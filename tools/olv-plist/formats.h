@@ -8,7 +8,8 @@
 
 namespace olv {
 class plistDict;
-}
+class TextOutputStream;
+} // namespace olv
 
 namespace olv::plisttool {
 
@@ -24,6 +25,8 @@ inline constexpr const char* kXmlDocumentHeader = "<?xml version=\"1.0\" encodin
 // A new XML document of the tree under `root`: that header, the root's element (an empty one as
 // <dict/> or <array/>), the end of the plist.
 std::string XmlDocument(const plistDict& root);
+// The same written to `stream`; its ok().
+bool WriteXmlDocument(const plistDict& root, TextOutputStream& stream);
 
 // "xml1", "binary1", "json", "openstep", and with `raw` also "raw"; false for any other name.
 bool ParseFormat(const std::string& name, bool raw, Format& format);

@@ -33,22 +33,6 @@ int DescriptorAfter(const std::string& target, std::string_view prefix)
     return error == std::errc() && end == last && fd >= 0 ? fd : -1;
 }
 
-// Writes all of `bytes` to `fd`; false with `why`.
-bool WriteAll(int fd, std::string_view bytes, std::string& why)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            why = plistfile::ReasonFor(errno);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 int StreamOf(const std::string& target)
@@ -72,19 +56,49 @@ bool SameFile(const std::string& a, const std::string& b)
 
 bool WriteResult(const std::string& target, const std::string& bytes, bool locked, Output& output)
 {
+    return WriteResult(
+        target,
+        [&bytes](TextOutputStream& stream) {
+            stream.Write(bytes);
+            return stream.ok();
+        },
+        locked, output);
+}
+
+bool WriteResult(const std::string& target, const std::function<bool(TextOutputStream&)>& write, bool locked,
+    Output& output)
+{
     std::string why;
     const int stream = StreamOf(target);
     if (stream == STDOUT_FILENO) {
-        output.out.Write(bytes);
+        write(output.out);
         return true;
     }
     if (stream == STDERR_FILENO) {
+        std::string bytes;
+        {
+            TextOutputStream text(bytes);
+            write(text);
+        }
         output.err.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         output.err.flush();
         return true;
     }
+    // Written as it comes; false with `why` when a write failed.
+    const auto writeTo = [&write, &why](int fd) {
+        errno = 0;
+        bool ok;
+        {
+            TextOutputStream out(fd);
+            ok = write(out);
+            ok = out.Flush() && ok;
+        }
+        if (!ok)
+            why = plistfile::ReasonFor(errno ? errno : EIO);
+        return ok;
+    };
     if (stream >= 0) {
-        if (WriteAll(stream, bytes, why))
+        if (writeTo(stream))
             return true;
         output.err << plistmessage::Format(kCouldNotWrite, { target, why }) << '\n';
         return false;
@@ -93,7 +107,7 @@ bool WriteResult(const std::string& target, const std::string& bytes, bool locke
     struct stat info { };
     if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
         plistfile::FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-        if (fd.valid() && WriteAll(fd.get(), bytes, why))
+        if (fd.valid() && writeTo(fd.get()))
             return true;
         if (!fd.valid())
             why = plistfile::ReasonFor(errno);
@@ -103,7 +117,7 @@ bool WriteResult(const std::string& target, const std::string& bytes, bool locke
     std::unique_ptr<plistfile::EditLock> lock;
     if (!locked && !(lock = LockForEditing(target, output)))
         return false;
-    if (plistfile::ReplaceWithBytes(target, bytes, &why))
+    if (plistfile::ReplaceFile(target, write, &why))
         return true;
     output.err << plistmessage::Format(kCouldNotWrite, { target, why }) << '\n';
     return false;

@@ -6,7 +6,12 @@
 
 #include "tools/olv-plist/commands.h"
 
+#include <functional>
 #include <string>
+
+namespace olv {
+class TextOutputStream;
+}
 
 namespace olv::plisttool {
 
@@ -20,5 +25,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // Writes `bytes` to `target` whole or not at all, as the library saves; the target's edit lock
 // is taken unless the caller holds it (`locked`). False after saying why.
 bool WriteResult(const std::string& target, const std::string& bytes, bool locked, Output& output);
+
+// The same with what `write` writes, handed to the target as it comes, through a bounded buffer:
+// a large result is never held whole. `write` returns the stream's ok().
+bool WriteResult(const std::string& target, const std::function<bool(TextOutputStream&)>& write, bool locked,
+    Output& output);
 
 } // namespace olv::plisttool
