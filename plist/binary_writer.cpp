@@ -20,8 +20,8 @@ namespace {
 using Kind = plistDict::Kind;
 using binaryscalars::EntryPath;
 using binaryscalars::Int128;
+using binaryscalars::kUidKey;
 
-constexpr std::string_view kUidKey = "CF$UID";
 
 unsigned BytesFor(uint64_t value)
 {
