@@ -1,11 +1,27 @@
 # Removes what the last `cmake --install` of this build installed, as install_manifest.txt lists
-# it, and then the folders of the program's own ("olvander" somewhere below the install's root)
-# that are left empty. Shared folders (bin, share/applications, ...) stay even when empty.
-#   cmake -DMANIFEST=BUILD/install_manifest.txt -P uninstall.cmake
+# it (under the DESTDIR of that install, which MANIFEST.destdir names), and then the folders of
+# the program's own ("olvander" somewhere below the install's root) that are left empty. Shared
+# folders (bin, share/applications, ...) stay even when empty.
+#   [DESTDIR=...] cmake -DMANIFEST=BUILD/install_manifest.txt -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (run cmake --install first).")
 endif()
-file(STRINGS "${MANIFEST}" files)
+# cpack stages its package with an install of its own into a DESTDIR: the list then names the
+# package's paths, /usr/bin/..., which are not this build's to remove.
+set(destdir "")
+if(EXISTS "${MANIFEST}.destdir")
+    file(READ "${MANIFEST}.destdir" destdir)
+endif()
+if(NOT destdir STREQUAL "$ENV{DESTDIR}")
+    message(FATAL_ERROR "Not uninstalling: the last install of this build went to DESTDIR='${destdir}' "
+        "(cpack stages its package so), not to DESTDIR='$ENV{DESTDIR}'. Run cmake --install again first, "
+        "or uninstall with that DESTDIR.")
+endif()
+file(STRINGS "${MANIFEST}" listed)
+set(files)
+foreach(file IN LISTS listed)
+    list(APPEND files "${destdir}${file}")
+endforeach()
 if(NOT files)
     message(STATUS "Nothing to uninstall: ${MANIFEST} lists no file.")
     return()
