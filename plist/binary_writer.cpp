@@ -22,7 +22,6 @@ using binaryscalars::EntryPath;
 using binaryscalars::Int128;
 using binaryscalars::kUidKey;
 
-
 unsigned BytesFor(uint64_t value)
 {
     unsigned bytes = 1;
