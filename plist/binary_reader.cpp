@@ -18,10 +18,10 @@ namespace {
 
 using Kind = plistDict::Kind;
 using binaryscalars::EntryPath;
+using binaryscalars::kUidKey;
 
 constexpr size_t kHeader = 8;
 constexpr size_t kTrailer = 32;
-constexpr std::string_view kUidKey = "CF$UID";
 // Entries a file may make beyond one per byte: room for a few objects shared by many others.
 // Writers share scalars, never containers, so a file's own entries stay below one per byte.
 constexpr uint64_t kSharedEntries = 1 << 18;

@@ -14,6 +14,9 @@ namespace olv::binaryscalars {
 
 __extension__ using Int128 = __int128;
 
+// The one key of the dict that stands for a keyed archive's UID in the tree.
+inline constexpr std::string_view kUidKey = "CF$UID";
+
 // Decimal, minus sign first when negative.
 std::string IntegerText(Int128 value);
 // An integer text as XML readers take it (blanks around it, a sign, decimal or "0x" hexadecimal),

@@ -19,8 +19,7 @@ namespace {
 using Kind = plistDict::Kind;
 using binaryscalars::EntryPath;
 using binaryscalars::Int128;
-
-constexpr std::string_view kUidKey = "CF$UID";
+using binaryscalars::kUidKey;
 
 unsigned BytesFor(uint64_t value)
 {
