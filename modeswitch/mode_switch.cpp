@@ -113,7 +113,7 @@ void ModeSwitch::authSh_Completed()
             const ConfiguredBootModes modes = ReadConfiguredBootModes(*system.NewCommandRunner(stop));
             return [this, modes] { ReadBack(modes); };
         } catch (const std::exception&) {
-            return [this] { ReadBack(ConfiguredBootModes { 0, 0 }); };
+            return [this] { ReadBack(ConfiguredBootModes { 0, 0, false }); };
         }
     });
 }
@@ -123,6 +123,12 @@ void ModeSwitch::ReadBack(const ConfiguredBootModes& modes)
     if (!requested_)
         return;
     const int wanted = *requested_ == 1 ? 64 : 32;
+    // Unread settings are no proof: a failed reading looks like the default, 32.
+    if (!modes.answered) {
+        Refused(Localized(main_window_texts::kSwitchNotWritten)
+            + Localized(main_window_texts::kSwitchNotReadBack));
+        return;
+    }
     if (modes.bootPreferences != wanted || modes.firmwareVariables != wanted) {
         Refused(Localized(main_window_texts::kSwitchNotWritten)
             + Filled(main_window_texts::kSwitchReadBack, std::to_string(modes.bootPreferences),

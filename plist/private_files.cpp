@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -261,6 +262,22 @@ void SweepDebris(const fs::path& document)
     });
 }
 
+namespace {
+
+// The journal must stay newer than the file it is copied into, or a copy cut off between a
+// write and the journal's next touch would pass for another program's newer file and the torn
+// file would be read. So it is dated a second ahead before each block is written.
+void KeepAhead(int journal)
+{
+    timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    ::clock_gettime(CLOCK_REALTIME, &times[1]);
+    times[1].tv_sec += 1;
+    ::futimens(journal, times);
+}
+
+} // namespace
+
 CopyResult CopyInPlace(int source, const fs::path& target, std::string& why)
 {
     FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
@@ -285,6 +302,7 @@ CopyResult CopyInPlace(int source, const fs::path& target, std::string& why)
         }
         if (n == 0)
             break;
+        KeepAhead(source);
         for (ssize_t written = 0; written < n;) {
             const ssize_t w
                 = ::pwrite(out.get(), block + written, static_cast<size_t>(n - written), done + written);
@@ -296,8 +314,6 @@ CopyResult CopyInPlace(int source, const fs::path& target, std::string& why)
             }
             written += w;
         }
-        // The journal stays at least as new as the file it is copied into.
-        ::futimens(source, nullptr);
         done += n;
     }
     // A write by anyone but root clears the set-id bits, which the owner may set again.
@@ -309,7 +325,7 @@ CopyResult CopyInPlace(int source, const fs::path& target, std::string& why)
         why = ReasonFor(errno);
         return CopyResult::Failed;
     }
-    ::futimens(source, nullptr);
+    KeepAhead(source);
     if (!out.Close()) {
         why = ReasonFor(errno);
         return CopyResult::Failed;

@@ -56,6 +56,8 @@ inline constexpr LocalText kSwitchScriptStatus { "Window_Main", "kSwitchScriptSt
     "the script ended with status %1" };
 inline constexpr LocalText kSwitchNoEnd { "Window_Main", "kSwitchNoEnd",
     "the script did not tell how it ended" };
+inline constexpr LocalText kSwitchNotReadBack { "Window_Main", "kSwitchNotReadBack",
+    "they could not be read back" };
 inline constexpr LocalText kSwitchReadBack { "Window_Main", "kSwitchReadBack",
     "read back, the boot preferences ask for the %1-bit kernel and the firmware variables for the "
     "%2-bit kernel" };

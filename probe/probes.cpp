@@ -165,10 +165,13 @@ void ReadAndShow(const char* name, ProbeContext& context,
 ConfiguredBootModes ReadConfiguredBootModes(CommandRunner& runner)
 {
     ConfiguredBootModes modes;
-    if (ContainsIgnoringCase(runner.Run(kBootPreferencesCommand), "arch=x86_64"))
+    const std::string preferences = runner.Run(kBootPreferencesCommand);
+    if (ContainsIgnoringCase(preferences, "arch=x86_64"))
         modes.bootPreferences = 64;
-    if (ContainsIgnoringCase(runner.Run(kFirmwareVariablesCommand), "arch=x86_64"))
+    const std::string variables = runner.Run(kFirmwareVariablesCommand);
+    if (ContainsIgnoringCase(variables, "arch=x86_64"))
         modes.firmwareVariables = 64;
+    modes.answered = !preferences.empty() && !variables.empty();
     return modes;
 }
 

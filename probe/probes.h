@@ -22,10 +22,12 @@ struct ProbeContext {
 };
 
 // The kernel each of the two boot settings asks for, as the boot-mode probe reads them: 64 when
-// its tool's answer holds "arch=x86_64", else 32.
+// its tool's answer holds "arch=x86_64", else 32. A tool that answered nothing (it failed, or
+// hung until its time ran out) leaves `answered` false: the 32 is then a default, not a reading.
 struct ConfiguredBootModes {
     int bootPreferences = 32;
     int firmwareVariables = 32;
+    bool answered = true;
 };
 ConfiguredBootModes ReadConfiguredBootModes(platform::CommandRunner& runner);
 

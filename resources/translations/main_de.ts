@@ -149,6 +149,11 @@
         <translation>das Skript hat nicht gemeldet, wie es endete</translation>
     </message>
     <message>
+        <source>they could not be read back</source>
+        <comment>kSwitchNotReadBack</comment>
+        <translation>sie konnten nicht zurückgelesen werden</translation>
+    </message>
+    <message>
         <source>read back, the boot preferences ask for the %1-bit kernel and the firmware variables for the %2-bit kernel</source>
         <comment>kSwitchReadBack</comment>
         <translation>zurückgelesen verlangen die Starteinstellungen den %1-Bit-Kernel und die Firmware-Variablen den %2-Bit-Kernel</translation>

@@ -433,6 +433,22 @@ TEST_F(ModeSwitchWindowTest, AReadingBackThatHangsNeitherFreezesTheWindowNorPass
     EXPECT_TRUE(window->RB_Choose[0]->isChecked());
     EXPECT_EQ(window->Record().ActiveRadioButton, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return olv::test::ProcessesWith(marker) == 0; }, 5000));
+
+    // Back to 32: a reading that never came looks like the default 32, and is no proof either.
+    window.reset();
+    fs::remove(hang);
+    window = Start();
+    ASSERT_TRUE(window->RB_Choose[1]->isChecked()) << "root's script did write 64";
+    olv::test::WriteFile(hang, "");
+    const int shown = messages.size();
+    QTest::mouseClick(window->RB_Choose[0], Qt::LeftButton);
+    ASSERT_TRUE(WaitUntilSwitched(*window));
+    EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
+    ASSERT_EQ(messages.size(), shown + 1);
+    EXPECT_EQ(
+        messages.last().toStdString(), "the boot settings could not be written: they could not be read back");
+    EXPECT_TRUE(window->RB_Choose[1]->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return olv::test::ProcessesWith(marker) == 0; }, 5000));
 }
 
 TEST_F(ModeSwitchWindowTest, AMissingPkexecIsToldWithItsStatusAndReason)
