@@ -148,8 +148,8 @@ bool Ours(const fs::path& file)
 enum class JournalUse { Take, Stale, NotOurs };
 
 // Whose text a dead journal holds. Only the caller's own journal is ever read, root's included:
-// in a folder others may write, anyone can leave a file under that name. The copy touches its
-// journal after each block it writes, so the document is never newer than a journal whose copy
+// in a folder others may write, anyone can leave a file under that name. The copy dates its
+// journal ahead of each block it writes, so the document is never newer than a journal whose copy
 // was cut off; a document newer than that was written since by someone else, and its text wins.
 JournalUse Judge(const fs::path& journal, const fs::path& document)
 {
