@@ -2,40 +2,11 @@
 
 #include "base/case_folding.h"
 #include "plist/base64.h"
-#include "plist/plist_values.h"
+#include "plist/typed_value.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <ctime>
 
 namespace olv::plisttool {
-namespace {
-
-bool IntegerText(const std::string& value, std::string& stored)
-{
-    // From -2^63 to 2^64-1, what a property list holds; a text with anything else is refused
-    // rather than stored as some other number.
-    const std::string text = value.empty() ? "0" : value;
-    char* end = nullptr;
-    errno = 0;
-    if (text[0] == '-') {
-        const long long number = std::strtoll(text.c_str(), &end, 10);
-        if (errno != 0 || *end != '\0')
-            return false;
-        stored = std::to_string(number);
-        return true;
-    }
-    if (!(text[0] >= '0' && text[0] <= '9') && text[0] != '+')
-        return false;
-    const unsigned long long number = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0')
-        return false;
-    stored = std::to_string(number);
-    return true;
-}
-
-} // namespace
 
 bool ParseBuddyType(const std::string& name, BuddyType& type)
 {
@@ -78,34 +49,25 @@ bool BuddyScalarText(const std::string& element, bool given, const std::string& 
         stored = yes ? "true" : "false";
         return true;
     }
-    if (element == "integer")
-        return IntegerText(given ? value : "0", stored);
-    if (element == "real") {
-        if (!given) {
-            stored = "0.0";
-            return true;
-        }
-        char* end = nullptr;
-        const double number = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0' || !std::isfinite(number))
-            return false;
-        stored = plistnumber::DoubleText(number);
-        return true;
+    if (element == "integer" || element == "real" || (element == "date" && given)) {
+        const typedvalue::Type type = element == "integer" ? typedvalue::Type::Integer
+            : element == "real"                            ? typedvalue::Type::Real
+                                                           : typedvalue::Type::Date;
+        // From -2^63 to 2^64-1, what a property list holds: a text with anything else is refused
+        // rather than stored as some other number.
+        // An integer given empty is zero, as PlistBuddy takes it.
+        const bool zero = !given || (element == "integer" && value.empty());
+        const typedvalue::Value read = typedvalue::Read(type, zero ? "0" : value);
+        stored = element == "real" && !given ? "0.0" : read.text;
+        return read.fault == typedvalue::Fault::None;
     }
     if (element == "date") {
-        if (!given) {
-            const std::time_t now = std::time(nullptr);
-            std::tm utc {};
-            gmtime_r(&now, &utc);
-            char buffer[32];
-            std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
-            stored = buffer;
-            return true;
-        }
-        const std::optional<PlistDate> date = PlistDate::FromText(value);
-        if (!date)
-            return false;
-        stored = date->PlistDateTime();
+        const std::time_t now = std::time(nullptr);
+        std::tm utc {};
+        gmtime_r(&now, &utc);
+        char buffer[32];
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        stored = buffer;
         return true;
     }
     if (element == "data") {

@@ -4,40 +4,32 @@
 #include "plist/plist_messages.h"
 #include "plist/plist_text.h"
 #include "plist/plist_values.h"
-#include "plist/value_text.h"
+#include "plist/typed_value.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"
 #include "tools/olv-plist/key_path.h"
 #include "tools/olv-plist/texts.h"
+#include "tools/olv-plist/value_messages.h"
 #include "tools/olv-plist/xml_text.h"
 
-#include <cmath>
 #include <limits>
-#include <optional>
 #include <ostream>
 
 namespace olv::plisttool {
 namespace {
 
-enum class ValueType { String, Integer, Real, Boolean, Date, Data };
+using typedvalue::Type;
+using typedvalue::Value;
 
-struct Value {
-    ValueType type = ValueType::String;
-    std::string text;
-    double number = 0;
-    bool flag = false;
-    PlistDate date;
-};
-
-bool ParseType(const std::string& name, ValueType& type)
+bool ParseType(const std::string& name, Type& type)
 {
-    static const std::pair<const char*, ValueType> kTypes[] = {
-        { "string", ValueType::String },
-        { "integer", ValueType::Integer },
-        { "real", ValueType::Real },
-        { "boolean", ValueType::Boolean },
-        { "date", ValueType::Date },
-        { "data", ValueType::Data },
+    static const std::pair<const char*, Type> kTypes[] = {
+        { "string", Type::String },
+        { "integer", Type::Integer },
+        { "real", Type::Real },
+        { "boolean", Type::Boolean },
+        { "date", Type::Date },
+        { "data", Type::Data },
     };
     for (const auto& [typeName, value] : kTypes) {
         if (plisttext::EqualsIgnoringCase(name, typeName)) {
@@ -48,79 +40,25 @@ bool ParseType(const std::string& name, ValueType& type)
     return false;
 }
 
-// The value `text` as `type` asks; an empty message when it is one.
-std::string ParseValue(ValueType type, const std::string& text, Value& value)
-{
-    value.type = type;
-    value.text = text;
-    switch (type) {
-    case ValueType::String:
-        return {};
-    case ValueType::Integer: {
-        const std::optional<valuetext::IntegerText> integer = valuetext::ReadInteger(text);
-        if (integer && !integer->hex && !integer->plus) {
-            value.number = std::strtod(text.c_str(), nullptr);
-            // Stored through a double: refuse what would not come back digit for digit.
-            const std::string exact = (integer->negative ? "-" : "") + std::string(integer->digits);
-            if (plistnumber::IntegerText(value.number) == exact)
-                return {};
-        }
-        return plistmessage::Format(kNotAnInteger, { text });
-    }
-    case ValueType::Real: {
-        if (valuetext::IsDecimalReal(text)) {
-            value.number = std::strtod(text.c_str(), nullptr);
-            if (std::isfinite(value.number))
-                return {};
-        }
-        return plistmessage::Format(kNotAReal, { text });
-    }
-    case ValueType::Boolean:
-        for (const char* word : { "true", "yes", "1" }) {
-            if (plisttext::EqualsIgnoringCase(text, word)) {
-                value.flag = true;
-                return {};
-            }
-        }
-        for (const char* word : { "false", "no", "0" }) {
-            if (plisttext::EqualsIgnoringCase(text, word))
-                return {};
-        }
-        return plistmessage::Format(kNotABoolean, { text });
-    case ValueType::Date:
-        if (const auto date = PlistDate::FromText(text)) {
-            value.date = *date;
-            return {};
-        }
-        return plistmessage::Format(kNotADate, { text });
-    case ValueType::Data: {
-        if (valuetext::IsBase64(text))
-            return {};
-        return plistmessage::Format(kNotBase64, { text });
-    }
-    }
-    return {};
-}
-
 void StoreByKey(plistDict& node, const std::string& key, const Value& value)
 {
     switch (value.type) {
-    case ValueType::String:
+    case Type::String:
         node.SetString(key, value.text);
         break;
-    case ValueType::Integer:
+    case Type::Integer:
         node.SetInteger(key, value.number);
         break;
-    case ValueType::Real:
+    case Type::Real:
         node.SetReal(key, value.number);
         break;
-    case ValueType::Boolean:
+    case Type::Boolean:
         node.SetBoolean(key, value.flag);
         break;
-    case ValueType::Date:
+    case Type::Date:
         node.SetDate(key, value.date);
         break;
-    case ValueType::Data:
+    case Type::Data:
         node.SetData(key, value.text);
         break;
     }
@@ -130,25 +68,25 @@ void StoreByKey(plistDict& node, const std::string& key, const Value& value)
 std::string Append(plistDict& node, const Value& value)
 {
     switch (value.type) {
-    case ValueType::String:
+    case Type::String:
         node.AppendString(value.text);
         break;
-    case ValueType::Integer:
+    case Type::Integer:
         if (value.number < std::numeric_limits<int32_t>::min()
             || value.number > std::numeric_limits<int32_t>::max())
             return plistmessage::Format(kOutOfArrayRange, { value.text });
         node.AppendInteger(static_cast<int32_t>(value.number));
         break;
-    case ValueType::Real:
+    case Type::Real:
         node.AppendDouble(value.number);
         break;
-    case ValueType::Boolean:
+    case Type::Boolean:
         node.AppendBoolean(value.flag);
         break;
-    case ValueType::Date:
+    case Type::Date:
         node.AppendDate(value.date);
         break;
-    case ValueType::Data:
+    case Type::Data:
         node.AppendData(value.text);
         break;
     }
@@ -159,13 +97,14 @@ std::string Append(plistDict& node, const Value& value)
 
 int CommandSet(const CommandArguments& args, Output& output)
 {
-    ValueType type = ValueType::String;
+    Type type = Type::String;
     if (!ParseType(args[2], type)) {
         output.err << plistmessage::Format(kUnknownType, { args[2] }) << '\n';
         return kWrongUsage;
     }
-    Value value;
-    if (const std::string why = ParseValue(type, args[3], value); !why.empty()) {
+    // The library's integer setter takes a double.
+    const Value value = typedvalue::Read(type, args[3], { /*integerThroughDouble=*/true });
+    if (const std::string why = ValueFaultMessage(value.fault, args[3]); !why.empty()) {
         output.err << why << '\n';
         return kWrongUsage;
     }

@@ -1,12 +1,11 @@
 #include "tools/olv-plist/plutil_edit.h"
 
-#include "plist/base64.h"
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_text.h"
 #include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
-#include "plist/value_text.h"
+#include "plist/typed_value.h"
 #include "tools/olv-plist/any_value.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
@@ -14,11 +13,10 @@
 #include "tools/olv-plist/output_target.h"
 #include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/tree_edit.h"
+#include "tools/olv-plist/value_messages.h"
 #include "tools/olv-plist/xml_text.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 
@@ -138,51 +136,36 @@ bool ParseCompoundValue(const std::string& option, const std::string& text, NewV
 
 bool ParseNewValue(const std::string& option, const std::string& text, NewValue& value, std::string& why)
 {
-    value.text = text;
-    if (option == "string") {
-        value.type = "string";
-        if (const std::string bad = NotXmlText(text); !bad.empty())
+    static const std::pair<const char*, typedvalue::Type> kScalars[] = {
+        { "string", typedvalue::Type::String },
+        { "bool", typedvalue::Type::Boolean },
+        { "integer", typedvalue::Type::Integer },
+        { "float", typedvalue::Type::Real },
+        { "date", typedvalue::Type::Date },
+        { "data", typedvalue::Type::Data },
+    };
+    for (const auto& [name, type] : kScalars) {
+        if (option != name)
+            continue;
+        typedvalue::Rules rules;
+        rules.anyTextIsBoolean = true;
+        const typedvalue::Value read = typedvalue::Read(type, text, rules);
+        why = ValueFaultMessage(read.fault, text);
+        if (const std::string bad = type == typedvalue::Type::String ? NotXmlText(text) : std::string();
+            !bad.empty())
             why = plistmessage::Format(kNotXmlValue, { bad });
-    } else if (option == "bool") {
-        // plutil(1): "YES if passed "YES" or "true", otherwise NO", in any letter case.
-        value.type = "boolean";
-        value.text = plisttext::EqualsIgnoringCase(text, "yes") || plisttext::EqualsIgnoringCase(text, "true")
-            ? "true"
-            : "false";
-    } else if (option == "integer") {
-        value.type = "integer";
-        const std::optional<valuetext::IntegerText> integer = valuetext::ReadInteger(text);
-        if (!integer || integer->hex || !valuetext::FitsPlistInteger(*integer))
-            why = plistmessage::Format(kNotAnInteger, { text });
-        else
-            value.text = (integer->negative ? "-" : "") + std::string(integer->digits);
-    } else if (option == "float") {
-        value.type = "real";
-        char* end = nullptr;
-        const double number = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(number))
-            why = plistmessage::Format(kNotAReal, { text });
-        else
-            value.text = plistnumber::DoubleText(number);
-    } else if (option == "date") {
-        value.type = "date";
-        if (const auto date = PlistDate::FromText(text))
-            value.text = date->PlistDateTime();
-        else
-            why = plistmessage::Format(kNotADate, { text });
-    } else if (option == "data") {
-        value.type = "data";
-        if (const auto bytes = base64::DecodeExactly(text))
-            value.text = base64::Encode(*bytes);
-        else
-            why = plistmessage::Format(kNotBase64, { text });
-    } else if (option == "xml" || option == "json") {
+        value.type = typedvalue::TypeName(type);
+        value.text = read.text;
+        return why.empty();
+    }
+    if (option == "xml" || option == "json")
         return ParseCompoundValue(option, text, value, why);
-    } else if (option == "dictionary" || option == "array") {
+    value.text = text;
+    if (option == "dictionary" || option == "array") {
         value.container = true;
         value.isArray = option == "array";
     }
-    return why.empty();
+    return true;
 }
 
 void Store(plistDict& node, const std::string& key, const NewValue& value)
