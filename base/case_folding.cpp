@@ -30,30 +30,6 @@ size_t MatchLength(std::string_view haystack, size_t pos, std::string_view needl
 
 } // namespace
 
-Decoded DecodeAt(std::string_view text, size_t pos)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80)
-        return { lead, 1 };
-    const size_t length = lead >= 0xF0 && lead < 0xF5 ? 4
-        : lead >= 0xE0 && lead < 0xF0                 ? 3
-        : lead >= 0xC2 && lead < 0xE0                 ? 2
-                                                      : 0;
-    if (length == 0 || pos + length > text.size())
-        return { kRawByte + lead, 1 };
-    char32_t cp = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80)
-            return { kRawByte + lead, 1 };
-        cp = (cp << 6) | (byte(pos + i) & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return { kRawByte + lead, 1 };
-    return { cp, length };
-}
-
 char32_t FoldNonAscii(char32_t c)
 {
     if (c >= kFoldLimit)

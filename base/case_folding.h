@@ -4,6 +4,8 @@
 // inline loops.
 #pragma once
 
+#include "utf8.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,19 +13,6 @@
 #include <string_view>
 
 namespace olv::unicode {
-
-// A byte that is not part of a valid UTF-8 sequence decodes to kRawByte plus the byte: a value
-// no character has, so it folds to itself and matches only the same byte.
-constexpr char32_t kRawByte = 0x110000;
-
-struct Decoded {
-    char32_t codePoint;
-    size_t length; // bytes taken from the text, at least 1
-};
-
-// The character that starts at byte `pos` (< text.size()). Overlong forms, surrogates and values
-// beyond U+10FFFF are not valid: their first byte decodes alone, as a raw byte.
-Decoded DecodeAt(std::string_view text, size_t pos);
 
 char32_t FoldNonAscii(char32_t c);
 

@@ -1,5 +1,7 @@
 #include "report_format.h"
 
+#include "base/utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -34,29 +36,6 @@ bool AppendEscape(std::string& out, char c, const char* codeFormat)
     return true;
 }
 
-// Length of the valid UTF-8 sequence at `pos`, 0 when there is none.
-size_t Utf8Length(const std::string& text, size_t pos)
-{
-    auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = at(pos);
-    size_t length = lead < 0x80       ? 1
-        : lead >= 0xC2 && lead < 0xE0 ? 2
-        : lead >= 0xE0 && lead < 0xF0 ? 3
-        : lead >= 0xF0 && lead < 0xF5 ? 4
-                                      : 0;
-    if (length == 0 || pos + length > text.size())
-        return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((at(pos + i) & 0xC0) != 0x80)
-            return 0;
-    }
-    unsigned char second = at(pos + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90)
-        || (lead == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
-}
-
 // A C1 control character (U+0080 to U+009F, which a terminal may obey as it obeys C0 ones) at
 // `pos`, a valid UTF-8 sequence of `length` bytes, is appended as "\u0085"; false for any other.
 bool AppendC1Escape(std::string& out, const std::string& text, size_t pos, size_t length)
@@ -73,7 +52,7 @@ std::string LineText(const std::string& text)
 {
     std::string out;
     for (size_t pos = 0; pos < text.size();) {
-        size_t length = std::max<size_t>(Utf8Length(text, pos), 1);
+        size_t length = std::max<size_t>(unicode::Utf8SequenceLength(text, pos), 1);
         if (!AppendEscape(out, text[pos], "\\x%02x") && !AppendC1Escape(out, text, pos, length))
             out.append(text, pos, length);
         pos += length;
@@ -86,7 +65,7 @@ std::string JsonString(const std::string& text)
 {
     std::string out = "\"";
     for (size_t pos = 0; pos < text.size();) {
-        size_t length = Utf8Length(text, pos);
+        size_t length = unicode::Utf8SequenceLength(text, pos);
         if (length == 0) {
             out += "\\ufffd";
             ++pos;

@@ -1,10 +1,10 @@
 #include "tools/olv-plist/json_reader.h"
 
 #include "base/case_folding.h"
+#include "base/utf8.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
 #include "tools/olv-plist/texts.h"
-#include "tools/olv-plist/utf8.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -200,7 +200,7 @@ private:
             if (static_cast<unsigned char>(c) < 0x20)
                 return Fail(Localized(kJsonControlInString));
             if (c != '\\') {
-                const size_t length = Utf8SequenceLength(text_, at_);
+                const size_t length = unicode::Utf8SequenceLength(text_, at_);
                 if (length == 0)
                     return Fail(Localized(kNotUtf8));
                 out.append(text_.substr(at_, length));

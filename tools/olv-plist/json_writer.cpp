@@ -1,5 +1,6 @@
 #include "tools/olv-plist/json_writer.h"
 
+#include "base/utf8.h"
 #include "plist/base64.h"
 #include "plist/plist_dict.h"
 #include "plist/plist_messages.h"
@@ -9,7 +10,6 @@
 #include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/texts.h"
-#include "tools/olv-plist/utf8.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -58,7 +58,7 @@ void AppendJsonString(std::string_view text, std::string& out)
                 }
             }
             ++i;
-        } else if (const size_t length = Utf8SequenceLength(text, i)) {
+        } else if (const size_t length = unicode::Utf8SequenceLength(text, i)) {
             out.append(text, i, length);
             i += length;
         } else {
@@ -141,17 +141,6 @@ void WriteJson(const plistDict& node, TextOutputStream& out)
 }
 
 namespace {
-
-bool IsUtf8(std::string_view text)
-{
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8SequenceLength(text, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 std::string Trim(const std::string& text)
 {
@@ -258,7 +247,7 @@ bool ScalarText(const plistDict::Entry& entry, bool json, std::string& out, std:
         }
         [[fallthrough]];
     default:
-        if (json && !IsUtf8(value))
+        if (json && !unicode::IsUtf8(value))
             break;
         out += json ? JsonString(value) : value;
         return true;
@@ -300,7 +289,7 @@ bool PlainNode(const plistDict& node, bool pretty, int depth, std::string& out, 
             out += ',';
         NewLine(pretty, depth + 1, out);
         if (!array) {
-            if (!IsUtf8(entry.key())) {
+            if (!unicode::IsUtf8(entry.key())) {
                 why = plistmessage::Format(kNoJsonKey, { entry.key() });
                 return false;
             }
