@@ -24,25 +24,45 @@ PlistTokenizer::Token TopLevelElement(PlistTokenizer& tokens, bool& sawPlist)
     }
 }
 
-std::string Write(const plistDict& root)
+bool Write(const plistDict& root, std::string_view head, TextOutputStream& stream)
 {
-    const std::vector<std::string>& headers = plist::DefaultHeaders();
+    stream.Write(head);
     const std::string_view tag = root.isArray() ? "array" : "dict";
-    std::string text;
-    {
-        TextOutputStream stream(text);
-        for (size_t i = 0; i + 1 < headers.size(); ++i) // all but the "<dict>" line
-            stream.WriteLine(headers[i]);
-        stream.Write("<");
-        stream.Write(tag);
+    stream.Write("<");
+    stream.Write(tag);
+    if (root.count() == 0) {
+        stream.WriteLine("/>");
+    } else {
         stream.WriteLine(">");
         root.Write(stream, 1);
         stream.Write("</");
         stream.Write(tag);
         stream.WriteLine(">");
-        stream.WriteLine("</plist>");
+    }
+    stream.WriteLine("</plist>");
+    return stream.ok();
+}
+
+std::string Write(const plistDict& root, std::string_view head)
+{
+    std::string text;
+    {
+        TextOutputStream stream(text);
+        Write(root, head, stream);
     }
     return text;
+}
+
+std::string Write(const plistDict& root)
+{
+    static const std::string head = [] {
+        const std::vector<std::string>& headers = plist::DefaultHeaders();
+        std::string lines;
+        for (size_t i = 0; i + 1 < headers.size(); ++i) // all but the "<dict>" line
+            lines += headers[i] + "\n";
+        return lines;
+    }();
+    return Write(root, head);
 }
 
 ReadResult Read(std::string_view text, plistDict& root)

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace olv {
+class TextOutputStream;
+}
+
 namespace olv::xmlformat {
 
 // The top-level element of a property list: the first element inside "<plist>", or the first
@@ -15,8 +19,21 @@ namespace olv::xmlformat {
 // none.
 PlistTokenizer::Token TopLevelElement(PlistTokenizer& tokens, bool& sawPlist);
 
-// The tree under `root` as a whole document: the default header lines, then the root's entries
-// laid out as the writer lays out documents.
+// The lines before the top-level element of every new XML document, as Apple's tools have
+// written them since 2005.
+inline constexpr std::string_view kNewDocumentHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                                     "<plist version=\"1.0\">\n";
+
+// The tree under `root` as a whole document onto `stream`, as it is made: `head` (the lines before
+// the top-level element, each ended), the root's element (an empty one as <dict/> or <array/>)
+// with the entries laid out as the writer lays out documents, the end of the plist. The stream's
+// ok().
+bool Write(const plistDict& root, std::string_view head, TextOutputStream& stream);
+// The same as one text.
+std::string Write(const plistDict& root, std::string_view head);
+// The same under the library's default header lines (`plist::DefaultHeaders`).
 std::string Write(const plistDict& root);
 
 struct ReadResult {

@@ -1,6 +1,7 @@
 // The writer: the layout of the lines it writes, and that what it writes reads back.
 #include "plist/plist.h"
 #include "plist/text_output_stream.h"
+#include "plist/xml_format.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,45 @@ TEST(Writer, ANewDocumentIsSixLines)
     EXPECT_EQ(Written(doc.root()),
         "\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n\t<key>note</key>\n\t<string>x&lt;y</"
         "string>\n");
+}
+
+// Rows: a whole document of a tree, under a given head; the same bytes whether streamed or made
+// as one text.
+TEST(Writer, AWholeDocumentUnderItsHead)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    plistDict emptyArray;
+    emptyArray.Clear(true);
+    plistDict array;
+    array.Clear(true);
+    array.AppendString("a");
+    plistDict dict;
+    dict.SetString("k", "v");
+    const struct {
+        const plistDict* root;
+        std::string body;
+    } rows[] = {
+        { &emptyArray, "<array/>\n" },
+        { &array, "<array>\n\t<string>a</string>\n</array>\n" },
+        { &dict, "<dict>\n\t<key>k</key>\n\t<string>v</string>\n</dict>\n" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.body);
+        const std::string expected = head + row.body + "</plist>\n";
+        EXPECT_EQ(xmlformat::Write(*row.root, head), expected);
+        std::string streamed;
+        {
+            TextOutputStream stream(streamed);
+            EXPECT_TRUE(xmlformat::Write(*row.root, head, stream));
+        }
+        EXPECT_EQ(streamed, expected);
+    }
+    // Without a head: the library's default lines.
+    EXPECT_EQ(xmlformat::Write(plistDict()),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict/>\n</plist>\n");
 }
 
 TEST(Writer, EveryKindOfEntry)

@@ -6,6 +6,7 @@
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
+#include "plist/xml_format.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/document.h"
@@ -77,7 +78,7 @@ int ConvertDocument(
         }
         const auto write = [&](TextOutputStream& stream) {
             if (format == Format::Xml)
-                return WriteXmlDocument(root, stream);
+                return xmlformat::Write(root, xmlformat::kNewDocumentHead, stream);
             stream.Write(binary.view());
             return stream.ok();
         };

@@ -6,7 +6,6 @@
 #include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_values.h"
-#include "plist/text_output_stream.h"
 #include "plist/xml_format.h"
 #include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/json_writer.h"
@@ -32,37 +31,6 @@ bool ParseFormat(const std::string& name, bool raw, Format& format)
     else
         return false;
     return true;
-}
-
-bool WriteXmlDocument(const plistDict& root, TextOutputStream& stream)
-{
-    stream.Write(kXmlDocumentHeader);
-    const std::string_view tag = root.isArray() ? "array" : "dict";
-    if (root.count() == 0) {
-        stream.Write("<");
-        stream.Write(tag);
-        stream.WriteLine("/>");
-    } else {
-        stream.Write("<");
-        stream.Write(tag);
-        stream.WriteLine(">");
-        root.Write(stream, 1);
-        stream.Write("</");
-        stream.Write(tag);
-        stream.WriteLine(">");
-    }
-    stream.WriteLine("</plist>");
-    return stream.ok();
-}
-
-std::string XmlDocument(const plistDict& root)
-{
-    std::string text;
-    {
-        TextOutputStream stream(text);
-        WriteXmlDocument(root, stream);
-    }
-    return text;
 }
 
 std::vector<int32_t> SortedPositions(const plistDict& node)
@@ -139,7 +107,7 @@ bool EncodeTree(const plistDict& root, Format format, bool pretty, std::string& 
         return false;
     switch (format) {
     case Format::Xml:
-        bytes = XmlDocument(root);
+        bytes = xmlformat::Write(root, xmlformat::kNewDocumentHead);
         return true;
     case Format::Binary:
         return binaryformat::Write(root, bytes, why);
@@ -187,7 +155,7 @@ bool EncodeEntry(
         plistDict holder;
         holder.Clear(true);
         holder.LoadScalar({}, entry.type(), entry.value());
-        const std::string text = XmlDocument(holder);
+        const std::string text = xmlformat::Write(holder, xmlformat::kNewDocumentHead);
         const size_t open = text.find("<array>\n");
         const size_t close = text.rfind("</array>\n");
         std::string value = text.substr(open + 8, close - open - 8);

@@ -8,25 +8,11 @@
 
 namespace olv {
 class plistDict;
-class TextOutputStream;
 } // namespace olv
 
 namespace olv::plisttool {
 
 enum class Format { Xml, Binary, Json, Raw, OpenStep };
-
-// The lines before the top-level element of every new XML document, as Apple's tools have
-// written them since 2005.
-inline constexpr const char* kXmlDocumentHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                                                  "<plist version=\"1.0\">\n";
-
-// A new XML document of the tree under `root`: that header, the root's element (an empty one as
-// <dict/> or <array/>), the end of the plist.
-std::string XmlDocument(const plistDict& root);
-// The same written to `stream`; its ok().
-bool WriteXmlDocument(const plistDict& root, TextOutputStream& stream);
 
 // "xml1", "binary1", "json", "openstep", and with `raw` also "raw"; false for any other name.
 bool ParseFormat(const std::string& name, bool raw, Format& format);
