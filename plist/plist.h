@@ -165,6 +165,9 @@ private:
     void ResetRoot();
     // Forgets what was read and binds the document to `file`.
     void Begin(const std::filesystem::path& file);
+    // Every reader's start: an empty tree whose store keeps `bytes`, read whole so far, under
+    // the default header lines.
+    void BeginRead(TextBuffer bytes);
     void LoadFile(const std::filesystem::path& source);
     void LoadBytes(const std::filesystem::path& source, TextBuffer text, bool changed);
     binaryformat::ReadResult LoadBinary(const std::filesystem::path& source, TextBuffer bytes);

@@ -217,15 +217,20 @@ void plist::LoadBytes(const fs::path& source, TextBuffer text, bool changed)
             Incomplete::ChangedWhileRead, isBinary_ ? std::string_view() : root_->Store().text(), size);
 }
 
-binaryformat::ReadResult plist::LoadBinary(const fs::path& source, TextBuffer bytes)
+void plist::BeginRead(TextBuffer bytes)
 {
     ResetRoot();
     incomplete_ = Incomplete::No;
     incompleteLine_ = 0;
     keepUnreadableText_ = false;
     headers_ = DefaultHeaders();
-    // The tree's ASCII strings are views of the bytes, which the nodes keep.
+    // The tree's unchanged texts are views of the bytes, which the nodes keep.
     root_->Store().Adopt(std::move(bytes));
+}
+
+binaryformat::ReadResult plist::LoadBinary(const fs::path& source, TextBuffer bytes)
+{
+    BeginRead(std::move(bytes));
     const binaryformat::ReadResult result = binaryconversion::Read(source, root_->Store().text(), *root_);
     if (!result.read) {
         // What was (not) read of a binary file never replaces it.
@@ -298,7 +303,6 @@ void plist::LoadFromText(std::string_view text)
 
 void plist::LoadText(TextBuffer owned)
 {
-    ResetRoot();
     // The reader takes UTF-8; a text in another encoding is read in UTF-8, and saved so.
     const xmlencoding::Encoding encoding = xmlencoding::Detect(owned.view());
     const bool transcoded = encoding != xmlencoding::Encoding::Utf8;
@@ -306,20 +310,15 @@ void plist::LoadText(TextBuffer owned)
         std::string utf8;
         std::string why;
         if (!xmlencoding::ToUtf8(owned.view(), encoding, utf8, why)) {
+            BeginRead(std::move(owned));
             RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
             keepUnreadableText_ = true;
-            headers_ = DefaultHeaders();
             return;
         }
         owned = BufferOf(utf8);
     }
-    // The tree's unchanged texts are views of this text, which the nodes keep.
-    root_->Store().Adopt(std::move(owned));
+    BeginRead(std::move(owned));
     const std::string_view text = root_->store_->text();
-    headers_.clear();
-    keepUnreadableText_ = false;
-    incomplete_ = Incomplete::No;
-    incompleteLine_ = 0;
 
     // The top-level dict (or array) is the first element inside "<plist>" (or the first element
     // at all).
@@ -334,7 +333,6 @@ void plist::LoadText(TextBuffer owned)
         // the bytes themselves are kept in a file beside it.
         RecordError(true, plistmessage::Format(plistmessage::kNotAPlistFile));
         keepUnreadableText_ = true;
-        headers_ = DefaultHeaders();
         return;
     }
 

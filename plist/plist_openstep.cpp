@@ -5,12 +5,7 @@ namespace olv {
 
 openstepformat::ReadResult plist::LoadFromOpenStep(TextBuffer bytes, openstepformat::Layout& layout)
 {
-    ResetRoot();
-    incomplete_ = Incomplete::No;
-    incompleteLine_ = 0;
-    keepUnreadableText_ = false;
-    headers_ = DefaultHeaders();
-    root_->Store().Adopt(std::move(bytes));
+    BeginRead(std::move(bytes));
     const openstepformat::ReadResult result
         = openstepformat::Read(root_->Store().text(), *root_, openstepformat::TopLevel::Container, &layout);
     if (!result.read)
