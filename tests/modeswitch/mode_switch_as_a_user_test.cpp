@@ -230,8 +230,9 @@ TEST_F(ModeSwitchAsAUser, EndedAtAnyStepTheProgramLeavesNoScriptNoRootDebrisAndN
         }
         EXPECT_TRUE(WaitFor([&] { return ConfiguredMode() != 0; }, std::chrono::seconds(10)))
             << "half a switch";
-        if (row.step == Step::ScriptHalfWay)
+        if (row.step == Step::ScriptHalfWay) {
             EXPECT_EQ(ConfiguredMode(), 64) << "root's script was cut short";
+        }
     }
     HoldNvram(false);
 }

@@ -329,8 +329,9 @@ TEST(Reader, MalformedDocumentsAreIncompleteAtTheFault)
         doc.LoadFromText(row.text);
         EXPECT_FALSE(doc.error()) << doc.errorMessage();
         EXPECT_EQ(doc.incomplete(), row.incomplete);
-        if (row.incomplete != Incomplete::No)
+        if (row.incomplete != Incomplete::No) {
             EXPECT_EQ(doc.incompleteLine(), row.line);
+        }
     }
 }
 

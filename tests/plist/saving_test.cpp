@@ -196,8 +196,9 @@ TEST(Saving, AFileRewrittenWhileItIsReadIsReadAgainOrToldChanged)
         const plistfile::WholeFile read = plistfile::ReadWholeFile(file, text);
         g_afterNextRead = nullptr;
         ASSERT_TRUE(read.read) << read.why;
-        if (!read.changed)
+        if (!read.changed) {
             EXPECT_EQ(text, Document("new")) << "the other program's text is lost";
+        }
     }
 }
 

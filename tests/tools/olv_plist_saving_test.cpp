@@ -52,14 +52,25 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// Runs the shell `script` in a mount namespace of its own, so that it can mount a small tmpfs
+// on $1 (FOLDER/disk) that this test's processes alone see; $2 is FOLDER, $3 olv-plist. The
+// script echoes "status" once it got that far.
+ProcessResult RunOnADiskOfItsOwn(const std::string& script, const TempFolder& folder)
+{
+    const std::string disk = folder / "disk";
+    fs::create_directory(disk);
+    std::vector<std::string> argv = geteuid() == 0 ? std::vector<std::string> { "/usr/bin/unshare", "-m" }
+                                                   : std::vector<std::string> { "/usr/bin/unshare", "-rm" };
+    argv.insert(argv.end(), { "/bin/sh", "-c", script, "sh", disk, folder.path().string(), kOlvPlist });
+    return RunProcess(argv);
+}
+
 // A file whose text grows, with a second name, on a disk with room for the new text once but not
 // twice: the save copies in place, and the room for the copy is not there. Run in a mount
 // namespace of its own on a small tmpfs, seen by this test's processes only.
 TEST(OlvPlistSaving, AFullDiskNeverTearsAHardLinkedFile)
 {
     TempFolder folder;
-    const std::string disk = folder / "disk";
-    fs::create_directory(disk);
     const std::string before = Document(std::string(100000, 'o'));
     WriteFile(folder / "before.plist", before);
     // 64 pages; the document takes 25 and its new text 30, so 7 pages of filler leave room for
@@ -76,12 +87,7 @@ cp "$1/doc.plist" "$2/doc.after"
 cp "$1/other.plist" "$2/other.after"
 ls -A "$1"
 )sh";
-    const std::vector<std::string> unshare = geteuid() == 0
-        ? std::vector<std::string> { "/usr/bin/unshare", "-m" }
-        : std::vector<std::string> { "/usr/bin/unshare", "-rm" };
-    std::vector<std::string> argv = unshare;
-    argv.insert(argv.end(), { "/bin/sh", "-c", script, "sh", disk, folder.path().string(), kOlvPlist });
-    const ProcessResult result = RunProcess(argv);
+    const ProcessResult result = RunOnADiskOfItsOwn(script, folder);
     if (result.out.find("status") == std::string::npos)
         GTEST_SKIP() << "no tmpfs of our own here: " << result.out << result.err;
     EXPECT_EQ(
@@ -98,8 +104,6 @@ ls -A "$1"
 TEST(OlvPlistSaving, AConversionThatCannotBeWrittenWholeReplacesNothing)
 {
     TempFolder folder;
-    const std::string disk = folder / "disk";
-    fs::create_directory(disk);
     // Three times the disk, so that the XML text fails after blocks were written.
     WriteFile(folder / "big.plist", Document(std::string(3 << 20, 'b')));
     const std::string script = R"sh(set -e
@@ -115,12 +119,7 @@ echo "status $?"
 cat "$1/out.plist"
 ls -A "$1"
 )sh";
-    const std::vector<std::string> unshare = geteuid() == 0
-        ? std::vector<std::string> { "/usr/bin/unshare", "-m" }
-        : std::vector<std::string> { "/usr/bin/unshare", "-rm" };
-    std::vector<std::string> argv = unshare;
-    argv.insert(argv.end(), { "/bin/sh", "-c", script, "sh", disk, folder.path().string(), kOlvPlist });
-    const ProcessResult result = RunProcess(argv);
+    const ProcessResult result = RunOnADiskOfItsOwn(script, folder);
     if (result.out.find("status") == std::string::npos)
         GTEST_SKIP() << "no tmpfs of our own here: " << result.out << result.err;
     EXPECT_EQ(Lines(result.out),
@@ -263,7 +262,7 @@ TEST(OlvPlistSaving, AnotherProgramsLockIsWaitedForWithinTheBound)
     ::close(holder);
     EXPECT_EQ(OlvPlist({ "--wait", "5", "set", file, "a", "string", "two" }).status, 0);
     EXPECT_EQ(ReadFile(file), Document("two"));
-    for (const std::string& bound : { "", "-1", "ten", "1.5" })
+    for (const char* bound : { "", "-1", "ten", "1.5" })
         EXPECT_EQ(OlvPlist({ "--wait", bound, "set", file, "a", "string", "two" }).status, 2) << bound;
 }
 

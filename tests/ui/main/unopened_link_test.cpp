@@ -49,15 +49,16 @@ std::string ToolsFolder(const olv::test::TempFolder& folder, const char* script)
     return folder.path().string();
 }
 
-TEST(UnopenedLink, TheDonationPageNoBrowserTookIsShownToCopy)
+TEST(UnopenedLink, TheDonationPageIsShownToCopyWhenNoBrowserTookIt)
 {
     const struct {
         const char* what;
         const char* xdgOpen; // nothing: none on PATH
-        const char* screenshot;
+        const char* screenshot; // nothing: the link is taken and no notice shows
     } cases[] = {
         { "no xdg-open", nullptr, "UnopenedLinkNotice-no-xdg-open" },
         { "an xdg-open that fails", "exit 3\n", "UnopenedLinkNotice-xdg-open-fails" },
+        { "an xdg-open that takes it", "exit 0\n", nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,6 +73,13 @@ TEST(UnopenedLink, TheDonationPageNoBrowserTookIsShownToCopy)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.PushButton1, Qt::LeftButton);
 
+        if (!c.screenshot) {
+            ASSERT_TRUE(olv::platform::WaitForUrlHandOvers(std::chrono::seconds(20)));
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(OpenNotice(), nullptr);
+            continue;
+        }
         QMessageBox* notice = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (notice = OpenNotice()) != nullptr; }, 20000));
         ASSERT_NE(notice, nullptr);
@@ -99,23 +107,6 @@ TEST(UnopenedLink, ALongMailLinkIsShownInPartAndWholeInTheDetails)
     EXPECT_LT(notice->sizeHint().height(), 600) << "the notice fits on a screen";
     notice->close();
     EXPECT_TRUE(QTest::qWaitFor([] { return OpenNotice() == nullptr; }, 5000));
-}
-
-TEST(UnopenedLink, ALinkABrowserTookShowsNothing)
-{
-    olv::test::TempFolder tools;
-    olv::test::ScopedVariable path("PATH", ToolsFolder(tools, "exit 0\n"));
-    olv::platform::HostSystem host;
-    olv::UnopenedLinkNotices system(host);
-    Window_Main::Probing probing;
-    probing.source = olv::FindingsSource::ThisMachine;
-    Window_Main window(system, probing);
-    window.show();
-    QTest::mouseClick(window.PushButton1, Qt::LeftButton);
-    ASSERT_TRUE(olv::platform::WaitForUrlHandOvers(std::chrono::seconds(20)));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(OpenNotice(), nullptr);
 }
 
 TEST(ErrorReport, OpensInFrontOfTheMainWindowAndItsSheet)
