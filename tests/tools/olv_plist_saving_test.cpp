@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,6 +173,58 @@ TEST(OlvPlistSaving, EveryTextIsSyncedBeforeItsNameChanges)
             EXPECT_NE(std::find(lines.begin(), lines.end(), "fsync " + file), lines.end())
                 << "the copy in place was not synced";
         }
+    }
+#endif
+}
+
+// Rows: a save of a hard-linked file, copying in place, killed right after the copy's first,
+// second and fourth block reached the file (of five): it is torn then, and still well-formed, with
+// a value of the wrong length. The next load reads the save's journal, a whole text; the next save
+// finishes the copy under every name. Only the order of the copy decides the first row: were the
+// journal dated after each block, the torn file would be newer than the journal and taken for
+// another program's.
+TEST(OlvPlistSaving, ACopyCutOffAfterABlockIsFinishedFromItsJournal)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's runtime must be the first library loaded";
+#else
+    const auto text = [](const std::string& value, const std::string& more) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+               "\t<key>a</key>\n\t<string>"
+            + value + "</string>\n\t<key>z</key>\n\t<string>" + std::string(200000, 'z') + "</string>\n"
+            + more + "</dict>\n</plist>\n";
+    };
+    // A shorter text, so that every byte after the value moves.
+    const std::string oldValue(120000, 'o');
+    const std::string newValue(100000, 'n');
+    const std::string before = text(oldValue, "");
+    const std::string after = text(newValue, "");
+    for (const char* block : { "1", "2", "4" }) {
+        SCOPED_TRACE(std::string("killed after block ") + block);
+        TempFolder folder;
+        const std::string file = folder / "doc.plist";
+        const std::string other = folder / "other.plist";
+        WriteFile(file, before);
+        ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+
+        const ProcessResult killed = RunProcess({ "/usr/bin/env", "LD_PRELOAD=" OLV_KILL_ON_WRITE,
+            "OLV_KILL_FILE=" + file, std::string("OLV_KILL_AFTER_WRITE=") + block, kOlvPlist, "set", file,
+            "a", "string", newValue });
+        ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+        const std::string torn = ReadFile(file);
+        ASSERT_TRUE(torn != before && torn != after) << "not cut off in the copy";
+
+        const ProcessResult loaded = OlvPlist({ "cat", file });
+        EXPECT_EQ(loaded.status, 0) << loaded.err;
+        EXPECT_TRUE(loaded.out == after || loaded.out == before) << "a torn text was read";
+
+        ASSERT_EQ(OlvPlist({ "set", file, "b", "string", "later" }).status, 0);
+        const std::string saved = ReadFile(file);
+        EXPECT_TRUE(saved
+            == text(loaded.out == before ? oldValue : newValue, "\t<key>b</key>\n\t<string>later</string>\n"))
+            << "the save after it is not whole";
+        EXPECT_TRUE(ReadFile(other) == saved) << "the file's other name differs";
+        EXPECT_EQ(ListFolder(folder.path()), (std::vector<std::string> { "doc.plist", "other.plist" }));
     }
 #endif
 }
