@@ -3,7 +3,8 @@
 // OLV_KILL_AFTER_WRITE. So a save is cut off at exactly that point, every time. Before that write
 // it waits for the clock that dates files to tick, so the write is dated after everything the
 // process did before it, as on a slower disk.
-#include <dlfcn.h>
+#include "tests/tools/real_function.h"
+
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,11 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-template <class Function> Function Real(const char* name)
-{
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
 
 // Whether this write to `fd` is the one to be cut off after.
 bool IsTheWrite(int fd)
@@ -58,18 +54,19 @@ template <class Write> ssize_t CutOffAfter(int fd, Write write)
 
 extern "C" ssize_t write(int fd, const void* buffer, size_t count)
 {
-    static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+    static const auto real = olv::test::RealFunction<ssize_t (*)(int, const void*, size_t)>("write");
     return CutOffAfter(fd, [&] { return real(fd, buffer, count); });
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
 {
-    static const auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    static const auto real = olv::test::RealFunction<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
     return CutOffAfter(fd, [&] { return real(fd, buffer, count, offset); });
 }
 
 extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset)
 {
-    static const auto real = Real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    static const auto real
+        = olv::test::RealFunction<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
     return CutOffAfter(fd, [&] { return real(fd, buffer, count, offset); });
 }

@@ -1,7 +1,8 @@
 // Loaded into olv-plist with LD_PRELOAD: writes each fsync and rename it makes, in order, to the
 // file OLV_SYNC_LOG names, as "fsync PATH" and "rename FROM TO" lines. What a test cannot see
 // from outside: whether a file reached the disk before its name changed.
-#include <dlfcn.h>
+#include "tests/tools/real_function.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -32,16 +33,11 @@ std::string PathOf(int fd)
     return n < 0 ? "?" : std::string(path, static_cast<size_t>(n));
 }
 
-template <class Function> Function Real(const char* name)
-{
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
 } // namespace
 
 extern "C" int fsync(int fd)
 {
-    static const auto real = Real<int (*)(int)>("fsync");
+    static const auto real = olv::test::RealFunction<int (*)(int)>("fsync");
     const int result = real(fd);
     if (result == 0)
         Log("fsync " + PathOf(fd));
@@ -50,7 +46,7 @@ extern "C" int fsync(int fd)
 
 extern "C" int fdatasync(int fd)
 {
-    static const auto real = Real<int (*)(int)>("fdatasync");
+    static const auto real = olv::test::RealFunction<int (*)(int)>("fdatasync");
     const int result = real(fd);
     if (result == 0)
         Log("fsync " + PathOf(fd));
@@ -59,7 +55,7 @@ extern "C" int fdatasync(int fd)
 
 extern "C" int rename(const char* from, const char* to)
 {
-    static const auto real = Real<int (*)(const char*, const char*)>("rename");
+    static const auto real = olv::test::RealFunction<int (*)(const char*, const char*)>("rename");
     const int result = real(from, to);
     if (result == 0)
         Log(std::string("rename ") + from + " " + to);
