@@ -2,7 +2,7 @@
 // on macOS, by the system's plutil through XML text.
 #pragma once
 
-#include "binary_format.h"
+#include "olvander/plist/binary_format.h"
 
 #include <filesystem>
 #include <string>

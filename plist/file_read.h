@@ -3,7 +3,7 @@
 #pragma once
 
 #include "file_descriptor.h"
-#include "text_buffer.h"
+#include "olvander/plist/text_buffer.h"
 
 #include <filesystem>
 #include <string>

@@ -1,11 +1,11 @@
 // The document: a tree bound to a file, its header lines, loading and saving.
-#include "plist.h"
+#include "olvander/plist/plist.h"
 
 #include "base/exceptions.h"
 #include "binary_conversion.h"
-#include "binary_format.h"
 #include "file_read.h"
 #include "file_replace.h"
+#include "olvander/plist/binary_format.h"
 #include "platform/file_codes.h"
 #include "plist_messages.h"
 #include "plist_text.h"

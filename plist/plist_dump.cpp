@@ -1,6 +1,6 @@
 // The dump: a tree printed in the writer's layout, with a line after every dict key that tells
 // whether the search has marked it, and carriage returns as line ends (the clipboard's).
-#include "plist.h"
+#include "olvander/plist/plist.h"
 
 #include "platform/clipboard.h"
 #include "plist_text.h"

@@ -1,4 +1,4 @@
-#include "preferences.h"
+#include "olvander/plist/preferences.h"
 
 #include "base/exceptions.h"
 #include "file_lock.h"

@@ -1,8 +1,8 @@
 // Documents bound to files: loading, the header lines, saving whole or not at all, binary
 // documents through plutil, and invisible saving.
 #include "base/exceptions.h"
+#include "olvander/plist/plist.h"
 #include "platform/file_codes.h"
-#include "plist/plist.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"
 

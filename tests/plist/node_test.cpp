@@ -1,7 +1,7 @@
 // The node model: typed getters with their defaults, setters that keep types, appends, the
 // cursor, structure and the error state they record in the owning document.
 #include "base/exceptions.h"
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <gtest/gtest.h>
 

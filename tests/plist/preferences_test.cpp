@@ -1,7 +1,7 @@
 // The program's preference file in the user's Preferences folder.
 #include "base/exceptions.h"
+#include "olvander/plist/preferences.h"
 #include "platform/file_codes.h"
-#include "plist/preferences.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"
 

@@ -1,8 +1,8 @@
 #include "tools/olv-plist/buddy_values.h"
 
 #include "base/case_folding.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/base64.h"
-#include "plist/plist_values.h"
 
 #include <cerrno>
 #include <cmath>

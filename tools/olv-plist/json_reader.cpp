@@ -1,8 +1,8 @@
 #include "tools/olv-plist/json_reader.h"
 
 #include "base/case_folding.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/plist_messages.h"
-#include "plist/plist_values.h"
 #include "tools/olv-plist/texts.h"
 #include "tools/olv-plist/utf8.h"
 

@@ -1,8 +1,8 @@
 #include "preference_at_start_and_quit.h"
 
 #include "base/exceptions.h"
+#include "olvander/plist/preferences.h"
 #include "platform/system.h"
-#include "plist/preferences.h"
 #include "probe/record.h"
 #include "window_read_website.h"
 

@@ -4,7 +4,7 @@
 #include "app/links.h"
 #include "app/tr.h"
 #include "base/error_handling.h"
-#include "plist/preferences.h"
+#include "olvander/plist/preferences.h"
 #include "sheet.h"
 #include "ui/widgets/push_button.h"
 #include "ui/widgets/static_text.h"

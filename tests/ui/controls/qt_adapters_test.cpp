@@ -1,8 +1,8 @@
 // The Qt adapters' own behaviour: what Qt does differently from the controls the library
 // expects (a menu that selects its first item, a radio group that will not uncheck), columns
 // cut to the list box, and the clipboard.
+#include "olvander/plist/plist.h"
 #include "platform/clipboard.h"
-#include "plist/plist.h"
 #include "tests/support/screenshot.h"
 #include "ui/controls/qt_clipboard.h"
 #include "ui/controls/qt_list_box_control.h"

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "binary_format.h"
-#include "file_read.h"
 #include "openstep_format.h"
+#include "plist/file_read.h"
 #include "plist_dict.h"
 #include "text_buffer.h"
 
