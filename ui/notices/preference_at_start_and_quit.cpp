@@ -2,6 +2,7 @@
 
 #include "base/exceptions.h"
 #include "olvander/plist/preferences.h"
+#include "platform/file_codes.h"
 #include "platform/system.h"
 #include "probe/record.h"
 #include "window_read_website.h"
@@ -21,6 +22,19 @@ void EnsurePreferencesFolder(const std::filesystem::path& folder)
     if (ec || !std::filesystem::is_directory(folder, ec))
         throw NilObjectException("Preferences folder " + folder.string());
 }
+
+// The marks as the system keeps them.
+class SystemFileMarks : public FileMarks {
+public:
+    bool SetCodes(const std::filesystem::path& file, std::string_view type, std::string_view creator) override
+    {
+        return platform::SetFileCodes(file, { std::string(type), std::string(creator) });
+    }
+    bool SetInvisible(const std::filesystem::path& file, bool invisible) override
+    {
+        return platform::SetInvisible(file, invisible);
+    }
+};
 
 } // namespace
 
@@ -44,7 +58,8 @@ void SavePreferenceAtQuit()
         sheet->close();
     if (!Preferences::prefs())
         return;
-    Preferences::SavePreferences();
+    SystemFileMarks marks;
+    Preferences::SavePreferences(marks);
 }
 
 } // namespace olv

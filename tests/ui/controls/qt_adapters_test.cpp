@@ -110,18 +110,16 @@ TEST(QtAdapters, AWindowWithNothingStoredKeepsItsFrameAndFillsTheNode)
     test::SaveScreenshot(window, "controls_unstored_window");
 }
 
-TEST(QtAdapters, TheDumpGoesToTheSystemClipboard)
+TEST(QtAdapters, TheDumpsTextGoesToTheSystemClipboardWhole)
 {
     QtClipboard clipboard;
-    platform::InstallClipboard(&clipboard);
     plist document;
     document.root().SetString("key", "value");
     QGuiApplication::clipboard()->setText("old");
-    document.Dump();
+    clipboard.SetText(document.Dump());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), document.DumpText());
-    document.root().Dump(0);
+    clipboard.SetText(clipboard.Text() + document.root().Dump(0));
     EXPECT_EQ(clipboard.Text(), document.DumpText() + "<key>key</key>\r<search/>\r<string>value</string>\r");
-    platform::InstallClipboard(nullptr);
 }
 
 } // namespace
