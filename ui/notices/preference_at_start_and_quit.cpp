@@ -2,9 +2,9 @@
 
 #include "base/exceptions.h"
 #include "olvander/plist/preferences.h"
-#include "platform/file_codes.h"
 #include "platform/system.h"
 #include "probe/record.h"
+#include "system_file_marks.h"
 #include "window_read_website.h"
 
 #include <filesystem>
@@ -22,19 +22,6 @@ void EnsurePreferencesFolder(const std::filesystem::path& folder)
     if (ec || !std::filesystem::is_directory(folder, ec))
         throw NilObjectException("Preferences folder " + folder.string());
 }
-
-// The marks as the system keeps them.
-class SystemFileMarks : public FileMarks {
-public:
-    bool SetCodes(const std::filesystem::path& file, std::string_view type, std::string_view creator) override
-    {
-        return platform::SetFileCodes(file, { std::string(type), std::string(creator) });
-    }
-    bool SetInvisible(const std::filesystem::path& file, bool invisible) override
-    {
-        return platform::SetInvisible(file, invisible);
-    }
-};
 
 } // namespace
 
