@@ -6,8 +6,8 @@
 //   bench_plist_edit [--benchmark_filter=...]     (bench/plist-search runs it with the others)
 //
 // The library files are made by bench/make-music-library into $OLV_BENCH_DATA (default: /tmp).
+#include "olvander/plist/plist.h"
 #include "platform/shell.h"
-#include "plist/plist.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // time per key stays flat from 10,000 to 100,000 keys.
 //
 //   bench_plist_keys [--benchmark_filter=...]
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Any bytes through the binary reader: reading must never crash, hang or leak; a tree it reads is
 // written in a binary form that reads back as the same tree (written again, the same bytes), and
 // goes through the XML writer and reader as the same tree.
-#include "plist/binary_format.h"
+#include "olvander/plist/binary_format.h"
 #include "plist/xml_format.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any file through the document: load it, ask every entry for every type, save it and load it
 // again. Nothing may crash, hang or leak, and the saved file must load as the tree that was saved.
+#include "olvander/plist/plist.h"
 #include "plist/file_read.h"
-#include "plist/plist.h"
 
 #include <cstdint>
 #include <cstdio>

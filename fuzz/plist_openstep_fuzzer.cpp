@@ -2,7 +2,7 @@
 // leaves an empty dict and names a line and column; a tree it reads goes through the XML writer
 // and reader as the same tree, is written back into its own bytes unchanged, and written anew
 // reads back as the same tree.
-#include "plist/openstep_format.h"
+#include "olvander/plist/openstep_format.h"
 #include "plist/openstep_writer.h"
 #include "plist/xml_format.h"
 

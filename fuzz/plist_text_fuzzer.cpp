@@ -1,6 +1,6 @@
 // Any text through the reader: it must never crash, hang or leak, and what the writer makes of
 // the tree it gives must read back into a tree that writes the same text.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <cstdint>
 #include <cstdio>

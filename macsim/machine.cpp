@@ -1,7 +1,7 @@
 #include "machine.h"
 
-#include "plist/plist.h"
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist.h"
+#include "olvander/plist/plist_dict.h"
 #include "restart.h"
 
 #include <algorithm>

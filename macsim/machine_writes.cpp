@@ -1,6 +1,6 @@
 #include "macsim/machine_writes.h"
 
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <cctype>
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "restart.h"
 
 #include "machine.h"
-#include "plist/plist.h"
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // defaults: reads preference domains and prints them in the old-style text form.
 #include "macsim/mac_tool.h"
 #include "macsim/machine_writes.h"
+#include "olvander/plist/plist.h"
 #include "plist/old_style_text.h"
-#include "plist/plist.h"
 
 #include <chrono>
 #include <ctime>

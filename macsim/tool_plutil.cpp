@@ -2,10 +2,10 @@
 // property-list library's own readers and writers, binary and XML. The messages and exit status follow
 // Apple's tool.
 #include "macsim/tool.h"
-#include "plist/binary_format.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/plist_dict.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
-#include "plist/plist_dict.h"
 #include "plist/xml_format.h"
 
 #include <cerrno>

@@ -1,7 +1,8 @@
 # Removes what the last `cmake --install` of this build installed, as install_manifest.txt lists
 # it (under the DESTDIR of that install, which MANIFEST.destdir names), and then the folders of
-# the program's own ("olvander" somewhere below the install's root) that are left empty. Shared
-# folders (bin, share/applications, ...) stay even when empty.
+# the program's own ("olvander" somewhere below the install's root, and the library's
+# "olvander-plist-dev" and "OlvanderPlist") that are left empty. Shared folders (bin,
+# share/applications, lib/pkgconfig, ...) stay even when empty.
 #   [DESTDIR=...] cmake -DMANIFEST=BUILD/install_manifest.txt -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (run cmake --install first).")
@@ -60,7 +61,7 @@ list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
     while(IS_DIRECTORY "${folder}")
         string(SUBSTRING "${folder}" ${root_length} -1 below_root)
-        if(NOT below_root MATCHES "(^|/)olvander(/|$)")
+        if(NOT below_root MATCHES "(^|/)(olvander|olvander-plist-dev|OlvanderPlist)(/|$)")
             break()
         endif()
         # rmdir removes nothing but an empty folder, and says nothing when the folder still holds

@@ -3,6 +3,8 @@
 #include "privileged_launcher.h"
 #include "tool_process.h"
 
+#include "base/file_descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -28,41 +30,28 @@ public:
     {
         int ends[2];
         if (wanted && MakePipe(ends)) {
-            read_ = ends[0];
-            write_ = ends[1];
+            read_ = FileDescriptor(ends[0]);
+            write_ = FileDescriptor(ends[1]);
         }
     }
-    ~MessagePipe()
-    {
-        CloseWriteEnd();
-        if (read_ >= 0)
-            close(read_);
-    }
-    MessagePipe(const MessagePipe&) = delete;
-    MessagePipe& operator=(const MessagePipe&) = delete;
 
-    int WriteEnd() const { return write_; }
-    void CloseWriteEnd()
-    {
-        if (write_ >= 0)
-            close(write_);
-        write_ = -1;
-    }
+    int WriteEnd() const { return write_.get(); }
+    void CloseWriteEnd() { write_.Close(); }
 
     // Takes what arrives until the pipe's end or `limit`, whichever comes first, and passes it on.
     std::string Drain(std::chrono::milliseconds limit)
     {
         std::string messages;
-        if (read_ < 0)
+        if (!read_.valid())
             return messages;
         const auto deadline = Clock::now() + limit;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            pollfd ready { read_, POLLIN, 0 };
+            pollfd ready { read_.get(), POLLIN, 0 };
             if (poll(&ready, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0)
                 break;
             char chunk[512];
-            ssize_t n = read(read_, chunk, sizeof chunk);
+            ssize_t n = read(read_.get(), chunk, sizeof chunk);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0 || messages.size() > (size_t(64) << 10))
@@ -79,8 +68,8 @@ public:
     }
 
 private:
-    int read_ = -1;
-    int write_ = -1;
+    FileDescriptor read_;
+    FileDescriptor write_;
 };
 
 // The last line of what a program said, without its line end.

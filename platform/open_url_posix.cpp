@@ -1,15 +1,14 @@
 #include "open_url.h"
 
+#include "spawn.h"
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
-
-extern char** environ;
 
 namespace olv::platform {
 namespace {
@@ -55,12 +54,17 @@ void OpenUrl(const std::string& url, UrlNotOpened notOpened)
     const char* tool = "xdg-open";
 #endif
     const char* argv[] = { tool, url.c_str(), nullptr };
-    pid_t pid = 0;
-    if (const int error = posix_spawnp(&pid, tool, nullptr, nullptr, const_cast<char**>(argv), environ)) {
+    SpawnRequest request;
+    request.path = tool;
+    request.argv = const_cast<char**>(argv);
+    request.lookUp = true;
+    const Spawned spawned = Spawn(request);
+    if (spawned.error != 0) {
         if (notOpened)
-            notOpened(std::string(tool) + " could not be started: " + std::strerror(error));
+            notOpened(std::string(tool) + " could not be started: " + std::strerror(spawned.error));
         return;
     }
+    const pid_t pid = spawned.pid;
     HandOvers& state = State();
     {
         std::lock_guard<std::mutex> lock(state.mutex);

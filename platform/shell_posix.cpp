@@ -1,8 +1,10 @@
 #include "shell.h"
 
+#include "spawn.h"
 #include "tool_process.h"
 
 #include "base/exceptions.h"
+#include "base/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,15 +12,12 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #ifndef OLV_COMMAND_TIME_LIMIT
 #define OLV_COMMAND_TIME_LIMIT 10
 #endif
-
-extern char** environ;
 
 namespace olv::platform {
 namespace {
@@ -50,36 +49,25 @@ class Child {
 public:
     explicit Child(const std::string& commandLine)
     {
-        if (!MakePipe(fds_))
+        int fds[2];
+        if (!MakePipe(fds))
             throw ShellNotAvailableException("pipe");
+        output_ = FileDescriptor(fds[0]);
+        FileDescriptor input(fds[1]);
 
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, fds_[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fds_[1], STDERR_FILENO);
-
-        // A group of its own, so that what the command starts can be killed with it; signals
-        // as a fresh process has them, whatever this thread blocks or ignores.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(
-            &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        sigset_t none, all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-
+        // A group of its own, so that what the command starts can be killed with it.
         const char* argv[] = { "sh", "-c", commandLine.c_str(), nullptr };
-        int rc = posix_spawn(&pid_, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds_[1]);
-        fds_[1] = -1;
-        if (rc != 0) {
-            close(fds_[0]);
+        SpawnRequest request;
+        request.path = "/bin/sh";
+        request.argv = const_cast<char**>(argv);
+        request.newGroup = true;
+        request.inputFromNull = true;
+        request.output = request.error = input.get();
+        const Spawned spawned = Spawn(request);
+        pid_ = spawned.pid;
+        input.Close();
+        if (spawned.error != 0) {
+            output_.Close();
             pid_ = 0;
             throw ShellNotAvailableException("/bin/sh");
         }
@@ -87,8 +75,7 @@ public:
 
     ~Child()
     {
-        if (fds_[0] >= 0)
-            close(fds_[0]);
+        output_.Close();
         if (pid_ > 0) {
             kill(-pid_, SIGKILL);
             Reap(0);
@@ -98,12 +85,8 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    int Output() const { return fds_[0]; }
-    void CloseOutput()
-    {
-        close(fds_[0]);
-        fds_[0] = -1;
-    }
+    int Output() const { return output_.get(); }
+    void CloseOutput() { output_.Close(); }
 
     // True once the shell has exited; with WNOHANG it does not wait.
     bool Reap(int options)
@@ -121,7 +104,7 @@ public:
     }
 
 private:
-    int fds_[2] = { -1, -1 };
+    FileDescriptor output_;
     pid_t pid_ = 0;
 };
 

@@ -1,17 +1,18 @@
 #include "tool_process.h"
 
+#include "spawn.h"
+
+#include "base/file_descriptor.h"
+
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace olv::platform {
 
@@ -44,36 +45,25 @@ ToolProcess StartToolWithSocket(const char* path, char* const* argv, int errorFd
     fcntl(ends[0], F_SETFD, FD_CLOEXEC);
     fcntl(ends[1], F_SETFD, FD_CLOEXEC);
 #endif
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    if (errorFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+    FileDescriptor ours(ends[0]);
+    FileDescriptor theirs(ends[1]);
 
     // A group of its own, so that whatever it leaves running can be ended with it; a program that
     // ignores SIGPIPE must not hand that on to the tool.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-    int rc = posix_spawn(&started.pid, path, &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    if (rc != 0) {
-        close(ends[0]);
-        started.pid = -1;
-        started.error = rc;
+    SpawnRequest request;
+    request.path = path;
+    request.argv = argv;
+    request.newGroup = true;
+    request.input = request.output = theirs.get();
+    request.error = errorFd;
+    const Spawned spawned = Spawn(request);
+    theirs.Close();
+    if (spawned.error != 0) {
+        started.error = spawned.error;
         return started;
     }
-    started.stream = ends[0];
+    started.pid = spawned.pid;
+    started.stream = ours.Release();
     return started;
 }
 

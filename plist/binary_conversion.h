@@ -1,8 +1,7 @@
-// Binary property lists and a document's tree: read and written in-process (binary_format.h), or,
-// on macOS, by the system's plutil through XML text.
+// Binary property lists and a document's tree, read and written in-process (binary_format.h).
 #pragma once
 
-#include "binary_format.h"
+#include "olvander/plist/binary_format.h"
 
 #include <filesystem>
 #include <string>

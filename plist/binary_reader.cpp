@@ -3,11 +3,11 @@
 // and reference checked against the bytes before it is followed. An object referenced many times
 // is copied into the tree each time, within a budget of entries that grows with the file, so a
 // small file cannot make a tree without end; its text is made once and shared.
-#include "binary_format.h"
+#include "olvander/plist/binary_format.h"
 
 #include "base64.h"
 #include "binary_scalars.h"
-#include "plist_values.h"
+#include "olvander/plist/plist_values.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "binary_scalars.h"
 
+#include "olvander/plist/plist_values.h"
 #include "plist_text.h"
-#include "plist_values.h"
 
 #include <charconv>
 #include <cmath>

@@ -3,7 +3,7 @@
 // writer, so that what one writes the other reads as the same value; and how both name an entry.
 #pragma once
 
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // encoded as they are met and shared: two equal encodings are one object (strings, keys among
 // them, numbers, dates, data), as Apple's and Python's writers share them; containers never are.
 // References and offsets take the fewest of 1, 2, 4 or 8 bytes that hold the largest of them.
-#include "binary_format.h"
+#include "olvander/plist/binary_format.h"
 
 #include "base64.h"
 #include "binary_scalars.h"

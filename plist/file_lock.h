@@ -3,7 +3,7 @@
 // that know nothing of it are not held back.
 #pragma once
 
-#include "file_descriptor.h"
+#include "base/file_descriptor.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,8 +2,9 @@
 // when it changed while it was read.
 #pragma once
 
-#include "file_descriptor.h"
-#include "text_buffer.h"
+#include "base/file_descriptor.h"
+#include "olvander/plist/read_result.h"
+#include "olvander/plist/text_buffer.h"
 
 #include <filesystem>
 #include <string>
@@ -26,12 +27,6 @@ int CompareTimes(const timespec& a, const timespec& b);
 // socket) is refused at once, before any open that could wait or have effects; `why` then says
 // why, as it does when the open fails.
 FileDescriptor OpenRegularFile(const std::filesystem::path& file, std::string& why);
-
-struct WholeFile {
-    bool read = false;
-    std::string why; // when not read
-    bool changed = false; // it was still being rewritten after it had been read several times
-};
 
 // Reads a regular file whole into `out`. A file whose size, times or inode moved during the
 // read, or whose name leads to another file after it, is read again; `changed` when it never

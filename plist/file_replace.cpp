@@ -1,7 +1,7 @@
 #include "file_replace.h"
 
+#include "file_metadata.h"
 #include "file_read.h"
-#include "platform/file_metadata.h"
 #include "private_files.h"
 #include "text_output_stream.h"
 
@@ -83,7 +83,7 @@ bool TakeOver(int fd, const struct stat& old, int oldFd, std::string* why)
     if (::fchmod(fd, old.st_mode & 07777) != 0)
         return Fail(why, ReasonFor(errno));
     std::string reason;
-    if (!platform::CopyAttributes(oldFd, fd, reason))
+    if (!CopyAttributes(oldFd, fd, reason))
         return Fail(why, reason);
     return true;
 }

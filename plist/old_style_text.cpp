@@ -1,9 +1,9 @@
 #include "plist/old_style_text.h"
 
 #include "base/case_folding.h"
+#include "olvander/plist/plist_dict.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/base64.h"
-#include "plist/plist_dict.h"
-#include "plist/plist_values.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // { "Kernel Flags" = "arch=x86_64"; }, ( a, b ), <0a0b0c0d>.
 #pragma once
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <string>
 #include <string_view>

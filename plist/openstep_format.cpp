@@ -1,4 +1,4 @@
-#include "openstep_format.h"
+#include "olvander/plist/openstep_format.h"
 
 #include "base/case_folding.h"
 #include "base64.h"

@@ -5,8 +5,8 @@
 // and GNUstep's plutil write them), so they read back as strings.
 #pragma once
 
-#include "openstep_format.h"
-#include "plist_dict.h"
+#include "olvander/plist/openstep_format.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The node model: entry storage, key lookup, structure, cursor and error recording.
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include "base/exceptions.h"
-#include "plist.h"
+#include "olvander/plist/plist.h"
 #include "plist_messages.h"
 #include "plist_text.h"
 

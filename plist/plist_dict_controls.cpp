@@ -6,9 +6,9 @@
 // the mismatch; a check box or radio button then ends unchecked, as the Boolean getter reads
 // it, and a list is replaced by an empty one, while a text, a window or a list box keeps what
 // it has rather than lose it to a value that is not one.
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
-#include "control_interfaces.h"
+#include "olvander/plist/control_interfaces.h"
 #include "plist_messages.h"
 #include "plist_text.h"
 

@@ -3,7 +3,7 @@
 // Every operation keeps the tree whole: a container is found under its key after any edit, a
 // copy shares no node with its source, and an edit that cannot be done completely changes
 // nothing (it records why instead).
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include "plist_edit_messages.h"
 #include "plist_text.h"

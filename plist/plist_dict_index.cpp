@@ -6,7 +6,7 @@
 // open-addressing table over the letter-case groups (one slot per group, naming its first entry)
 // and, once some group holds more than one spelling, a second table over the exact keys. Both
 // lookups then stay O(1) however many spellings a group holds.
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include "plist_text.h"
 

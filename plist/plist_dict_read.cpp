@@ -1,5 +1,5 @@
 // The reader: fills a node from the tags and texts of XML property-list text.
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include "plist_text.h"
 #include "plist_tokenizer.h"

@@ -1,5 +1,5 @@
 // Typed values of a node: getters with defaults, setters that keep an entry's type, appends.
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include "plist_messages.h"
 #include "plist_text.h"

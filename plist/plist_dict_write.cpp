@@ -1,5 +1,5 @@
 // The writer: one node's entries as lines of an XML property list.
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include "plist_text.h"
 #include "text_output_stream.h"

@@ -1,12 +1,12 @@
 // The document: a tree bound to a file, its header lines, loading and saving.
-#include "plist.h"
+#include "olvander/plist/plist.h"
 
 #include "base/exceptions.h"
 #include "binary_conversion.h"
-#include "binary_format.h"
 #include "file_read.h"
 #include "file_replace.h"
-#include "platform/file_codes.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/file_marks.h"
 #include "plist_messages.h"
 #include "plist_text.h"
 #include "plist_tokenizer.h"
@@ -24,12 +24,6 @@ namespace olv {
 namespace {
 
 namespace fs = std::filesystem;
-
-plist::DebugMessageHandler& DebugHandler()
-{
-    static plist::DebugMessageHandler handler;
-    return handler;
-}
 
 std::string AbsolutePath(const fs::path& file)
 {
@@ -92,11 +86,6 @@ const std::vector<std::string>& plist::DefaultHeaders()
     return headers;
 }
 
-void plist::InstallDebugMessageHandler(DebugMessageHandler handler)
-{
-    DebugHandler() = std::move(handler);
-}
-
 plist::plist()
     : root_(std::make_unique<plistDict>())
     , headers_(DefaultHeaders())
@@ -123,8 +112,8 @@ void plist::RecordError(bool flag, std::string message)
     error_ = flag;
     errorMessage_ = std::move(message);
     if (flag && debug_) {
-        if (DebugHandler())
-            DebugHandler()(errorMessage_);
+        if (debugHandler_)
+            debugHandler_(errorMessage_);
         else
             std::cerr << errorMessage_ << '\n';
     }
@@ -413,19 +402,15 @@ std::string plist::ToText() const
 
 void plist::Save(bool cleanup)
 {
-    SaveDocument(cleanup, false);
+    SaveDocument(cleanup, nullptr);
 }
 void plist::Save()
 {
-    SaveDocument(false, false);
+    SaveDocument(false, nullptr);
 }
-void plist::SaveAsInvisible(const fs::path& /*file*/, bool cleanup)
+void plist::SaveAsInvisible(FileMarks& marks, const fs::path& /*file*/, bool cleanup)
 {
-    SaveDocument(cleanup, true);
-}
-void plist::SaveAsInvisible(const fs::path& file)
-{
-    SaveAsInvisible(file, false);
+    SaveDocument(cleanup, &marks);
 }
 
 fs::path plist::UnreadableCopyPath(const fs::path& file)
@@ -433,7 +418,7 @@ fs::path plist::UnreadableCopyPath(const fs::path& file)
     return fs::path(file.string() + ".unreadable");
 }
 
-void plist::SaveDocument(bool cleanup, bool invisible)
+void plist::SaveDocument(bool cleanup, FileMarks* invisible)
 {
     errorDetail_.clear();
     if (incomplete_ != Incomplete::No) {
@@ -459,7 +444,7 @@ void plist::SaveDocument(bool cleanup, bool invisible)
     if (!WriteFile())
         return;
     if (invisible)
-        platform::SetInvisible(savePath_, true);
+        invisible->SetInvisible(savePath_, true);
     if (cleanup)
         Cleanup();
 }

@@ -1,8 +1,7 @@
 // The dump: a tree printed in the writer's layout, with a line after every dict key that tells
 // whether the search has marked it, and carriage returns as line ends (the clipboard's).
-#include "plist.h"
+#include "olvander/plist/plist.h"
 
-#include "platform/clipboard.h"
 #include "plist_text.h"
 
 namespace olv {
@@ -91,12 +90,11 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
     }
 }
 
-void plistDict::Dump(int32_t depth) const
+std::string plistDict::Dump(int32_t depth) const
 {
     std::string text;
     DumpTo(text, depth);
-    platform::Clipboard& clipboard = platform::SystemClipboard();
-    clipboard.SetText(clipboard.Text() + text);
+    return text;
 }
 
 std::string plist::DumpText() const
@@ -112,11 +110,6 @@ std::string plist::DumpText() const
     text += "</plist>";
     text += kLineEnd;
     return text;
-}
-
-void plist::Dump() const
-{
-    platform::SystemClipboard().SetText(DumpText());
 }
 
 } // namespace olv

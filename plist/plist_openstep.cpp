@@ -1,5 +1,5 @@
 // A document read from old-style text: the tree keeps the text, which edits are written back into.
-#include "plist.h"
+#include "olvander/plist/plist.h"
 
 namespace olv {
 

@@ -1,7 +1,7 @@
 // The search: values that contain a text, reported one per call in walk order. Each scalar entry
 // carries a mark telling whether it has been reported; the document keeps the point where the
 // last call stopped, so that finding every match costs one walk.
-#include "plist.h"
+#include "olvander/plist/plist.h"
 
 #include "plist_text.h"
 

@@ -1,4 +1,4 @@
-#include "plist_store.h"
+#include "olvander/plist/plist_store.h"
 
 #include "plist_text.h"
 

@@ -1,4 +1,4 @@
-#include "plist_values.h"
+#include "olvander/plist/plist_values.h"
 
 #include "value_text.h"
 

@@ -1,8 +1,7 @@
-#include "preferences.h"
+#include "olvander/plist/preferences.h"
 
 #include "base/exceptions.h"
 #include "file_lock.h"
-#include "platform/file_codes.h"
 
 #include <memory>
 
@@ -86,7 +85,7 @@ void LoadPreferences(const std::filesystem::path& folder)
     g_base = Snapshot(*g_prefs);
 }
 
-void SavePreferences()
+void SavePreferences(FileMarks& marks)
 {
     if (!g_prefs)
         throw NilObjectException("Preferences.prefs");
@@ -104,7 +103,7 @@ void SavePreferences()
         g_prefs->Save();
     }
     g_base = Snapshot(*g_prefs);
-    platform::SetFileCodes(g_preferenceFile, { "TEXT", "ttxt" });
+    marks.SetCodes(g_preferenceFile, "TEXT", "ttxt");
 }
 
 void ReleasePreferences()

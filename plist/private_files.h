@@ -5,7 +5,7 @@
 // save can tell and clear what a process that ended part-way left behind.
 #pragma once
 
-#include "file_descriptor.h"
+#include "base/file_descriptor.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "text_buffer.h"
+#include "olvander/plist/text_buffer.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "xml_format.h"
 
-#include "plist.h"
+#include "olvander/plist/plist.h"
 #include "plist_text.h"
 #include "text_output_stream.h"
 

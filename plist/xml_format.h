@@ -2,7 +2,7 @@
 // binary conversion and the simulated plutil need beside the dict-rooted documents of `plist`.
 #pragma once
 
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 #include "plist_tokenizer.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // The simulated plutil, run as a process under its own name as the property-list library runs it.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 

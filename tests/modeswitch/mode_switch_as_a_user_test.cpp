@@ -3,8 +3,8 @@
 // has written one setting and not yet the other, and afterwards there is no script, no folder of
 // root's, nothing of root's in the home folder, and the boot settings are the old ones or the new
 // ones, never half of each. Quit ends the program within 10 s even when it cannot end root's pkexec.
+#include "olvander/plist/plist.h"
 #include "platform/shell.h"
-#include "plist/plist.h"
 #include "tests/support/environment.h"
 #include "tests/support/misbehaving_tools.h"
 #include "tests/support/privileged_runs.h"

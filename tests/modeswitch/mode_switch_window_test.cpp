@@ -2,10 +2,10 @@
 // pkexec runs the script as root. A new main window plays the program's next start.
 #include "app/notice_hooks.h"
 #include "modeswitch/mode_script.h"
+#include "olvander/plist/plist.h"
 #include "platform/privileged_fake.h"
 #include "platform/shell.h"
 #include "platform/system_host.h"
-#include "plist/plist.h"
 #include "probe/record.h"
 #include "tests/support/environment.h"
 #include "tests/support/event_loop_watch.h"

@@ -2,8 +2,8 @@
 // mode-switch script unchanged, whose defaults and nvram commands change what the probes read.
 #include "modeswitch/authorization_shell.h"
 #include "modeswitch/mode_script.h"
+#include "olvander/plist/plist.h"
 #include "platform/shell.h"
-#include "plist/plist.h"
 #include "tests/support/environment.h"
 #include "tests/support/privileged_runs.h"
 #include "tests/support/process.h"

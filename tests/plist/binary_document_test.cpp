@@ -1,7 +1,7 @@
 // Binary documents, read and written in-process: no plutil needed, every value exact, and a file
 // that was not read, or a tree that has no exact binary form, never replaces the file.
-#include "plist/binary_format.h"
-#include "plist/plist.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/plist.h"
 #include "plistlib.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_folder.h"

@@ -1,8 +1,8 @@
 // The binary format on its own: files made byte by byte, hostile ones among them, and values at
 // the edges of what the format holds, each read, written back and, where plistlib can, compared
 // with what plistlib reads.
-#include "plist/binary_format.h"
-#include "plist/plist.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/plist.h"
 #include "plist/xml_format.h"
 #include "plistlib.h"
 #include "tests/support/temp_folder.h"

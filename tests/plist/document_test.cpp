@@ -1,8 +1,9 @@
 // Documents bound to files: loading, the header lines, saving whole or not at all, binary
 // documents through plutil, and invisible saving.
 #include "base/exceptions.h"
+#include "olvander/plist/plist.h"
 #include "platform/file_codes.h"
-#include "plist/plist.h"
+#include "recording_file_marks.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
@@ -328,14 +329,19 @@ TEST(Document, SaveAsInvisibleMarksTheFile)
     TempFolder folder;
     fs::path file = folder / "hidden.plist";
     plist doc(file);
-    doc.SaveAsInvisible(folder / "ignored.plist");
+    test::RecordingFileMarks marks;
+    doc.SaveAsInvisible(marks, folder / "ignored.plist");
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(fs::exists(folder / "ignored.plist"));
-    if (!platform::SetInvisible(file, true))
-        GTEST_SKIP() << "this file system keeps no invisible flag";
-    platform::SetInvisible(file, false);
-    doc.SaveAsInvisible(file, true);
-    EXPECT_TRUE(platform::IsInvisible(file));
+    doc.SaveAsInvisible(marks, file, true);
+    EXPECT_EQ(marks.asked, std::vector<std::string>(2, "invisible " + file.string() + " on"));
+    EXPECT_EQ(marks.existed, std::vector<bool>(2, true));
+
+    // A save that fails marks nothing.
+    plist nowhere;
+    nowhere.SaveAsInvisible(marks, file);
+    EXPECT_TRUE(nowhere.error());
+    EXPECT_EQ(marks.asked.size(), 2u);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // XML property lists in the encodings their declaration or byte-order mark names: read as
 // written, saved in UTF-8 under a declaration that says so.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/xml_encoding.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"

@@ -1,7 +1,7 @@
 // Round trips: files in the layouts of Apple's tools, plistlib and plistutil and hand-written
 // variants read into the tree plistlib reads; any tree the library builds is written so that it
 // reads back the same, and plistlib accepts it.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "python_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"

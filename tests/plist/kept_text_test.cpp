@@ -1,6 +1,6 @@
 // The texts a tree keeps: values read stay as they were read, whatever happens to the text they
 // were read from, to the document that read them, or to the entries beside them.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/plist_tokenizer.h"
 
 #include <gtest/gtest.h>

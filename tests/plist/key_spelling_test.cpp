@@ -1,6 +1,6 @@
 // Keys that differ only in letter case: every spelling is an entry of its own, lookups prefer the
 // exact spelling, and the index stays O(1) however many spellings a key has.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The node model: typed getters with their defaults, setters that keep types, appends, the
 // cursor, structure and the error state they record in the owning document.
 #include "base/exceptions.h"
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <gtest/gtest.h>
 
@@ -322,8 +322,14 @@ TEST(NodeWithoutDocument, FailuresAreSilent)
 TEST(NodeDebug, ErrorsGoToTheDebugHandler)
 {
     std::vector<std::string> shown;
-    plist::InstallDebugMessageHandler([&](const std::string& message) { shown.push_back(message); });
     plist doc;
+    doc.SetDebugMessageHandler([&](const std::string& message) { shown.push_back(message); });
+    plist other; // a handler is one document's: without one, standard error
+    other.SetDebug(true);
+    other.root().SetString("k", "v");
+    testing::internal::CaptureStderr();
+    other.root().SetInteger("k", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Type Mismatch: k is a string\n");
     doc.root().SetString("k", "v");
     doc.root().SetInteger("k", 1);
     EXPECT_TRUE(shown.empty());
@@ -331,7 +337,6 @@ TEST(NodeDebug, ErrorsGoToTheDebugHandler)
     doc.root().SetInteger("k", 1);
     doc.root().GetString("k"); // success is not shown
     EXPECT_EQ(shown, (std::vector<std::string> { "Type Mismatch: k is a string" }));
-    plist::InstallDebugMessageHandler(nullptr);
 }
 
 TEST(NodeLargeDict, LookupStaysRightPastTheIndexThreshold)

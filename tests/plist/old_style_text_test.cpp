@@ -1,6 +1,6 @@
 #include "plist/old_style_text.h"
 
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <gtest/gtest.h>
 

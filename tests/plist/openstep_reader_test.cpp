@@ -1,7 +1,7 @@
 // The old-style text reader: every construct into the tree Apple's reader builds, every fault
 // refused with its line and column, UTF-16 text, the depth limit, hostile input, and real files
 // read as the independent openstep_plist package reads them and written back byte for byte.
-#include "plist/openstep_format.h"
+#include "olvander/plist/openstep_format.h"
 #include "plist/openstep_writer.h"
 #include "python_lines.h"
 #include "tree_json.h"

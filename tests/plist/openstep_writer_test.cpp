@@ -1,6 +1,6 @@
 // Old-style text written back into its own bytes after an edit (only what the edit concerns
 // changes, new entries in their siblings' style), and written anew in Xcode's layout.
-#include "plist/openstep_format.h"
+#include "olvander/plist/openstep_format.h"
 #include "plist/openstep_writer.h"
 #include "plist/xml_format.h"
 #include "tree_json.h"

@@ -1,7 +1,7 @@
 // The program's preference file in the user's Preferences folder.
 #include "base/exceptions.h"
-#include "platform/file_codes.h"
-#include "plist/preferences.h"
+#include "olvander/plist/preferences.h"
+#include "recording_file_marks.h"
 #include "tests/support/temp_folder.h"
 #include "tree_json.h"
 
@@ -21,6 +21,7 @@ protected:
     fs::path File() const { return Folder() / Preferences::kFileName; }
 
     test::TempFolder home_;
+    test::RecordingFileMarks marks_;
 };
 
 TEST_F(PreferencesTest, FirstRunCreatesTheFileWithTheKeyFalse)
@@ -30,27 +31,24 @@ TEST_F(PreferencesTest, FirstRunCreatesTheFileWithTheKeyFalse)
     plist* prefs = Preferences::prefs();
     ASSERT_NE(prefs, nullptr);
     EXPECT_FALSE(prefs->root().GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
-    Preferences::SavePreferences(); // the Preferences folder does not exist yet
+    Preferences::SavePreferences(marks_); // the Preferences folder does not exist yet
 
     std::string text = ReadTextFile(File().string());
     EXPECT_NE(text.find("<dict>\n\t<key>DontShowWarningToReadWebsite</key>\n\t<false/>\n</dict>\n</plist>\n"),
         std::string::npos);
-    auto codes = platform::GetFileCodes(File());
-    ASSERT_TRUE(codes.has_value());
-    EXPECT_EQ(codes->type, "TEXT");
-    EXPECT_EQ(codes->creator, "ttxt");
+    EXPECT_EQ(marks_.asked, std::vector<std::string> { "codes " + File().string() + " TEXT ttxt" });
 }
 
 TEST_F(PreferencesTest, AChoiceSurvivesTheNextStart)
 {
     Preferences::LoadPreferences(Folder());
     Preferences::prefs()->root().SetBoolean(Preferences::kDontShowWarningToReadWebsite, true);
-    Preferences::SavePreferences();
+    Preferences::SavePreferences(marks_);
 
     Preferences::LoadPreferences(Folder());
     EXPECT_TRUE(Preferences::prefs()->root().GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
-    Preferences::SavePreferences();
-    EXPECT_EQ(platform::GetFileCodes(File())->type, "TEXT");
+    Preferences::SavePreferences(marks_);
+    EXPECT_EQ(marks_.asked.size(), 2u) << "every save sets the codes";
 }
 
 TEST_F(PreferencesTest, AStringValueKeepsTheWarning)
@@ -65,7 +63,7 @@ TEST_F(PreferencesTest, AStringValueKeepsTheWarning)
     root.SetBoolean(Preferences::kDontShowWarningToReadWebsite, true);
     EXPECT_EQ(
         Preferences::prefs()->errorMessage(), "Type Mismatch: DontShowWarningToReadWebsite is a string");
-    Preferences::SavePreferences();
+    Preferences::SavePreferences(marks_);
     Preferences::LoadPreferences(Folder());
     EXPECT_FALSE(Preferences::prefs()->root().GetBoolean(Preferences::kDontShowWarningToReadWebsite, false));
 }
@@ -94,7 +92,7 @@ TEST_F(PreferencesTest, ASaveKeepsWhatAnotherProcessSavedInBetween)
         other.Save();
         ASSERT_FALSE(other.error()) << other.errorMessage();
     }
-    Preferences::SavePreferences();
+    Preferences::SavePreferences(marks_);
 
     plist saved(File());
     plistDict& root = saved.root();

@@ -1,6 +1,6 @@
 // The reader: what it makes of property-list text, in Apple's layout and in every other
 // well-formed one, and that malformed text still gives a tree.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/plist_tokenizer.h"
 
 #include <gtest/gtest.h>

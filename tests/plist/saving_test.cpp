@@ -1,10 +1,10 @@
 // Saving and reading files where a slip loses data: what a replaced file keeps, in-place copies of
 // hard-linked files, journals left by killed saves, files rewritten while they are read, long
 // names and the edit lock's bounded wait.
+#include "olvander/plist/plist.h"
 #include "plist/file_lock.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
-#include "plist/plist.h"
 #include "plist/private_files.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"

@@ -1,9 +1,9 @@
 // The memory a tree's store gives its nodes, entry arrays and tables: rooms of any size, reused
 // when freed, and arrays in it that keep their elements through growing, erasing and clearing.
-#include "plist/plist.h"
-#include "plist/plist_store.h"
-#include "plist/plist_store_array.h"
-#include "plist/text_buffer.h"
+#include "olvander/plist/plist.h"
+#include "olvander/plist/plist_store.h"
+#include "olvander/plist/plist_store_array.h"
+#include "olvander/plist/text_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // {"dict": [[key, value], ...]}, {"array": [...]}, {"boolean": true}, {TYPE: "text"}.
 #pragma once
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
 // The checks of integer, real, date and Base64 texts: what each takes and refuses, at the edges,
 // and at lengths a recursive matcher could not take.
-#include "plist/plist_values.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/value_text.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The writer: the layout of the lines it writes, and that what it writes reads back.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/text_output_stream.h"
 #include "plist/xml_format.h"
 

@@ -2,7 +2,7 @@
 // The same operations through the Qt widgets are tested in tests/ui/controls.
 #include "tree_text.h"
 
-#include "plist/control_interfaces.h"
+#include "olvander/plist/control_interfaces.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 // line ends, on the clipboard.
 #include "tree_text.h"
 
-#include "platform/clipboard.h"
-
 #include <gtest/gtest.h>
 
 namespace olv {
@@ -68,30 +66,18 @@ TEST(Dump, PrintsEveryTypeWithMarksAndCarriageReturns)
                       "</dict>\r"
                       "</plist>\r");
     EXPECT_EQ(doc->DumpText(), expected);
-
-    platform::MemoryClipboard clipboard;
-    platform::InstallClipboard(&clipboard);
-    clipboard.SetText("old text");
-    doc->Dump();
-    EXPECT_EQ(clipboard.Text(), expected);
-    platform::InstallClipboard(nullptr);
+    EXPECT_EQ(doc->Dump(), expected);
 }
 
-TEST(Dump, ANodeAppendsItsFormAtItsDepthToTheClipboard)
+TEST(Dump, ANodeGivesItsFormAtItsDepth)
 {
     auto doc = DocumentWith(
         R"(<key>a</key><dict><key>b</key><true/><key>c</key><array><integer>1</integer></array></dict>)");
-    platform::MemoryClipboard clipboard;
-    platform::InstallClipboard(&clipboard);
-    clipboard.SetText("before\r");
-    doc->root().child("a")->Dump(2);
-    EXPECT_EQ(clipboard.Text(),
-        "before\r"
+    EXPECT_EQ(doc->root().child("a")->Dump(2),
         "\t\t<key>b</key>\r\t\t<nosearch/>\r\t\t<true/>\r"
         "\t\t<key>c</key>\r\t\t<nosearch/>\r\t\t<array>\r"
         "\t\t\t<integer>1</integer>\r"
         "\t\t</array>\r");
-    platform::InstallClipboard(nullptr);
 }
 
 TEST(Dump, AnEmptyDocumentIsItsHeadersAndClosingLines)

@@ -1,6 +1,6 @@
 // olv-plist's find, dump, remove, copy, move and rename, run in-process: what they print, what
 // they save, and that a failed command leaves the file as it was.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "tests/support/plist_tool_runner.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"

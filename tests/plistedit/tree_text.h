@@ -2,7 +2,7 @@
 // shape as one line of text to compare against.
 #pragma once
 
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <memory>
 #include <string>

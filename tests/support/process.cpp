@@ -17,13 +17,14 @@ extern char** environ;
 namespace olv::test {
 namespace {
 
-// A file descriptor onto an unlinked scratch file: the child writes, the parent reads back.
+// A file descriptor onto an unlinked scratch file: the child writes, the parent reads back. It
+// closes on exec: a child started at the same moment by another thread must not inherit it.
 int ScratchFile()
 {
     char name[] = "/tmp/olv-process-XXXXXX";
-    const int fd = mkstemp(name);
+    const int fd = mkostemp(name, O_CLOEXEC);
     if (fd < 0)
-        throw std::runtime_error("mkstemp failed");
+        throw std::runtime_error("mkostemp failed");
     unlink(name);
     return fd;
 }

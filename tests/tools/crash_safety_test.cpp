@@ -2,7 +2,7 @@
 // kill the document must load whole, as one of the generations that process saved, and the next
 // save must clear what the killed ones left. Once with the file as it is, once with a second hard
 // link to it (saved in place through a journal).
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // Inputs the fuzzers found to break the library, kept as tests.
-#include "plist/binary_format.h"
-#include "plist/plist.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/plist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // olv-plist's commands run in-process: what they print, what they store, and that a failed
 // command writes nothing.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "tests/support/plist_tool_runner.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"

@@ -1,7 +1,7 @@
 // plist_save_loop FILE: loads FILE and saves it again and again until it is killed, each time
 // with the next generation number in the entry "Generation" at the start of the root and in
 // "Tail:Generation" at its end. Writes one byte to standard output after every save.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 
 #include <unistd.h>
 

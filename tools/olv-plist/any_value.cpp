@@ -1,6 +1,6 @@
 #include "tools/olv-plist/any_value.h"
 
-#include "plist/binary_format.h"
+#include "olvander/plist/binary_format.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_tokenizer.h"
 #include "plist/xml_format.h"

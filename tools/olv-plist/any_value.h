@@ -3,7 +3,7 @@
 // plutil reads, prints and converts, and which -xml VALUE gives.
 #pragma once
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <string>
 #include <string_view>

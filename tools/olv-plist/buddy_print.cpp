@@ -1,7 +1,7 @@
 #include "tools/olv-plist/buddy_print.h"
 
+#include "olvander/plist/plist_values.h"
 #include "plist/base64.h"
-#include "plist/plist_values.h"
 
 #include <cerrno>
 #include <cinttypes>

@@ -3,7 +3,7 @@
 // time zone as date(1) writes them, data as its bytes.
 #pragma once
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "tools/olv-plist/buddy_session.h"
 
 #include "base/case_folding.h"
+#include "olvander/plist/plist.h"
 #include "plist/file_read.h"
-#include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/buddy_print.h"

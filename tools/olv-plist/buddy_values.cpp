@@ -1,6 +1,7 @@
 #include "tools/olv-plist/buddy_values.h"
 
 #include "base/case_folding.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/base64.h"
 #include "plist/typed_value.h"
 

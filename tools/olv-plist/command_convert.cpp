@@ -1,9 +1,9 @@
 // The commands that check and convert documents: lint, convert, print.
-#include "plist/binary_format.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/plist.h"
 #include "plist/file_lock.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
-#include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
 #include "plist/xml_format.h"

@@ -1,6 +1,6 @@
 // The commands that edit a document's tree: remove, copy, move, rename. Each saves the file
 // only when the library did what was asked.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/plist_messages.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"

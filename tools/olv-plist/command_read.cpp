@@ -1,5 +1,5 @@
 // The commands that read a document: cat, json, get.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/commands.h"

@@ -1,5 +1,5 @@
 // The commands that search and dump a document: find, dump.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"

@@ -1,9 +1,9 @@
 // The set command: checks the value against its type, stores it with the library's setter (or
 // append, for the next element of an array) and saves the document.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_text.h"
-#include "plist/plist_values.h"
 #include "plist/typed_value.h"
 #include "tools/olv-plist/commands.h"
 #include "tools/olv-plist/document.h"

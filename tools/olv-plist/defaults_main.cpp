@@ -1,9 +1,9 @@
 #include "tools/olv-plist/defaults.h"
 
 #include "base/case_folding.h"
+#include "olvander/plist/openstep_format.h"
+#include "olvander/plist/plist.h"
 #include "plist/old_style_text.h"
-#include "plist/openstep_format.h"
-#include "plist/plist.h"
 #include "plist/text_output_stream.h"
 #include "tools/olv-plist/convert.h"
 #include "tools/olv-plist/defaults_domains.h"

@@ -1,10 +1,10 @@
 #include "tools/olv-plist/defaults_values.h"
 
 #include "base/case_folding.h"
+#include "olvander/plist/openstep_format.h"
+#include "olvander/plist/plist_dict.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/base64.h"
-#include "plist/openstep_format.h"
-#include "plist/plist_dict.h"
-#include "plist/plist_values.h"
 #include "tools/olv-plist/buddy_values.h"
 #include "tools/olv-plist/tree_edit.h"
 #include "tools/olv-plist/xml_text.h"

@@ -1,10 +1,10 @@
 #include "tools/olv-plist/document.h"
 
-#include "plist/binary_format.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/plist.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
 #include "plist/openstep_writer.h"
-#include "plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/text_output_stream.h"
 #include "plist/xml_format.h"

@@ -1,9 +1,9 @@
 // The document a command works on: a file, or standard input when the FILE is "-".
 #pragma once
 
+#include "olvander/plist/openstep_format.h"
+#include "olvander/plist/text_buffer.h"
 #include "plist/file_lock.h"
-#include "plist/openstep_format.h"
-#include "plist/text_buffer.h"
 
 #include <iosfwd>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tools/olv-plist/edited_file.h"
 
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/plist_messages.h"
 #include "tools/olv-plist/texts.h"
 

@@ -1,7 +1,7 @@
 #include "tools/olv-plist/input_format.h"
 
-#include "plist/binary_format.h"
-#include "plist/openstep_format.h"
+#include "olvander/plist/binary_format.h"
+#include "olvander/plist/openstep_format.h"
 
 namespace olv::plisttool {
 

@@ -2,8 +2,8 @@
 
 #include "base/case_folding.h"
 #include "base/utf8.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/plist_messages.h"
-#include "plist/plist_values.h"
 #include "tools/olv-plist/texts.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // or exponent and reals otherwise, true and false booleans.
 #pragma once
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "tools/olv-plist/json_writer.h"
 
 #include "base/utf8.h"
+#include "olvander/plist/plist_dict.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/base64.h"
-#include "plist/plist_dict.h"
 #include "plist/plist_messages.h"
-#include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
 #include "plist/value_text.h"
 #include "tools/olv-plist/formats.h"

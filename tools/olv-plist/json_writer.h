@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 namespace olv {
 class TextOutputStream;

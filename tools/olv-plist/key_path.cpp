@@ -1,6 +1,6 @@
 #include "tools/olv-plist/key_path.h"
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 #include "plist/plist_messages.h"
 
 namespace olv::plisttool {

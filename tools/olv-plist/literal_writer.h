@@ -2,7 +2,7 @@
 // constant named after the file, in the layout Apple's plutil writes.
 #pragma once
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <string>
 

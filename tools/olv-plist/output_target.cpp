@@ -1,6 +1,6 @@
 #include "tools/olv-plist/output_target.h"
 
-#include "plist/file_descriptor.h"
+#include "base/file_descriptor.h"
 #include "plist/file_lock.h"
 #include "plist/file_read.h"
 #include "plist/file_replace.h"
@@ -106,7 +106,7 @@ bool WriteResult(const std::string& target, const std::function<bool(TextOutputS
     // A device or a named pipe takes the bytes as they come; only a file is replaced.
     struct stat info { };
     if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-        plistfile::FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
         if (fd.valid() && writeTo(fd.get()))
             return true;
         if (!fd.valid())

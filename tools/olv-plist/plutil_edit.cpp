@@ -1,9 +1,8 @@
 #include "tools/olv-plist/plutil_edit.h"
 
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "plist/plist_messages.h"
 #include "plist/plist_text.h"
-#include "plist/plist_values.h"
 #include "plist/text_output_stream.h"
 #include "plist/typed_value.h"
 #include "tools/olv-plist/any_value.h"

@@ -1,8 +1,8 @@
 #include "tools/olv-plist/print_format.h"
 
+#include "olvander/plist/plist_dict.h"
+#include "olvander/plist/plist_values.h"
 #include "plist/base64.h"
-#include "plist/plist_dict.h"
-#include "plist/plist_values.h"
 #include "tools/olv-plist/formats.h"
 #include "tools/olv-plist/json_reader.h"
 #include "tools/olv-plist/json_writer.h"

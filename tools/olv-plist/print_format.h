@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 namespace olv::plisttool {
 

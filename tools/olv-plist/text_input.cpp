@@ -1,6 +1,6 @@
 #include "tools/olv-plist/text_input.h"
 
-#include "plist/openstep_format.h"
+#include "olvander/plist/openstep_format.h"
 #include "plist/plist_messages.h"
 #include "tools/olv-plist/input_format.h"
 #include "tools/olv-plist/json_reader.h"

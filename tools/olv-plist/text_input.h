@@ -2,7 +2,7 @@
 // Apple's readers try it, then JSON. Both the loading of documents and lint read through here.
 #pragma once
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <string>
 #include <string_view>

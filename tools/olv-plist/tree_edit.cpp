@@ -1,6 +1,6 @@
 #include "tools/olv-plist/tree_edit.h"
 
-#include "plist/plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 namespace olv::plisttool {
 

@@ -2,7 +2,7 @@
 // stores it: rows, cells and the selected row.
 #pragma once
 
-#include "plist/control_interfaces.h"
+#include "olvander/plist/control_interfaces.h"
 
 class QTreeWidget;
 

@@ -2,7 +2,7 @@
 // items and the selected one.
 #pragma once
 
-#include "plist/control_interfaces.h"
+#include "olvander/plist/control_interfaces.h"
 
 class QComboBox;
 

@@ -2,7 +2,7 @@
 // property-list library stores them: under the widget's object name.
 #pragma once
 
-#include "plist/control_interfaces.h"
+#include "olvander/plist/control_interfaces.h"
 
 class QAbstractButton;
 class QLabel;

@@ -1,7 +1,7 @@
 // A top-level Qt window as the property-list library stores it: title and content frame.
 #pragma once
 
-#include "plist/control_interfaces.h"
+#include "olvander/plist/control_interfaces.h"
 
 class QWidget;
 

@@ -1,9 +1,10 @@
 #include "preference_at_start_and_quit.h"
 
 #include "base/exceptions.h"
+#include "olvander/plist/preferences.h"
 #include "platform/system.h"
-#include "plist/preferences.h"
 #include "probe/record.h"
+#include "system_file_marks.h"
 #include "window_read_website.h"
 
 #include <filesystem>
@@ -44,7 +45,8 @@ void SavePreferenceAtQuit()
         sheet->close();
     if (!Preferences::prefs())
         return;
-    Preferences::SavePreferences();
+    SystemFileMarks marks;
+    Preferences::SavePreferences(marks);
 }
 
 } // namespace olv

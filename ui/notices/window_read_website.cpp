@@ -4,8 +4,9 @@
 #include "app/links.h"
 #include "app/tr.h"
 #include "base/error_handling.h"
-#include "plist/preferences.h"
+#include "olvander/plist/preferences.h"
 #include "sheet.h"
+#include "system_file_marks.h"
 #include "ui/widgets/push_button.h"
 #include "ui/widgets/static_text.h"
 #include "window_shortcuts.h"
@@ -112,7 +113,8 @@ void Window_ReadWebsite::CB_Dont_Show_Again_Close()
         return;
     prefs->root().SetBoolean(
         olv::Preferences::kDontShowWarningToReadWebsite, CB_Dont_Show_Again->isChecked());
-    olv::Preferences::SavePreferences();
+    olv::SystemFileMarks marks;
+    olv::Preferences::SavePreferences(marks);
 }
 
 void Window_ReadWebsite::done(int result)

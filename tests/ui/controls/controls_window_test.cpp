@@ -1,7 +1,7 @@
 // A window's state stored through the Qt adapters into a preference file, and restored from it
 // into a second, fresh window: frame, title, list boxes, pop-up menu and the simple controls,
 // with lists of strings (base 0 and base 1) in the same file.
-#include "plist/plist.h"
+#include "olvander/plist/plist.h"
 #include "tests/support/screenshot.h"
 #include "ui/controls/qt_list_box_control.h"
 #include "ui/controls/qt_popup_control.h"

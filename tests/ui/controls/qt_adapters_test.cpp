@@ -1,8 +1,8 @@
 // The Qt adapters' own behaviour: what Qt does differently from the controls the library
 // expects (a menu that selects its first item, a radio group that will not uncheck), columns
 // cut to the list box, and the clipboard.
+#include "olvander/plist/plist.h"
 #include "platform/clipboard.h"
-#include "plist/plist.h"
 #include "tests/support/screenshot.h"
 #include "ui/controls/qt_clipboard.h"
 #include "ui/controls/qt_list_box_control.h"
@@ -110,18 +110,16 @@ TEST(QtAdapters, AWindowWithNothingStoredKeepsItsFrameAndFillsTheNode)
     test::SaveScreenshot(window, "controls_unstored_window");
 }
 
-TEST(QtAdapters, TheDumpGoesToTheSystemClipboard)
+TEST(QtAdapters, TheDumpsTextGoesToTheSystemClipboardWhole)
 {
     QtClipboard clipboard;
-    platform::InstallClipboard(&clipboard);
     plist document;
     document.root().SetString("key", "value");
     QGuiApplication::clipboard()->setText("old");
-    document.Dump();
+    clipboard.SetText(document.Dump());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), document.DumpText());
-    document.root().Dump(0);
+    clipboard.SetText(clipboard.Text() + document.root().Dump(0));
     EXPECT_EQ(clipboard.Text(), document.DumpText() + "<key>key</key>\r<search/>\r<string>value</string>\r");
-    platform::InstallClipboard(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "temporary_home.h"
 
-#include "plist/preferences.h"
+#include "olvander/plist/preferences.h"
 #include "probe/record.h"
 
 #include <fstream>

@@ -2,6 +2,7 @@
 // Preferences folder. The module owns the document for the whole run.
 #pragma once
 
+#include "file_marks.h"
 #include "plist.h"
 
 #include <filesystem>
@@ -16,14 +17,14 @@ inline constexpr const char* kDontShowWarningToReadWebsite = "DontShowWarningToR
 // read.
 void LoadPreferences(const std::filesystem::path& folder);
 // Writes prefs() to the preference file, creating the Preferences folder when needed, and sets
-// the file's type code "TEXT" and creator code "ttxt". Throws NilObjectException before
+// the file's type code "TEXT" and creator code "ttxt" through `marks`. Throws NilObjectException before
 // LoadPreferences has run.
 //
 // Other processes (a second copy of the program) may have saved the file since it was loaded.
 // So the save holds the file's edit lock, reads the file again and keeps what they changed:
 // every top-level entry this run has not changed takes the file's value (or goes, when they
 // removed it), entries they added are kept, and this run's changes win.
-void SavePreferences();
+void SavePreferences(FileMarks& marks);
 
 // Lets go of the document and the file (both empty / nil again), as at the end of the run; a
 // start that cannot read the file keeps no document of an earlier one.

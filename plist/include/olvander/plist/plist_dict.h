@@ -274,8 +274,8 @@ public:
     // ---- Dump (plist_dump.cpp): the node printed in the writer's layout at `depth` tabs, with
     // "<search/>" or "<nosearch/>" after every key line and carriage returns as line ends.
 
-    // Appends the printed form to the clipboard's text.
-    void Dump(int32_t depth) const;
+    // The printed form, for the caller to add to the clipboard's text.
+    std::string Dump(int32_t depth) const;
     void DumpTo(std::string& out, int32_t depth) const;
 
     // ---- Tree editing (plist_dict_edit.cpp). Each clears the error state, then records why

@@ -5,7 +5,7 @@
 #include <copyfile.h>
 #include <cstring>
 
-namespace olv::platform {
+namespace olv::plistfile {
 
 bool CopyAttributes(int from, int to, std::string& why)
 {
@@ -15,4 +15,4 @@ bool CopyAttributes(int from, int to, std::string& why)
     return false;
 }
 
-} // namespace olv::platform
+} // namespace olv::plistfile

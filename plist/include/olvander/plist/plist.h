@@ -10,9 +10,9 @@
 #pragma once
 
 #include "binary_format.h"
-#include "file_read.h"
 #include "openstep_format.h"
 #include "plist_dict.h"
+#include "read_result.h"
 #include "text_buffer.h"
 
 #include <filesystem>
@@ -24,6 +24,7 @@
 
 namespace olv {
 
+class FileMarks;
 class TextOutputStream;
 
 class plist {
@@ -80,9 +81,8 @@ public:
     void Save();
     // Nothing left to clean up: a binary document's XML copy lives only while it is converted.
     void Cleanup();
-    // As Save, and marks the written files invisible. `file` plays no part.
-    void SaveAsInvisible(const std::filesystem::path& file, bool cleanup);
-    void SaveAsInvisible(const std::filesystem::path& file);
+    // As Save, and marks the written file invisible through `marks`. `file` plays no part.
+    void SaveAsInvisible(FileMarks& marks, const std::filesystem::path& file, bool cleanup = false);
 
     // The document's text exactly as Save writes it.
     void WriteTo(TextOutputStream& stream) const;
@@ -149,14 +149,15 @@ public:
     // marks are not touched.
     std::vector<SearchMatch> FindAll(std::string_view text) const;
 
-    // Replaces the clipboard's text with DumpText().
-    void Dump() const;
-    // The document in the writer's layout, with the search-mark lines and carriage returns.
+    // The document in the writer's layout, with the search-mark lines and carriage returns: the
+    // text the caller puts on the clipboard. Dump() is the same text.
     std::string DumpText() const;
+    std::string Dump() const { return DumpText(); }
 
     using DebugMessageHandler = std::function<void(const std::string& message)>;
-    // The program installs a message box here; without one, messages go to standard error.
-    static void InstallDebugMessageHandler(DebugMessageHandler handler);
+    // Where this document shows its errors while debug() is on (a program gives a message box);
+    // without one, they go to standard error.
+    void SetDebugMessageHandler(DebugMessageHandler handler) { debugHandler_ = std::move(handler); }
 
 private:
     friend class plistDict;
@@ -176,7 +177,7 @@ private:
     void LoadText(TextBuffer text);
     // Writes the file; false with the error recorded.
     bool WriteFile();
-    void SaveDocument(bool cleanup, bool invisible);
+    void SaveDocument(bool cleanup, FileMarks* invisible);
     static std::filesystem::path UnreadableCopyPath(const std::filesystem::path& file);
     // The search walk, from where the last call stopped.
     bool ReadStructure(std::string_view text);
@@ -216,6 +217,7 @@ private:
     // The file held text that is not a property list: its bytes are kept beside it at the next save.
     bool keepUnreadableText_ = false;
     bool debug_ = false;
+    DebugMessageHandler debugHandler_;
 };
 
 } // namespace olv

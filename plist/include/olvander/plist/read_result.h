@@ -18,3 +18,14 @@ struct ReadResult {
 enum class TopLevel { Container, AnyValue };
 
 } // namespace olv::plistformat
+
+namespace olv::plistfile {
+
+// What a read of a whole file says.
+struct WholeFile {
+    bool read = false;
+    std::string why; // when not read
+    bool changed = false; // it was still being rewritten after it had been read several times
+};
+
+} // namespace olv::plistfile

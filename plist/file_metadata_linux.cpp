@@ -7,7 +7,7 @@
 #include <sys/xattr.h>
 #include <vector>
 
-namespace olv::platform {
+namespace olv::plistfile {
 namespace {
 
 // The names the system sets or guards itself: a caller without the privilege leaves them be.
@@ -61,4 +61,4 @@ bool CopyAttributes(int from, int to, std::string& why)
     return true;
 }
 
-} // namespace olv::platform
+} // namespace olv::plistfile

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace olv::plistfile {
+namespace olv {
 
 class FileDescriptor {
 public:
@@ -36,6 +36,13 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // Gives the descriptor up to the caller, who closes it.
+    int Release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now; false when the close reports a failed write.
     bool Close()
     {
@@ -48,4 +55,4 @@ private:
     int fd_;
 };
 
-} // namespace olv::plistfile
+} // namespace olv
