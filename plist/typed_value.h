@@ -2,7 +2,7 @@
 // it and turned into the text the tree stores: the one reading that every editing verb shares.
 #pragma once
 
-#include "plist_values.h"
+#include "olvander/plist/plist_values.h"
 
 #include <string>
 #include <string_view>
