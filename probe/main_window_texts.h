@@ -1,5 +1,5 @@
 // The main window's texts that GUI-free code sets: the configuration caption and the help tags
-// of the "Supported?" group (one per verdict) from the probes, and the mode switch's message.
+// of the "Supported?" group (one per verdict) from the probes.
 #pragma once
 
 #include "base/local_text.h"
@@ -42,24 +42,5 @@ inline constexpr LocalText kGB_Olvander_NotMacOSX_UnnamedHT { "Window_Main",
     "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7." };
 inline constexpr LocalText kGB_NotAMacHT { "Window_Main", "kGB_NotAMacHT",
     "This computer is not a Mac, so Apple's lists of 64-bit kernel support do not name it." };
-
-// The mode switch's message when its script file cannot be created; the error number follows.
-inline constexpr LocalText k_ErrorOccured { "Window_Main", "k_ErrorOccured",
-    "Sorry but an error occurred. Error code is " };
-
-// The mode switch's message when a started run did not leave the boot settings as asked; the
-// reason follows: the script's exit status (%1), a run that did not tell how it ended, or what
-// the two settings ask for when read back (%1, %2: 32 or 64).
-inline constexpr LocalText kSwitchNotWritten { "Window_Main", "kSwitchNotWritten",
-    "the boot settings could not be written: " };
-inline constexpr LocalText kSwitchScriptStatus { "Window_Main", "kSwitchScriptStatus",
-    "the script ended with status %1" };
-inline constexpr LocalText kSwitchNoEnd { "Window_Main", "kSwitchNoEnd",
-    "the script did not tell how it ended" };
-inline constexpr LocalText kSwitchNotReadBack { "Window_Main", "kSwitchNotReadBack",
-    "they could not be read back" };
-inline constexpr LocalText kSwitchReadBack { "Window_Main", "kSwitchReadBack",
-    "read back, the boot preferences ask for the %1-bit kernel and the firmware variables for the "
-    "%2-bit kernel" };
 
 } // namespace olv::main_window_texts

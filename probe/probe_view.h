@@ -17,7 +17,7 @@ public:
     virtual void SetModeSelectionEnabled(bool enabled) = 0;
     // Help tag of GB_Select_Startup_Mode.
     virtual void SetModeSelectionHelpTag(const std::string& text) = 0;
-    // Selects button `index` of RB_Choose; raises its Action event as a click would.
+    // Selects button `index` of RB_Choose; asks the mode switch for nothing.
     virtual void SelectRadioButton(int index) = 0;
     // Help tag of GB_Supported.
     virtual void SetSupportedHelpTag(const std::string& text) = 0;

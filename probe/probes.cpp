@@ -107,8 +107,6 @@ void ShowKernelBootMode(ProbeContext& context, const ProbeReading& reading)
     const ConfiguredBootModes& modes = reading.bootModes;
     GlobalProperties::KernelBootMode = modes.bootPreferences == 64 || modes.firmwareVariables == 64 ? 64 : 32;
 
-    // Selecting raises the buttons' Action event; SetRadioButtons is still set, so the mode
-    // switch takes it for the program's own and ignores it.
     int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
     context.view.SelectRadioButton(index);
     context.record.ActiveRadioButton = index;

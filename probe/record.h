@@ -21,7 +21,6 @@ namespace olv {
 struct MainWindowRecord {
     int32_t EFI = -1; // 32, 64, or -1 while not recognised
     bool ShowWarningRestartRequired = false;
-    bool SetRadioButtons = true; // the next radio-button event is the program's own
     int32_t ActiveRadioButton = 0; // 0: 32-bit, 1: 64-bit
     std::string ModelSupported; // "capable", "default", "capable but not supported", ...
     bool IsMac = true; // false for a computer that is not a Mac: no feedback is asked for it

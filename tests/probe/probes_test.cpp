@@ -154,19 +154,6 @@ TEST(Determine_KernelBootMode, EitherSourceAskingForX86_64Suffices)
     }
 }
 
-TEST(Determine_KernelBootMode, SelectsWhileTheFirstRadioEventIsStillTheProgramsOwn)
-{
-    ProbeFixture f;
-    f.system.outputs[kBootPrefsCommand] = "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n";
-    ProbeContext context = f.Context();
-    Determine_KernelBootMode(context);
-    // The mode switch swallows the event raised by this selection because SetRadioButtons is
-    // still set when it arrives; the probe leaves the flag to the mode switch.
-    EXPECT_EQ(f.view.setRadioButtonsWhenSelected, std::vector<bool> { true });
-    EXPECT_TRUE(f.record.SetRadioButtons);
-    EXPECT_EQ(f.record.ActiveRadioButton, 1);
-}
-
 TEST(Determine_KernelMode, AnyOfTheElevenAnswerLinesMeansSixtyFour)
 {
     const char* positive[] = {

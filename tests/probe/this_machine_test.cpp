@@ -213,8 +213,6 @@ TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
     EXPECT_EQ(GlobalProperties::KernelBootMode, 64);
     EXPECT_EQ(f.record.ActiveRadioButton, 1);
     EXPECT_EQ(f.view.selectedButtons, std::vector<int> { 1 });
-    EXPECT_EQ(f.view.setRadioButtonsWhenSelected, std::vector<bool> { true })
-        << "the program's own selection";
     EXPECT_EQ(f.view.modeSelectionHelpTag,
         "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This "
         "computer "

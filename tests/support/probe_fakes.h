@@ -22,7 +22,6 @@ struct FakeView final : ProbeView {
     std::map<StatusCanvas, std::string> pictures;
     std::vector<bool> enabledCalls;
     std::vector<int> selectedButtons;
-    std::vector<bool> setRadioButtonsWhenSelected;
     std::string supportedHelpTag;
     std::string modeSelectionHelpTag;
     std::string caption;
@@ -34,11 +33,7 @@ struct FakeView final : ProbeView {
     }
     void SetModeSelectionEnabled(bool enabled) override { enabledCalls.push_back(enabled); }
     void SetModeSelectionHelpTag(const std::string& text) override { modeSelectionHelpTag = text; }
-    void SelectRadioButton(int index) override
-    {
-        selectedButtons.push_back(index);
-        setRadioButtonsWhenSelected.push_back(record.SetRadioButtons);
-    }
+    void SelectRadioButton(int index) override { selectedButtons.push_back(index); }
     void SetSupportedHelpTag(const std::string& text) override { supportedHelpTag = text; }
     void SetConfigurationCaption(const std::string& text) override { caption = text; }
     void ShowNoLeoWarning() override { ++noLeoWarnings; }

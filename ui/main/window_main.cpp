@@ -30,7 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
+#include <QSignalBlocker>
 
 using namespace olv::main_window_texts;
 using olv::Tr;
@@ -60,10 +60,9 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     : QMainWindow(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , authSh(system.NewPrivilegeBroker())
     , system_(system)
     , probeContext_ { *this, record_, system }
-    , modeSwitch_(*this, record_, authSh, system)
+    , modeSwitch_(*this, record_, system, loop_)
     , source_(probing.source ? *probing.source : olv::DefaultFindingsSource())
 {
     setObjectName(QStringLiteral("Window_Main"));
@@ -85,11 +84,8 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
         button->setObjectName(QStringLiteral("RB_Choose"));
         button->setProperty("Index", index);
         button->setGeometry(olv::InGroup(GB_Select_Startup_Mode, QRect(49, 243 + 40 * index, 180, 20)));
-        // Selecting from code raises the same event as a click: the probes rely on it.
-        connect(button, &QRadioButton::toggled, this, [this, index](bool selected) {
-            if (selected)
-                RB_Choose_Action(index);
-        });
+        // The person's clicks only: what the program selects itself asks for nothing.
+        connect(button, &QRadioButton::clicked, this, [this, index] { RB_Choose_Action(index); });
         RB_Choose[index] = button;
     }
 
@@ -134,14 +130,6 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     Canvas_Checkmark = NewCanvas(GB_Supported, "Canvas_Checkmark", kAcc_Checkmark, QRect(265, 226, 100, 100));
     Canvas_Checkmark->SetBackdrop(QString(), nullptr, Tr(kAcc_NotYetKnown));
 
-    tmPoller = new QTimer(this);
-    tmPoller->setObjectName(QStringLiteral("tmPoller"));
-    tmPoller->setInterval(10);
-    connect(tmPoller, &QTimer::timeout, this, &Window_Main::tmPoller_Action);
-    authSh.Answered = [this](bool started) { authSh_Answered(started); };
-    authSh.Completed = [this] { authSh_Completed(); };
-    authSh.DataAvailable = [this] { authSh_DataAvailable(); };
-
     setTabOrder(RB_Choose[0], RB_Choose[1]);
     setTabOrder(RB_Choose[1], PushButton2);
     setTabOrder(PushButton2, PushButton1);
@@ -151,19 +139,14 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     setFixedSize(size());
 
     // A tool still being asked must not keep the program from ending.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        inspection_.Stop();
-        if (aside_)
-            aside_->Stop();
-    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { inspection_.Stop(); });
 }
 
-// The threads end before the window's members do; authSh then cancels a request still waiting
-// for the dialog and ends its run.
+// The inspection's thread ends before the window's members do; the mode switch then cancels a
+// request still waiting for the dialog and ends its run.
 Window_Main::~Window_Main()
 {
     inspection_.Stop();
-    aside_.reset();
 }
 
 Window_Main& Window_Main::Instance(olv::platform::System& system, Probing probing)
@@ -232,13 +215,14 @@ void Window_Main::StartInspection()
 
 void Window_Main::RB_Choose_Action(int index)
 {
-    // Reports its exceptions under "RB_Choose.Action".
-    modeSwitch_.RB_Choose_Action(index);
+    // Reports its exceptions under "RB_Choose.Action"; the request's end comes to SwitchEnded.
+    switching_ = modeSwitch_.RB_Choose_Action(index);
+    UpdateModeSelection();
 }
 
 void Window_Main::ResetRadioButton(int index)
 {
-    RB_Choose[index == 0 ? 1 : 0]->setChecked(true);
+    SelectRadioButton(index == 0 ? 1 : 0);
 }
 
 void Window_Main::PushButton1_Action()
@@ -251,60 +235,49 @@ void Window_Main::PushButton2_Action()
     system_.OpenUrl(olv::links::ReliefProjectPage(Tr(GlobalProperties::kLanguage).toStdString()));
 }
 
-void Window_Main::tmPoller_Action()
+namespace {
+
+// What the person is told when a request ends without a switch; nothing when they chose it.
+QString SwitchMessage(const olv::SwitchEnd& end)
 {
-    modeSwitch_.tmPoller_Action();
+    using Kind = olv::SwitchEnd::Kind;
+    switch (end.kind) {
+    case Kind::Switched:
+    case Kind::Cancelled:
+        return {};
+    case Kind::ScriptNotWritten:
+        return Tr(k_ErrorOccured) + QString::number(end.number);
+    case Kind::NotStarted:
+        return Tr(k_ErrorOccured) + QString::number(end.number)
+            + (end.reason.empty() ? QString() : " (" + QString::fromStdString(end.reason) + ")");
+    case Kind::NoEnd:
+        return Tr(kSwitchNotWritten) + Tr(kSwitchNoEnd);
+    case Kind::ScriptStatus:
+        return Tr(kSwitchNotWritten) + Tr(kSwitchScriptStatus).arg(end.number);
+    case Kind::NotReadBack:
+        return Tr(kSwitchNotWritten) + Tr(kSwitchNotReadBack);
+    case Kind::ReadBack:
+        return Tr(kSwitchNotWritten)
+            + Tr(kSwitchReadBack).arg(end.bootPreferences).arg(end.firmwareVariables);
+    }
+    return {};
 }
 
-// Ends the polling and removes the run's script.
-void Window_Main::authSh_Answered(bool started)
-{
-    modeSwitch_.authSh_Answered(started);
-}
+} // namespace
 
-void Window_Main::authSh_Completed()
+void Window_Main::SwitchEnded(const olv::SwitchEnd& end)
 {
-    modeSwitch_.authSh_Completed();
-}
-
-// The script's output is never shown; it stays in authSh's buffer.
-void Window_Main::authSh_DataAvailable()
-{
-    modeSwitch_.authSh_DataAvailable();
-}
-
-void Window_Main::StartPolling()
-{
-    tmPoller->start();
-}
-
-void Window_Main::StopPolling()
-{
-    tmPoller->stop();
-}
-
-void Window_Main::ShowRestartRequiredWarning()
-{
-    if (olv::Hooks().showRestartRequired)
-        olv::Hooks().showRestartRequired();
-}
-
-void Window_Main::ShowMessage(const std::string& text)
-{
-    olv::ShowMessage(this, QString::fromStdString(text));
-}
-
-void Window_Main::SetSwitching(bool switching)
-{
-    switching_ = switching;
+    switching_ = false;
     UpdateModeSelection();
-}
-
-void Window_Main::RunAside(AsideJob job)
-{
-    aside_ = std::make_unique<olv::BackgroundJobs>(this);
-    const olv::platform::ShellStop* stop = &aside_->StopHandle();
-    aside_->Start({ [job = std::move(job), stop] { return job(stop); } }, nullptr);
+    if (end.kind == olv::SwitchEnd::Kind::Switched) {
+        if (end.showRestartNotice && olv::Hooks().showRestartRequired)
+            olv::Hooks().showRestartRequired();
+        return;
+    }
+    if (const QString message = SwitchMessage(end); !message.isEmpty())
+        olv::ShowMessage(this, message);
+    // The other button is the configured one again.
+    ResetRadioButton(end.index);
 }
 
 void Window_Main::UpdateModeSelection()
@@ -356,6 +329,7 @@ void Window_Main::SelectRadioButton(int index)
 {
     if (index < 0 || index >= static_cast<int>(RB_Choose.size()))
         throw olv::OutOfBoundsException("RB_Choose index " + std::to_string(index));
+    const QSignalBlocker blocked32(RB_Choose[0]), blocked64(RB_Choose[1]);
     RB_Choose[static_cast<size_t>(index)]->setChecked(true);
 }
 

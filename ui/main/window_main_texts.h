@@ -53,4 +53,24 @@ inline constexpr LocalText kAcc_KernelMode { "Window_Main", "kAcc_KernelMode", "
 inline constexpr LocalText kAcc_Checkmark { "Window_Main", "kAcc_Checkmark", "Apple's support" };
 inline constexpr LocalText kAcc_NotYetKnown { "Window_Main", "kAcc_NotYetKnown", "Not examined yet." };
 
+// The mode switch's message when its script file cannot be created or its run refused; the error
+// number follows.
+inline constexpr LocalText k_ErrorOccured { "Window_Main", "k_ErrorOccured",
+    "Sorry but an error occurred. Error code is " };
+
+// The mode switch's message when a started run did not leave the boot settings as asked; the
+// reason follows: the script's exit status (%1), a run that did not tell how it ended, or what
+// the two settings ask for when read back (%1, %2: 32 or 64).
+inline constexpr LocalText kSwitchNotWritten { "Window_Main", "kSwitchNotWritten",
+    "the boot settings could not be written: " };
+inline constexpr LocalText kSwitchScriptStatus { "Window_Main", "kSwitchScriptStatus",
+    "the script ended with status %1" };
+inline constexpr LocalText kSwitchNoEnd { "Window_Main", "kSwitchNoEnd",
+    "the script did not tell how it ended" };
+inline constexpr LocalText kSwitchNotReadBack { "Window_Main", "kSwitchNotReadBack",
+    "they could not be read back" };
+inline constexpr LocalText kSwitchReadBack { "Window_Main", "kSwitchReadBack",
+    "read back, the boot preferences ask for the %1-bit kernel and the firmware variables for the "
+    "%2-bit kernel" };
+
 } // namespace olv::main_window_texts

@@ -77,8 +77,8 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
     EXPECT_EQ(GlobalProperties::KernelMode, 32);
     EXPECT_EQ(window.Record().ModelSupported, "capable");
     EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled());
-    EXPECT_FALSE(window.Record().SetRadioButtons) << "the preselection was swallowed as the program's own";
-    EXPECT_FALSE(window.tmPoller->isActive());
+    EXPECT_FALSE(window.IsSwitching()) << "the preselection was the program's own: no request";
+    EXPECT_FALSE(window.Switch().Following());
     EXPECT_GE(took, olv::platform::CommandTimeLimit());
     EXPECT_LT(longestGap, milliseconds(1000)) << "the window answered all along";
     EXPECT_GT(loop.Ticks(), 100);

@@ -114,9 +114,9 @@ void OpenAndCheck(const Shown& e, olv::platform::System& system)
     EXPECT_EQ(window.GB_Machine_Configuration->title(),
         QString::fromUtf8("Your Current Configuration (") + e.model + "):");
 
-    // The selection made by the boot-mode probe was the program's own: swallowed, no switch.
-    EXPECT_FALSE(record.SetRadioButtons);
-    EXPECT_FALSE(window.tmPoller->isActive());
+    // The selection made by the boot-mode probe was the program's own: no request, no switch.
+    EXPECT_FALSE(window.IsSwitching());
+    EXPECT_FALSE(window.Switch().Following());
     EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
     EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr);
 

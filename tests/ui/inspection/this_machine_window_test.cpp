@@ -148,7 +148,7 @@ TEST_F(ThisMachineWindow, AppleBootArgsShowWhatMacOsXWouldStart)
         EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), c.picture);
         EXPECT_TRUE(window.RB_Choose[c.button]->isChecked());
         EXPECT_FALSE(window.RB_Choose[1 - c.button]->isChecked());
-        EXPECT_FALSE(window.Record().SetRadioButtons) << "the selection was the program's own";
+        EXPECT_FALSE(window.IsSwitching()) << "the selection was the program's own: no request";
         window.hide();
     }
 }
