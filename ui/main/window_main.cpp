@@ -10,9 +10,10 @@
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "close_decision.h"
+#include "findings_display.h"
 #include "placement.h"
-#include "probe/answers_ahead.h"
-#include "probe/main_window_texts.h"
+#include "probe/model_tables.h"
+#include "probe/this_machine.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/group.h"
 #include "ui/widgets/pictures.h"
@@ -61,7 +62,6 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , system_(system)
-    , probeContext_ { *this, record_, system }
     , modeSwitch_(*this, record_, system, loop_)
     , source_(probing.source ? *probing.source : olv::DefaultFindingsSource())
 {
@@ -186,23 +186,22 @@ void Window_Main::StartInspection()
     std::vector<BackgroundJobs::Job> jobs;
     if (source_ == olv::FindingsSource::ThisMachine) {
         jobs.push_back([this]() -> BackgroundJobs::Result {
-            auto facts = std::make_shared<const olv::ThisMachineFacts>(olv::ReadThisMachine(system_));
-            return [this, facts] { olv::ShowThisMachine(*this, record_, *facts); };
+            auto findings = std::make_shared<const olv::MachineFindings>(olv::ReadThisMachine(system_));
+            return [this, findings] { ShowThisMachine(*findings); };
         });
     } else {
         // Closing the window ends the running command at once.
-        probeContext_.stop = &inspection_.StopHandle();
+        const olv::platform::ShellStop* stop = &inspection_.StopHandle();
+        // The jobs' own, filled in probe after probe; the window gets a copy of each stage.
+        auto findings = std::make_shared<olv::MachineFindings>();
         for (const olv::ProbeStep& step : olv::ProbeSteps()) {
             // The answers are read here too: one may be 16 MiB, too long to read on the window's thread.
-            jobs.push_back([this, &step]() -> BackgroundJobs::Result {
-                const olv::platform::ShellStop* stop = probeContext_.stop;
-                auto answers = std::make_shared<const olv::AnswersAhead>(olv::AskAhead(step, system_, stop));
-                // A closing window waits for this thread: no long read for nothing.
+            jobs.push_back([this, &step, stop, findings]() -> BackgroundJobs::Result {
+                olv::Gather(step, system_, stop, *findings);
                 if (stop->Requested())
                     return nullptr;
-                auto reading = std::make_shared<const olv::ReadingAhead>(
-                    olv::ReadOnAnswers(step, system_, std::move(answers), stop));
-                return [this, &step, reading] { olv::ShowReading(step, probeContext_, *reading); };
+                auto found = std::make_shared<const olv::MachineFindings>(*findings);
+                return [this, &step, found] { ShowProbe(step, *found); };
             });
         }
     }
@@ -211,6 +210,118 @@ void Window_Main::StartInspection()
         UpdateModeSelection();
         emit InspectionFinished();
     });
+}
+
+void Window_Main::ShowProbe(const olv::ProbeStep& step, const olv::MachineFindings& findings)
+{
+    using namespace olv::findings_display;
+    olv::RunGuarded(step.Label(), [&] {
+        if (const std::exception_ptr raised = findings.Raised(step.Label()))
+            std::rethrow_exception(raised);
+        // Where a tool told nothing, the probe's default stands, as on the original's Mac.
+        switch (step.probe) {
+        case olv::Probe::OSVersion:
+            // A system that does not answer counts as 10.6 or later: the switch stays allowed.
+            if (olv::BelowTenSix(findings.osVersion)) {
+                SetModeSelectionEnabled(false);
+                record_.ShowWarningRestartRequired = false;
+                ShowNoLeoWarning();
+            } else {
+                record_.ShowWarningRestartRequired = true;
+                SetModeSelectionEnabled(true);
+            }
+            break;
+        case olv::Probe::Processor:
+            SetPicture(olv::StatusCanvas::Processor,
+                ProcessorPicture(findings.processor, Unknowns::AsTheMacDefault));
+            break;
+        case olv::Probe::EFI:
+            ShowFirmware(findings.firmware);
+            if (!olv::FirmwareRecognised(findings.firmware)) {
+                SetModeSelectionEnabled(false);
+                record_.ShowWarningRestartRequired = false;
+            }
+            break;
+        case olv::Probe::KernelBootMode:
+            ShowBootMode(findings.bootMode.value_or(32));
+            break;
+        case olv::Probe::KernelMode:
+            // Never set back to 32: the record starts there.
+            if (findings.kernel == 64)
+                record_.KernelMode = 64;
+            SetPicture(
+                olv::StatusCanvas::KernelMode, KernelPicture(record_.KernelMode, Unknowns::AsTheMacDefault));
+            break;
+        case olv::Probe::SupportedStatus: {
+            record_.MacModel = findings.model;
+            const olv::ModelTable& table = olv::ClassifyModel(record_.MacModel);
+            record_.ModelSupported = table.verdict;
+            SetPicture(olv::StatusCanvas::Checkmark, VerdictPicture(table.support));
+            SetSupportedHelpTag(olv::Localized(VerdictHelpTag(table.support)));
+            SetConfigurationCaption(
+                olv::Localized(kGB_MachineConfiguration) + " (" + record_.MacModel + "):");
+            break;
+        }
+        }
+    });
+}
+
+void Window_Main::ShowThisMachine(const olv::MachineFindings& findings)
+{
+    using namespace olv::findings_display;
+    olv::RunGuarded("Window_Main.InspectThisMachine", [&] {
+        // Switching is a Mac OS X matter: the group stays disabled and says why.
+        SetModeSelectionEnabled(false);
+        record_.ShowWarningRestartRequired = false;
+        std::string why = olv::Localized(
+            findings.system.empty() ? kGB_Olvander_NotMacOSX_UnnamedHT : kGB_Olvander_NotMacOSX_HT);
+        if (size_t at = why.find("%1"); at != std::string::npos)
+            why.replace(at, 2, findings.system);
+        SetModeSelectionHelpTag(why);
+
+        SetPicture(olv::StatusCanvas::Processor, ProcessorPicture(findings.processor, Unknowns::OwnPicture));
+        ShowFirmware(findings.firmware);
+        // Without Apple's variable nothing tells what Mac OS X would start: no button stands for it.
+        if (findings.bootMode)
+            ShowBootMode(*findings.bootMode);
+        else
+            SetPicture(
+                olv::StatusCanvas::KernelBootMode, BootModePicture(std::nullopt, Unknowns::OwnPicture));
+        if (findings.kernel == 64)
+            record_.KernelMode = 64;
+        SetPicture(olv::StatusCanvas::KernelMode, KernelPicture(findings.kernel, Unknowns::OwnPicture));
+
+        record_.MacModel = findings.model;
+        const olv::ModelTable& table = olv::ClassifyModel(findings.model);
+        record_.ModelSupported = table.verdict;
+        record_.IsMac = findings.isMac;
+        SetPicture(olv::StatusCanvas::Checkmark, VerdictPicture(table.support));
+        SetSupportedHelpTag(olv::Localized(findings.isMac || table.support != olv::ModelSupport::Unknown
+                ? VerdictHelpTag(table.support)
+                : kGB_NotAMacHT));
+        SetConfigurationCaption(
+            olv::Localized(kGB_ThisComputer) + (findings.model.empty() ? "" : " (" + findings.model + ")"));
+    });
+}
+
+void Window_Main::ShowFirmware(olv::Firmware firmware)
+{
+    if (firmware == olv::Firmware::EFI32)
+        record_.EFI = 32;
+    else if (firmware == olv::Firmware::EFI64)
+        record_.EFI = 64;
+    SetPicture(olv::StatusCanvas::EFI, olv::findings_display::FirmwarePicture(firmware));
+}
+
+void Window_Main::ShowBootMode(int32_t mode)
+{
+    record_.KernelBootMode = mode == 64 ? 64 : 32;
+    const int index = record_.KernelBootMode == 64 ? 1 : 0;
+    SelectRadioButton(index);
+    record_.ActiveRadioButton = index;
+    SetPicture(olv::StatusCanvas::KernelBootMode,
+        olv::findings_display::BootModePicture(
+            record_.KernelBootMode, olv::findings_display::Unknowns::AsTheMacDefault));
 }
 
 void Window_Main::RB_Choose_Action(int index)
@@ -362,11 +473,10 @@ void Window_Main::closeEvent(QCloseEvent* event)
 void Window_Main::Event_Close()
 {
     // A computer that is not a Mac has nothing to tell the author.
-    if (!olv::IsQuitting() && record_.IsMac
-        && olv::AskForFeedback(record_.ModelSupported, GlobalProperties::KernelMode)
+    if (!olv::IsQuitting() && record_.IsMac && olv::AskForFeedback(record_.ModelSupported, record_.KernelMode)
         && olv::Hooks().showFeedback) {
-        // The feedback window ends the application from here on.
-        olv::Hooks().showFeedback();
+        // The feedback window ends the application from here on; it outlives this window's record.
+        olv::Hooks().showFeedback({ record_.MacModel, record_.KernelBootMode, record_.KernelMode });
         return;
     }
     olv::Quit(0);

@@ -1,16 +1,16 @@
 // Window_Main: the program's one document window. Four status pictures, the verdict on Apple's
-// support, the start-up mode choice and the donation panel. The probes fill it through
-// olv::ProbeView; the window hands the person's clicks on RB_Choose to the mode switch, which
-// follows the run and tells how it ended.
+// support, the start-up mode choice and the donation panel. The window shows the probes'
+// findings as its pictures and help tags (findings_display.h); it hands the person's clicks on RB_Choose to
+// the mode switch, which follows the run and tells how it ended.
 #pragma once
 
 #include "app/qt_event_loop.h"
 #include "background_jobs.h"
 #include "modeswitch/mode_switch.h"
+#include "probe/findings.h"
 #include "probe/findings_source.h"
 #include "probe/probes.h"
 #include "probe/record.h"
-#include "probe/this_machine.h"
 #include "ui/widgets/single_instance.h"
 
 #include <QMainWindow>
@@ -28,12 +28,11 @@ class QRadioButton;
 
 namespace olv {
 class Canvas;
-}
 
-class Window_Main : public QMainWindow,
-                    public olv::ProbeView,
-                    public olv::ModeSwitchView,
-                    public olv::SingleInstance<Window_Main> {
+enum class StatusCanvas { Processor, EFI, KernelBootMode, KernelMode, Checkmark };
+} // namespace olv
+
+class Window_Main : public QMainWindow, public olv::ModeSwitchView, public olv::SingleInstance<Window_Main> {
     Q_OBJECT
 public:
     struct Probing {
@@ -75,14 +74,18 @@ public:
     bool IsSwitching() const { return switching_; }
     olv::ModeSwitch& Switch() { return modeSwitch_; }
 
-    // olv::ProbeView; selecting a button raises nothing.
-    void SetPicture(olv::StatusCanvas canvas, const std::string& fileName) override;
-    void SetModeSelectionEnabled(bool enabled) override;
-    void SelectRadioButton(int index) override;
-    void SetSupportedHelpTag(const std::string& text) override;
-    void SetConfigurationCaption(const std::string& text) override;
-    void SetModeSelectionHelpTag(const std::string& text) override;
-    void ShowNoLeoWarning() override;
+    // What the findings change. Shows the picture with this file name from the resources folder,
+    // e.g. "EFI 64bit.png".
+    void SetPicture(olv::StatusCanvas canvas, const std::string& fileName);
+    // GB_Select_Startup_Mode, once the inspection is over.
+    void SetModeSelectionEnabled(bool enabled);
+    // Selects button `index` of RB_Choose; asks the mode switch for nothing.
+    void SelectRadioButton(int index);
+    void SetSupportedHelpTag(const std::string& text);
+    void SetConfigurationCaption(const std::string& text);
+    void SetModeSelectionHelpTag(const std::string& text);
+    // Window_NoLeoWarning as a sheet of the main window; not waited for.
+    void ShowNoLeoWarning();
 
     // The controls, in creation order; reached by name like the framework's.
     QGroupBox* GB_Select_Startup_Mode;
@@ -110,6 +113,13 @@ protected:
 private:
     void Event_Close();
     void StartInspection();
+    // One probe's part of `findings`, as the findings' tables say; reports what the probe raised
+    // under its label.
+    void ShowProbe(const olv::ProbeStep& step, const olv::MachineFindings& findings);
+    // This computer's findings, under "Window_Main.InspectThisMachine".
+    void ShowThisMachine(const olv::MachineFindings& findings);
+    void ShowFirmware(olv::Firmware firmware);
+    void ShowBootMode(int32_t mode);
     olv::Canvas* CanvasFor(olv::StatusCanvas canvas) const;
     void ShowPicture(olv::Canvas* canvas, std::string_view fileName);
 
@@ -119,7 +129,6 @@ private:
 
     olv::platform::System& system_;
     olv::MainWindowRecord record_;
-    olv::ProbeContext probeContext_;
     olv::QtEventLoop loop_ { this };
     olv::ModeSwitch modeSwitch_;
     olv::FindingsSource source_;
