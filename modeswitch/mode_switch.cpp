@@ -30,11 +30,17 @@ ModeSwitch::ModeSwitch(
 ModeSwitch::~ModeSwitch()
 {
     *alive_ = false;
-    readBackStop_.Request();
-    if (readBack_.joinable())
-        readBack_.join();
+    Stop();
     watch_.reset();
     bound_.reset();
+}
+
+void ModeSwitch::Stop()
+{
+    if (readBackStop_)
+        readBackStop_->Request();
+    if (readBack_.joinable())
+        readBack_.join();
 }
 
 bool ModeSwitch::RB_Choose_Action(int index)
@@ -139,13 +145,14 @@ void ModeSwitch::authSh_Completed()
     // thread.
     if (readBack_.joinable())
         readBack_.join();
-    readBack_ = std::thread([this, alive = alive_] {
+    readBackStop_ = std::make_unique<platform::ShellStop>();
+    readBack_ = std::thread([this, alive = alive_, stop = readBackStop_.get()] {
         ConfiguredBootModes modes { 0, 0, false };
         try {
-            modes = ReadConfiguredBootModes(*system_.NewCommandRunner(&readBackStop_));
+            modes = ReadConfiguredBootModes(*system_.NewCommandRunner(stop));
         } catch (const std::exception&) {
         }
-        if (readBackStop_.Requested())
+        if (stop->Requested())
             return;
         loop_.Post([this, alive, modes] {
             if (*alive)

@@ -24,7 +24,8 @@ public:
     // is followed on `loop`. `view`, `record`, `system` and `loop` outlive it.
     ModeSwitch(
         ModeSwitchView& view, MainWindowRecord& record, platform::System& system, platform::EventLoop& loop);
-    // A run or a reading still under way is ended; nothing more reaches the view.
+    // A reading back still under way is ended and nothing more reaches the view; the runner then
+    // ends a run still under way.
     ~ModeSwitch();
     ModeSwitch(const ModeSwitch&) = delete;
     ModeSwitch& operator=(const ModeSwitch&) = delete;
@@ -32,6 +33,10 @@ public:
     // The person chose RB_Choose(index). True when a request is now under way; its end comes
     // to the view. Exceptions go to the central handler under "RB_Choose.Action".
     bool RB_Choose_Action(int index);
+
+    // Ends a reading back still under way (its command at once) and waits for it: the program is
+    // quitting, and that request does not end.
+    void Stop();
 
     // From the choice until the settings have been read back or the request refused.
     bool Switching() const { return requested_.has_value(); }
@@ -62,7 +67,7 @@ private:
     std::unique_ptr<platform::EventLoop::Handle> watch_; // the run's stream
     std::unique_ptr<platform::EventLoop::Handle> bound_; // the run's time bound
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    platform::ShellStop readBackStop_;
+    std::unique_ptr<platform::ShellStop> readBackStop_; // one for each reading back
     std::thread readBack_;
 };
 

@@ -139,7 +139,10 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     setFixedSize(size());
 
     // A tool still being asked must not keep the program from ending.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { inspection_.Stop(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        inspection_.Stop();
+        modeSwitch_.Stop();
+    });
 }
 
 // The inspection's thread ends before the window's members do; the mode switch then cancels a
