@@ -7,6 +7,7 @@
 #include "platform/system.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>

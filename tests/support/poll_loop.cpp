@@ -14,7 +14,7 @@ using Clock = std::chrono::steady_clock;
 // Removes its watch or timer; the loop outlives every handle it gave.
 class PollLoop::Entry final : public platform::EventLoop::Handle {
 public:
-    Entry(std::function<void()> remove)
+    explicit Entry(std::function<void()> remove)
         : remove_(std::move(remove))
     {
     }

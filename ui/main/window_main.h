@@ -1,7 +1,7 @@
 // Window_Main: the program's one document window. Four status pictures, the verdict on Apple's
 // support, the start-up mode choice and the donation panel. The window shows the probes'
-// findings as its pictures and help tags (findings_display.h); it hands the person's clicks on RB_Choose to
-// the mode switch, which follows the run and tells how it ended.
+// findings as its pictures and help tags (findings_display.h); it hands the person's clicks on
+// RB_Choose to the mode switch, which follows the run and tells how it ended.
 #pragma once
 
 #include "app/qt_event_loop.h"
