@@ -3,11 +3,21 @@
 // the sequence runs before every piece exists.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 class QWidget;
 
 namespace olv {
+
+// What the feedback request tells the author of the machine: the main window's findings, which
+// it is handed as that window closes.
+struct MachineForFeedback {
+    std::string macModel; // empty when unknown
+    int32_t kernelBootMode = 32;
+    int32_t kernelMode = 32;
+};
 
 struct NoticeHooks {
     // App.Event_Open: load the preference file and set
@@ -25,7 +35,7 @@ struct NoticeHooks {
     std::function<void()> showAbout;
     // Window_AskToProvideFeedback's single instance; from then on it ends the application.
     // Without it, closing the main window quits at once.
-    std::function<void()> showFeedback;
+    std::function<void(const MachineForFeedback& machine)> showFeedback;
 };
 
 NoticeHooks& Hooks();

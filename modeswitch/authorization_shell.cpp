@@ -132,7 +132,8 @@ bool AuthorizationShell::AuthorizeAndExecute(const std::string& tool,
 }
 
 bool AuthorizationShell::BeginAuthorizeAndExecute(const std::string& tool,
-    const std::vector<std::string>& arguments, const platform::ExpectedScript* script)
+    const std::vector<std::string>& arguments, const platform::ExpectedScript* script,
+    std::function<void()> answered)
 {
     if (Asking() || !Authorize())
         return false;
@@ -144,7 +145,11 @@ bool AuthorizationShell::BeginAuthorizeAndExecute(const std::string& tool,
             return request->Execute(*broker, token);
         });
     asking_ = task.get_future();
-    asker_ = std::thread(std::move(task));
+    asker_ = std::thread([task = std::move(task), answered = std::move(answered)]() mutable {
+        task();
+        if (answered)
+            answered();
+    });
     return true;
 }
 
@@ -229,6 +234,11 @@ void AuthorizationShell::Poll()
     }
     if (!buffer.empty() && DataAvailable)
         DataAvailable();
+}
+
+std::chrono::steady_clock::time_point AuthorizationShell::Deadline() const
+{
+    return toolStatus_ ? answeredAt_ + kOutputEndLimit : startedAt_ + platform::kEndAnswerLimit;
 }
 
 std::string AuthorizationShell::ReadAll()

@@ -28,37 +28,43 @@ public:
     AuthorizationShell& operator=(const AuthorizationShell&) = delete;
     // Destructor: a start still waiting for the dialog is cancelled, a run is ended, the
     // authorization given up and the stream closed.
-    virtual ~AuthorizationShell();
+    ~AuthorizationShell();
 
     // Authorizes on the first run, then starts `tool` as root; true once it has started. A run
     // still live is replaced (its stream closed). Blocks while the system's dialog is up. With
     // `script`, root runs a file of its own holding the script's text in place of that argument.
-    virtual bool AuthorizeAndExecute(const std::string& tool, const std::vector<std::string>& arguments,
+    bool AuthorizeAndExecute(const std::string& tool, const std::vector<std::string>& arguments,
         const platform::ExpectedScript* script = nullptr);
 
     // As AuthorizeAndExecute, but the dialog is waited for on a thread of its own: the answer comes
     // with a later Poll, which raises Answered (true: started). Until then Asking() is true and
-    // Poll does nothing else. False when the authorization could not be had (nothing is asked).
+    // Poll does nothing else. `answered`, when given, runs on that thread once the answer is
+    // there for Poll. False when the authorization could not be had (nothing is asked).
     bool BeginAuthorizeAndExecute(const std::string& tool, const std::vector<std::string>& arguments,
-        const platform::ExpectedScript* script = nullptr);
+        const platform::ExpectedScript* script = nullptr, std::function<void()> answered = nullptr);
     bool Asking() const { return asking_.valid(); }
 
     // Reads all output waiting now, in 1024-byte chunks, without waiting for more; raises
     // Completed at the end of the output, then DataAvailable while output is buffered. A run that
     // does not end within its bounds (the end answer 45 s after the start, the end of the output
     // 5 s after that answer) is ended, its processes killed, and completes too.
-    virtual void Poll();
+    void Poll();
 
     // Takes the buffered output.
-    virtual std::string ReadAll();
+    std::string ReadAll();
 
     // Sends bytes to the tool's standard input while it is live; nothing otherwise.
-    virtual void Write(std::string_view text);
-    virtual void WriteLine(std::string_view text);
+    void Write(std::string_view text);
+    void WriteLine(std::string_view text);
 
     // Status of the last failed operation; 0 when none, also after a cancelled dialog.
-    virtual int32_t ErrorNumber() const { return errNum; }
-    virtual bool Live() const { return IsLive; }
+    int32_t ErrorNumber() const { return errNum; }
+    bool Live() const { return IsLive; }
+
+    // The live run's stream, for a watch on it; -1 without one.
+    int Descriptor() const { return file ? fileno(file) : -1; }
+    // When the live run is over by its bounds, told or not: a Poll from then on ends it.
+    std::chrono::steady_clock::time_point Deadline() const;
 
     // The tool's exit status, once the launcher has told it; nothing for a run that ended
     // without telling (killed, cut off, past its bounds).

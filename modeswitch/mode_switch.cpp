@@ -2,7 +2,6 @@
 
 #include "base/error_handling.h"
 #include "mode_script.h"
-#include "probe/main_window_texts.h"
 #include "probe/probes.h"
 
 #include <string>
@@ -13,58 +12,56 @@ namespace {
 
 constexpr char kShell[] = "/bin/sh";
 
-std::string Filled(const LocalText& text, const std::string& first, const std::string& second = {})
-{
-    std::string filled = Localized(text);
-    if (size_t at = filled.find("%1"); at != std::string::npos)
-        filled.replace(at, 2, first);
-    if (size_t at = filled.find("%2"); at != std::string::npos)
-        filled.replace(at, 2, second);
-    return filled;
-}
-
-// A refusal the person did not choose is told, with the system's status and its reason.
-std::string RefusalMessage(int32_t errorNumber, const std::string& reason)
-{
-    if (errorNumber == 0 || errorNumber == platform::kAuthorizationDenied)
-        return {};
-    std::string message = Localized(main_window_texts::k_ErrorOccured) + std::to_string(errorNumber);
-    if (!reason.empty())
-        message += " (" + reason + ")";
-    return message;
-}
-
 } // namespace
 
 ModeSwitch::ModeSwitch(
-    ModeSwitchView& view, MainWindowRecord& record, AuthorizationShell& authSh, platform::System& system)
+    ModeSwitchView& view, MainWindowRecord& record, platform::System& system, platform::EventLoop& loop)
     : view_(view)
     , record_(record)
-    , authSh_(authSh)
     , system_(system)
+    , loop_(loop)
+    , authSh_(system.NewPrivilegeBroker())
 {
+    authSh_.Answered = [this](bool started) { authSh_Answered(started); };
+    authSh_.Completed = [this] { authSh_Completed(); };
+    authSh_.DataAvailable = [this] { authSh_DataAvailable(); };
 }
 
-void ModeSwitch::RB_Choose_Action(int index)
+ModeSwitch::~ModeSwitch()
+{
+    *alive_ = false;
+    Stop();
+    watch_.reset();
+    bound_.reset();
+}
+
+void ModeSwitch::Stop()
+{
+    if (readBackStop_)
+        readBackStop_->Request();
+    if (readBack_.joinable())
+        readBack_.join();
+}
+
+bool ModeSwitch::RB_Choose_Action(int index)
 {
     RunGuarded("RB_Choose.Action", [&] { Request(index); });
+    return Switching();
 }
 
 void ModeSwitch::Request(int index)
 {
-    // The boot-mode probe's selection at start-up, whatever its index.
-    if (record_.SetRadioButtons) {
-        record_.SetRadioButtons = false;
-        return;
-    }
     if (index == record_.ActiveRadioButton || requested_)
         return;
 
     const std::string text = ModeScriptText(index);
     const std::filesystem::path home = system_.HomeFolder();
     if (int error = WriteUnnamedScript(home, text); error != 0) {
-        view_.ShowMessage(Localized(main_window_texts::k_ErrorOccured) + std::to_string(error));
-        view_.ResetRadioButton(index);
+        SwitchEnd end;
+        end.kind = SwitchEnd::Kind::ScriptNotWritten;
+        end.index = index;
+        end.number = error;
+        End(end);
         return;
     }
 
@@ -74,47 +71,93 @@ void ModeSwitch::Request(int index)
     const platform::ExpectedScript expected { script, text };
     requested_ = index;
     configured_ = record_.ActiveRadioButton;
-    view_.SetSwitching(true);
-    view_.StartPolling();
-    if (!authSh_.BeginAuthorizeAndExecute(kShell, { script }, &expected))
+    following_ = true;
+    // The dialog is waited for on the runner's thread; its answer wakes this one.
+    auto answered = [this, alive = alive_] {
+        loop_.Post([this, alive] {
+            if (*alive)
+                Follow();
+        });
+    };
+    if (!authSh_.BeginAuthorizeAndExecute(kShell, { script }, &expected, answered))
         authSh_Answered(false);
+}
+
+// Reads what the run has written and wakes again at its time bound, which ends a run that has
+// gone silent.
+void ModeSwitch::Follow()
+{
+    authSh_.Poll();
+    if (!authSh_.Live()) {
+        bound_.reset();
+        return;
+    }
+    const auto left
+        = std::chrono::ceil<std::chrono::milliseconds>(authSh_.Deadline() - std::chrono::steady_clock::now());
+    bound_ = loop_.After(
+        std::max(left, std::chrono::milliseconds(0)) + std::chrono::milliseconds(1), [this] { Follow(); });
 }
 
 void ModeSwitch::authSh_Answered(bool started)
 {
+    following_ = false;
     if (!requested_)
         return;
     if (!started) {
-        Refused(RefusalMessage(authSh_.ErrorNumber(), authSh_.RefusalReason()));
+        SwitchEnd end;
+        end.index = *requested_;
+        end.number = authSh_.ErrorNumber();
+        // A refusal the person chose is not told.
+        if (end.number == 0 || end.number == platform::kAuthorizationDenied) {
+            end.kind = SwitchEnd::Kind::Cancelled;
+        } else {
+            end.kind = SwitchEnd::Kind::NotStarted;
+            end.reason = authSh_.RefusalReason();
+        }
+        End(end);
         return;
     }
     record_.ActiveRadioButton = *requested_;
+    watch_ = loop_.WatchReadable(authSh_.Descriptor(), [this] { Follow(); });
 }
 
 void ModeSwitch::authSh_Completed()
 {
-    view_.StopPolling();
+    watch_.reset();
+    bound_.reset();
     if (!requested_ || record_.ActiveRadioButton != *requested_)
         return;
+    SwitchEnd end;
+    end.index = *requested_;
     const std::optional<int> status = authSh_.ToolStatus();
     if (!status) {
-        Refused(Localized(main_window_texts::kSwitchNotWritten) + Localized(main_window_texts::kSwitchNoEnd));
+        end.kind = SwitchEnd::Kind::NoEnd;
+        End(end);
         return;
     }
     if (*status != 0) {
-        Refused(Localized(main_window_texts::kSwitchNotWritten)
-            + Filled(main_window_texts::kSwitchScriptStatus, std::to_string(*status)));
+        end.kind = SwitchEnd::Kind::ScriptStatus;
+        end.number = *status;
+        End(end);
         return;
     }
-    // Read back as the boot-mode probe reads them, with the same bounded tools.
-    platform::System& system = system_;
-    view_.RunAside([this, &system](const platform::ShellStop* stop) -> std::function<void()> {
+    // Read back as the boot-mode probe reads them, with the same bounded tools, away from this
+    // thread.
+    if (readBack_.joinable())
+        readBack_.join();
+    readBackStop_ = std::make_unique<platform::ShellStop>();
+    readBack_ = std::thread([this, alive = alive_, stop = readBackStop_.get()] {
+        ConfiguredBootModes modes { 0, 0, false };
         try {
-            const ConfiguredBootModes modes = ReadConfiguredBootModes(*system.NewCommandRunner(stop));
-            return [this, modes] { ReadBack(modes); };
+            modes = ReadConfiguredBootModes(*system_.NewCommandRunner(stop));
         } catch (const std::exception&) {
-            return [this] { ReadBack(ConfiguredBootModes { 0, 0, false }); };
         }
+        if (stop->Requested())
+            return;
+        loop_.Post([this, alive, modes] {
+            if (*alive)
+                ReadBack(modes);
+        });
     });
 }
 
@@ -122,37 +165,30 @@ void ModeSwitch::ReadBack(const ConfiguredBootModes& modes)
 {
     if (!requested_)
         return;
+    SwitchEnd end;
+    end.index = *requested_;
     const int wanted = *requested_ == 1 ? 64 : 32;
     // Unread settings are no proof: a failed reading looks like the default, 32.
     if (!modes.answered) {
-        Refused(Localized(main_window_texts::kSwitchNotWritten)
-            + Localized(main_window_texts::kSwitchNotReadBack));
-        return;
-    }
-    if (modes.bootPreferences != wanted || modes.firmwareVariables != wanted) {
-        Refused(Localized(main_window_texts::kSwitchNotWritten)
-            + Filled(main_window_texts::kSwitchReadBack, std::to_string(modes.bootPreferences),
-                std::to_string(modes.firmwareVariables)));
-        return;
-    }
-    requested_.reset();
-    view_.SetSwitching(false);
-    if (record_.ShowWarningRestartRequired) {
-        view_.ShowRestartRequiredWarning();
+        end.kind = SwitchEnd::Kind::NotReadBack;
+    } else if (modes.bootPreferences != wanted || modes.firmwareVariables != wanted) {
+        end.kind = SwitchEnd::Kind::ReadBack;
+        end.bootPreferences = modes.bootPreferences;
+        end.firmwareVariables = modes.firmwareVariables;
+    } else {
+        end.showRestartNotice = record_.ShowWarningRestartRequired;
         record_.ShowWarningRestartRequired = false;
     }
+    End(end);
 }
 
-void ModeSwitch::Refused(const std::string& message)
+void ModeSwitch::End(SwitchEnd end)
 {
-    const int index = *requested_;
-    record_.ActiveRadioButton = configured_;
+    if (requested_ && end.kind != SwitchEnd::Kind::Switched)
+        record_.ActiveRadioButton = configured_;
     requested_.reset();
-    view_.SetSwitching(false);
-    if (!message.empty())
-        view_.ShowMessage(message);
-    // The other button is the configured one again, so its own event asks for nothing.
-    view_.ResetRadioButton(index);
+    following_ = false;
+    view_.SwitchEnded(end);
 }
 
 } // namespace olv

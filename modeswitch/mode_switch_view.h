@@ -1,37 +1,40 @@
-// What the mode switch changes on the main window; the window provides it.
+// What the mode switch tells the main window; the window provides it.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
 
 namespace olv {
 
-namespace platform {
-class ShellStop;
-}
+// How a request ended. The window words it: the switch knows no text.
+struct SwitchEnd {
+    enum class Kind {
+        Switched, // the boot settings ask for the mode requested
+        Cancelled, // the person cancelled or was denied: nothing to tell
+        ScriptNotWritten, // `number`: the system's error number
+        NotStarted, // `number`: the system's status; `reason`: its or the launcher's words
+        NoEnd, // the run did not tell how it ended
+        ScriptStatus, // `number`: the script's exit status
+        NotReadBack, // the settings could not be read back
+        ReadBack, // read back, they ask for `bootPreferences` and `firmwareVariables`
+    };
+    Kind kind = Kind::Switched;
+    int index = 0; // the RB_Choose button asked for
+    int32_t number = 0;
+    std::string reason;
+    int bootPreferences = 0;
+    int firmwareVariables = 0;
+    // Switched, the first time in the run: the restart notice is due.
+    bool showRestartNotice = false;
+};
 
 class ModeSwitchView {
 public:
-    // Work done away from the window's thread; what it returns runs on the window's thread.
-    // Commands it runs through `stop` end at once when the window goes, and then nothing of it
-    // runs any more.
-    using AsideJob = std::function<std::function<void()>(const platform::ShellStop* stop)>;
-
     virtual ~ModeSwitchView() = default;
 
-    // tmPoller: repeating (every 10 ms) or off.
-    virtual void StartPolling() = 0;
-    virtual void StopPolling() = 0;
-    // Selects the other button of RB_Choose than `index`; raises its Action event.
-    virtual void ResetRadioButton(int index) = 0;
-    // The single Window_RestartRequiredWarning, shown plainly; not waited for.
-    virtual void ShowRestartRequiredWarning() = 0;
-    // A modal message box.
-    virtual void ShowMessage(const std::string& text) = 0;
-    // While a request is under way (the dialog, the run, the reading back) the selection takes
-    // no other request.
-    virtual void SetSwitching(bool switching) = 0;
-    virtual void RunAside(AsideJob job) = 0;
+    // The request is over; on anything but Switched the selection goes back to the configured
+    // mode, the other button than `end.index`.
+    virtual void SwitchEnded(const SwitchEnd& end) = 0;
 };
 
 } // namespace olv

@@ -11,9 +11,7 @@
 namespace olv::platform {
 namespace {
 
-struct Version {
-    int32_t major = 0, minor = 0, bugfix = 0;
-};
+using Version = SystemVersion;
 
 // "10.6.8", "10.6" (10.6.0) or "10.10.5", as `sw_vers -productVersion` prints it.
 std::optional<Version> ParseVersion(const std::string& text)
@@ -38,7 +36,7 @@ std::optional<Version> ParseVersion(const std::string& text)
     return v;
 }
 
-std::optional<int32_t> Answer(std::string_view selector, const ShellStop* stop)
+std::optional<Version> Asked(const ShellStop* stop)
 {
     // No shell is a system that does not answer, as the header promises; never an exception.
     std::string answer;
@@ -47,7 +45,12 @@ std::optional<int32_t> Answer(std::string_view selector, const ShellStop* stop)
     } catch (const ShellNotAvailableException&) {
         return std::nullopt;
     }
-    std::optional<Version> v = ParseVersion(answer);
+    return ParseVersion(answer);
+}
+
+std::optional<int32_t> Answer(std::string_view selector, const ShellStop* stop)
+{
+    std::optional<Version> v = Asked(stop);
     if (!v)
         return std::nullopt;
     if (selector == "sys1")
@@ -65,6 +68,11 @@ std::optional<int32_t> Answer(std::string_view selector, const ShellStop* stop)
 }
 
 } // namespace
+
+std::optional<SystemVersion> ProductVersion(const ShellStop* stop)
+{
+    return Asked(stop);
+}
 
 std::optional<int32_t> Gestalt(std::string_view selector)
 {

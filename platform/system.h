@@ -20,6 +20,13 @@ namespace olv::platform {
 
 class ShellStop;
 
+// A system's version as its three numbers: 10.10.5 is { 10, 10, 5 }.
+struct SystemVersion {
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t bugfix = 0;
+};
+
 class System {
 public:
     virtual ~System() = default;
@@ -32,6 +39,18 @@ public:
     // The Gestalt selectors "sysv", "sys1", "sys2", "sys3" (platform/gestalt.h); nothing when
     // the system does not answer, or once `stop` is requested.
     virtual std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) = 0;
+
+    // The system's version in one question: by default Gestalt's "sys1", "sys2" and "sys3";
+    // nothing when one of them is not answered.
+    virtual std::optional<SystemVersion> Version(const ShellStop* stop = nullptr)
+    {
+        std::optional<int32_t> major = Gestalt("sys1", stop);
+        std::optional<int32_t> minor = major ? Gestalt("sys2", stop) : std::nullopt;
+        std::optional<int32_t> bugfix = minor ? Gestalt("sys3", stop) : std::nullopt;
+        if (!bugfix)
+            return std::nullopt;
+        return SystemVersion { *major, *minor, *bugfix };
+    }
 
     // The user's home folder, where the user's preference files live, and where the program's
     // pictures and translations are.
@@ -70,6 +89,10 @@ public:
     std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) override
     {
         return inner_.Gestalt(selector, stop);
+    }
+    std::optional<SystemVersion> Version(const ShellStop* stop = nullptr) override
+    {
+        return inner_.Version(stop);
     }
     std::filesystem::path HomeFolder() override { return inner_.HomeFolder(); }
     std::filesystem::path PreferencesFolder() override { return inner_.PreferencesFolder(); }

@@ -18,11 +18,15 @@ public:
     }
     std::string Run(const std::string& commandLine) override
     {
-        return RunShellWithin(commandLine, {}, stop_).output;
+        ShellResult result = RunShellWithin(commandLine, {}, stop_);
+        lastEnd_ = result.end;
+        return std::move(result.output);
     }
+    ShellEnd LastEnd() const override { return lastEnd_; }
 
 private:
     const ShellStop* stop_;
+    ShellEnd lastEnd_ = ShellEnd::Finished;
 };
 
 } // namespace
@@ -49,6 +53,11 @@ std::unique_ptr<CommandRunner> HostSystem::NewCommandRunner(const ShellStop* sto
 std::optional<int32_t> HostSystem::Gestalt(std::string_view selector, const ShellStop* stop)
 {
     return stop ? GestaltUnlessStopped(selector, *stop) : platform::Gestalt(selector);
+}
+
+std::optional<SystemVersion> HostSystem::Version(const ShellStop* stop)
+{
+    return ProductVersion(stop);
 }
 
 std::filesystem::path HostSystem::HomeFolder()

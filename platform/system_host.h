@@ -18,6 +18,7 @@ public:
 
     std::unique_ptr<CommandRunner> NewCommandRunner(const ShellStop* stop = nullptr) override;
     std::optional<int32_t> Gestalt(std::string_view selector, const ShellStop* stop = nullptr) override;
+    std::optional<SystemVersion> Version(const ShellStop* stop = nullptr) override;
     std::filesystem::path HomeFolder() override;
     std::filesystem::path PreferencesFolder() override;
     std::filesystem::path ResourcesFolder() override;

@@ -1,17 +1,24 @@
 // How Apple supports the 64-bit kernel on each Mac model: five tables, tested in order.
 #pragma once
 
-#include "base/local_text.h"
-
 #include <string_view>
 #include <vector>
 
 namespace olv {
 
+// Which table a model stands in; the window shows each with its own picture and help tag.
+enum class ModelSupport {
+    Supported,
+    Default,
+    NotOfficiallySupportedButWorks,
+    CapableButNotSupported,
+    NotCapable,
+    Unknown
+};
+
 struct ModelTable {
     const char* verdict; // stored in ModelSupported
-    const char* picture; // file name shown in Canvas_Checkmark
-    LocalText helpTag; // help tag of GB_Supported
+    ModelSupport support;
     std::vector<const char*> models;
 };
 

@@ -1,18 +1,14 @@
 #include "probes.h"
 
-#include "base/error_handling.h"
-#include "base/exceptions.h"
-#include "main_window_texts.h"
 #include "model_tables.h"
 #include "text_compare.h"
 #include "tool_questions.h"
+#include "unknown_findings.h"
 
 #include <memory>
 
 namespace olv {
 namespace {
-
-constexpr int32_t kVersion10_6 = 0x1060;
 
 using namespace tool_questions;
 
@@ -20,9 +16,116 @@ using platform::CommandRunner;
 using platform::ShellStop;
 using platform::System;
 
-// The model identifier in `sysctl hw.model`'s output: the text after the first "hw.model: " up
-// to the next one or the end, without the line end sysctl puts after it. Only a final LF or
-// CRLF goes: an output without one keeps its last character.
+// Where a finding came from: its command lines, or why they told nothing.
+void Noted(
+    MachineFindings& findings, const char* name, const std::optional<std::string>& why, std::string asked)
+{
+    findings.sources.emplace_back(name, why ? *why : std::move(asked));
+}
+
+void GatherOSVersion(ProbeAsking& asking, MachineFindings& findings)
+{
+    findings.osVersion = asking.Version();
+    findings.sources.emplace_back("os_version",
+        findings.osVersion ? "the system's version (Gestalt)"
+                           : "the system did not tell its version (Gestalt \"sysv\")");
+}
+
+void GatherProcessor(ProbeAsking& asking, MachineFindings& findings)
+{
+    const std::string output = asking.Run(kProcessorCommand);
+    findings.processor = ProcessorIn(output);
+    Noted(findings, "processor", ProcessorUnknown(output), kProcessorCommand);
+}
+
+void GatherEFI(ProbeAsking& asking, MachineFindings& findings)
+{
+    const std::string output = asking.Run(kFirmwareCommand);
+    findings.firmware = FirmwareIn(output);
+    Noted(findings, "efi", FirmwareUnknown(output), kFirmwareCommand);
+}
+
+void GatherKernelBootMode(ProbeAsking& asking, MachineFindings& findings)
+{
+    const std::string preferences = asking.Run(kBootPreferencesCommand);
+    const std::string variables = asking.Run(kFirmwareVariablesCommand);
+    findings.bootMode = BootModeIn(preferences, variables);
+    Noted(findings, "kernel_boot_mode", BootModeUnknown(preferences, variables),
+        std::string(kBootPreferencesCommand) + "; " + kFirmwareVariablesCommand);
+}
+
+void GatherKernelMode(ProbeAsking& asking, MachineFindings& findings)
+{
+    const std::string output = asking.Run(kSoftwareReportCommand);
+    findings.kernel = KernelIn(output, findings.osVersion);
+    Noted(findings, "kernel_mode", KernelModeUnknown(output, BelowTenSix(findings.osVersion)),
+        kSoftwareReportCommand);
+}
+
+void GatherSupportedStatus(ProbeAsking& asking, MachineFindings& findings)
+{
+    const std::string output = asking.Run(kModelCommand);
+    findings.model = ModelIdentifierIn(output);
+    findings.verdict = ClassifyModel(findings.model).verdict;
+    Noted(findings, "mac_model", ModelUnknown(output, findings.model), kModelCommand);
+}
+
+} // namespace
+
+ConfiguredBootModes ReadConfiguredBootModes(CommandRunner& runner)
+{
+    ConfiguredBootModes modes;
+    const std::string preferences = runner.Run(kBootPreferencesCommand);
+    if (ContainsIgnoringCase(preferences, "arch=x86_64"))
+        modes.bootPreferences = 64;
+    const std::string variables = runner.Run(kFirmwareVariablesCommand);
+    if (ContainsIgnoringCase(variables, "arch=x86_64"))
+        modes.firmwareVariables = 64;
+    modes.answered = !preferences.empty() && !variables.empty();
+    return modes;
+}
+
+std::optional<int32_t> ProcessorIn(std::string_view sysctlAnswer)
+{
+    if (ContainsIgnoringCase(sysctlAnswer, "hw.cpu64bit_capable: 1"))
+        return 64;
+    if (ContainsIgnoringCase(sysctlAnswer, "hw.cpu64bit_capable: 0"))
+        return 32;
+    return std::nullopt;
+}
+
+Firmware FirmwareIn(std::string_view ioregAnswer)
+{
+    if (ContainsIgnoringCase(ioregAnswer, "EFI64"))
+        return Firmware::EFI64;
+    if (ContainsIgnoringCase(ioregAnswer, "EFI32"))
+        return Firmware::EFI32;
+    return Firmware::Unknown;
+}
+
+std::optional<int32_t> BootModeIn(std::string_view bootPreferences, std::string_view firmwareVariables)
+{
+    // Nothing is read as asking for 32-bit: 32 is what the Mac starts when neither asks for 64.
+    if (ContainsIgnoringCase(bootPreferences, "arch=x86_64")
+        || ContainsIgnoringCase(firmwareVariables, "arch=x86_64"))
+        return 64;
+    if (BootModeUnknown(bootPreferences, firmwareVariables))
+        return std::nullopt;
+    return 32;
+}
+
+std::optional<int32_t> KernelIn(
+    std::string_view softwareReport, std::optional<platform::SystemVersion> version)
+{
+    for (const char* line : kKernel64AnswerLines) {
+        if (ContainsIgnoringCase(softwareReport, line))
+            return 64;
+    }
+    if (KernelModeUnknown(softwareReport, BelowTenSix(version)))
+        return std::nullopt;
+    return 32;
+}
+
 std::string ModelIdentifierIn(std::string_view output)
 {
     constexpr std::string_view separator = "hw.model: ";
@@ -41,191 +144,70 @@ std::string ModelIdentifierIn(std::string_view output)
     return std::string(model);
 }
 
-void ReadOSVersion(System& system, const ShellStop* stop, ProbeReading& reading)
+ProbeAsking::ProbeAsking(System& system, const ShellStop* stop, std::string label, MachineFindings& findings)
+    : system_(system)
+    , stop_(stop)
+    , label_(std::move(label))
+    , findings_(findings)
 {
-    reading.systemVersion = system.Gestalt("sysv", stop);
 }
 
-void ShowOSVersion(ProbeContext& context, const ProbeReading& reading)
+std::string ProbeAsking::Run(const std::string& commandLine)
 {
-    // A system that does not answer counts as 10.6 or later: the switch stays allowed.
-    if (reading.systemVersion && *reading.systemVersion < kVersion10_6) {
-        context.view.SetModeSelectionEnabled(false);
-        context.record.ShowWarningRestartRequired = false;
-        context.view.ShowNoLeoWarning();
-    } else {
-        context.record.ShowWarningRestartRequired = true;
-        context.view.SetModeSelectionEnabled(true);
-    }
+    if (!runner_)
+        runner_ = system_.NewCommandRunner(stop_);
+    std::string output = runner_->Run(commandLine);
+    if (runner_->LastEnd() != platform::ShellEnd::Finished)
+        findings_.failures.push_back({ label_, nullptr, commandLine, runner_->LastEnd() });
+    return output;
 }
 
-void ReadProcessor(System& system, const ShellStop* stop, ProbeReading& reading)
+std::optional<platform::SystemVersion> ProbeAsking::Version()
 {
-    reading.processor64 = ContainsIgnoringCase(
-        system.NewCommandRunner(stop)->Run(kProcessorCommand), "hw.cpu64bit_capable: 1");
+    return system_.Version(stop_);
 }
 
-void ShowProcessor(ProbeContext& context, const ProbeReading& reading)
+std::string ProbeStep::Label() const
 {
-    context.view.SetPicture(
-        StatusCanvas::Processor, reading.processor64 ? "Processor 64 bit.png" : "Processor 32 bit.png");
-}
-
-void ReadEFI(System& system, const ShellStop* stop, ProbeReading& reading)
-{
-    std::string output = system.NewCommandRunner(stop)->Run(kFirmwareCommand);
-    reading.firmware32 = ContainsIgnoringCase(output, "EFI32");
-    reading.firmware64 = ContainsIgnoringCase(output, "EFI64");
-}
-
-void ShowEFI(ProbeContext& context, const ProbeReading& reading)
-{
-    if (reading.firmware32) {
-        context.record.EFI = 32;
-        context.view.SetPicture(StatusCanvas::EFI, "EFI 32bit.png");
-    }
-    // Both present: the 64-bit finding stands.
-    if (reading.firmware64) {
-        context.record.EFI = 64;
-        context.view.SetPicture(StatusCanvas::EFI, "EFI 64bit.png");
-    }
-    if (context.record.EFI == -1) {
-        context.view.SetPicture(StatusCanvas::EFI, "EFI unknown.png");
-        context.view.SetModeSelectionEnabled(false);
-        context.record.ShowWarningRestartRequired = false;
-    }
-}
-
-void ReadKernelBootMode(System& system, const ShellStop* stop, ProbeReading& reading)
-{
-    reading.bootModes = ReadConfiguredBootModes(*system.NewCommandRunner(stop));
-}
-
-void ShowKernelBootMode(ProbeContext& context, const ProbeReading& reading)
-{
-    // Either source asking for x86_64 suffices; nothing is read as asking for 32-bit.
-    const ConfiguredBootModes& modes = reading.bootModes;
-    GlobalProperties::KernelBootMode = modes.bootPreferences == 64 || modes.firmwareVariables == 64 ? 64 : 32;
-
-    // Selecting raises the buttons' Action event; SetRadioButtons is still set, so the mode
-    // switch takes it for the program's own and ignores it.
-    int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
-    context.view.SelectRadioButton(index);
-    context.record.ActiveRadioButton = index;
-    context.view.SetPicture(StatusCanvas::KernelBootMode,
-        index == 1 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
-}
-
-void ReadKernelMode(System& system, const ShellStop* stop, ProbeReading& reading)
-{
-    std::string output = system.NewCommandRunner(stop)->Run(kSoftwareReportCommand);
-    for (const char* line : kKernel64AnswerLines) {
-        if (ContainsIgnoringCase(output, line))
-            reading.kernel64 = true;
-    }
-}
-
-void ShowKernelMode(ProbeContext& context, const ProbeReading& reading)
-{
-    // Never set back to 32: the record starts there.
-    if (reading.kernel64)
-        GlobalProperties::KernelMode = 64;
-    context.view.SetPicture(StatusCanvas::KernelMode,
-        GlobalProperties::KernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png");
-}
-
-void ReadSupportedStatus(System& system, const ShellStop* stop, ProbeReading& reading)
-{
-    reading.model = ModelIdentifierIn(system.NewCommandRunner(stop)->Run(kModelCommand));
-}
-
-void ShowSupportedStatus(ProbeContext& context, const ProbeReading& reading)
-{
-    GlobalProperties::MacModel = reading.model;
-    const ModelTable& table = ClassifyModel(GlobalProperties::MacModel);
-    context.record.ModelSupported = table.verdict;
-    context.view.SetPicture(StatusCanvas::Checkmark, table.picture);
-    context.view.SetSupportedHelpTag(Localized(table.helpTag));
-    context.view.SetConfigurationCaption(
-        Localized(main_window_texts::kGB_MachineConfiguration) + " (" + GlobalProperties::MacModel + "):");
-}
-
-void ReadAndShow(const char* name, ProbeContext& context,
-    void (*read)(System&, const ShellStop*, ProbeReading&), void (*show)(ProbeContext&, const ProbeReading&))
-{
-    RunGuarded(std::string("Window_Main.") + name, [&] {
-        ProbeReading reading;
-        read(context.system, context.stop, reading);
-        show(context, reading);
-    });
-}
-
-} // namespace
-
-ConfiguredBootModes ReadConfiguredBootModes(CommandRunner& runner)
-{
-    ConfiguredBootModes modes;
-    const std::string preferences = runner.Run(kBootPreferencesCommand);
-    if (ContainsIgnoringCase(preferences, "arch=x86_64"))
-        modes.bootPreferences = 64;
-    const std::string variables = runner.Run(kFirmwareVariablesCommand);
-    if (ContainsIgnoringCase(variables, "arch=x86_64"))
-        modes.firmwareVariables = 64;
-    modes.answered = !preferences.empty() && !variables.empty();
-    return modes;
-}
-
-void Determine_OS_Version(ProbeContext& context)
-{
-    ReadAndShow("Determine_OS_Version", context, ReadOSVersion, ShowOSVersion);
-}
-
-void Determine_Processor(ProbeContext& context)
-{
-    ReadAndShow("Determine_Processor", context, ReadProcessor, ShowProcessor);
-}
-
-void Determine_EFI(ProbeContext& context)
-{
-    ReadAndShow("Determine_EFI", context, ReadEFI, ShowEFI);
-}
-
-void Determine_KernelBootMode(ProbeContext& context)
-{
-    ReadAndShow("Determine_KernelBootMode", context, ReadKernelBootMode, ShowKernelBootMode);
-}
-
-void Determine_KernelMode(ProbeContext& context)
-{
-    ReadAndShow("Determine_KernelMode", context, ReadKernelMode, ShowKernelMode);
-}
-
-void Determine_SupportedStatus(ProbeContext& context)
-{
-    ReadAndShow("Determine_SupportedStatus", context, ReadSupportedStatus, ShowSupportedStatus);
+    return std::string("Window_Main.") + name;
 }
 
 const std::vector<ProbeStep>& ProbeSteps()
 {
     static const std::vector<ProbeStep> steps = {
-        { "Determine_OS_Version", {}, { "sysv" }, Determine_OS_Version, ReadOSVersion, ShowOSVersion },
-        { "Determine_Processor", { kProcessorCommand }, {}, Determine_Processor, ReadProcessor,
-            ShowProcessor },
-        { "Determine_EFI", { kFirmwareCommand }, {}, Determine_EFI, ReadEFI, ShowEFI },
-        { "Determine_KernelBootMode", { kBootPreferencesCommand, kFirmwareVariablesCommand }, {},
-            Determine_KernelBootMode, ReadKernelBootMode, ShowKernelBootMode },
-        { "Determine_KernelMode", { kSoftwareReportCommand }, {}, Determine_KernelMode, ReadKernelMode,
-            ShowKernelMode },
-        { "Determine_SupportedStatus", { kModelCommand }, {}, Determine_SupportedStatus, ReadSupportedStatus,
-            ShowSupportedStatus },
+        { Probe::OSVersion, "Determine_OS_Version", GatherOSVersion },
+        { Probe::Processor, "Determine_Processor", GatherProcessor },
+        { Probe::EFI, "Determine_EFI", GatherEFI },
+        { Probe::KernelBootMode, "Determine_KernelBootMode", GatherKernelBootMode },
+        { Probe::KernelMode, "Determine_KernelMode", GatherKernelMode },
+        { Probe::SupportedStatus, "Determine_SupportedStatus", GatherSupportedStatus },
     };
     return steps;
 }
 
-void RunAllProbes(ProbeContext& context)
+void Gather(const ProbeStep& step, System& system, const ShellStop* stop, MachineFindings& findings)
 {
+    // Written only when the whole probe has run: one that raises leaves nothing of its own.
+    MachineFindings gathered = findings;
+    try {
+        ProbeAsking asking(system, stop, step.Label(), gathered);
+        step.gather(asking, gathered);
+        findings = std::move(gathered);
+    } catch (...) {
+        // What did not end before it raised is told with it.
+        for (size_t i = findings.failures.size(); i < gathered.failures.size(); ++i)
+            findings.failures.push_back(gathered.failures[i]);
+        findings.failures.push_back(
+            { step.Label(), std::current_exception(), {}, platform::ShellEnd::Finished });
+    }
+}
+
+MachineFindings GatherAll(System& system, const ShellStop* stop)
+{
+    MachineFindings findings;
     for (const ProbeStep& step : ProbeSteps())
-        step.run(context);
+        Gather(step, system, stop, findings);
+    return findings;
 }
 
 } // namespace olv

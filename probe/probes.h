@@ -1,25 +1,19 @@
-// The six probes the main window runs when it opens, in this order.
+// The six probes, in the order the main window runs them: each asks the system its questions
+// and writes its part of the findings. Reading the answers is pure: a function of the tools'
+// outputs.
 #pragma once
 
+#include "findings.h"
 #include "platform/system.h"
-#include "probe_view.h"
-#include "record.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace olv {
-
-// What a probe works on: the window (or a stand-in), its record, and the system it asks. Once
-// `stop` is requested, the system's tools end at once and answer nothing.
-struct ProbeContext {
-    ProbeView& view;
-    MainWindowRecord& record;
-    platform::System& system;
-    const platform::ShellStop* stop = nullptr;
-};
 
 // The kernel each of the two boot settings asks for, as the boot-mode probe reads them: 64 when
 // its tool's answer holds "arch=x86_64", else 32. A tool that answered nothing (it failed, or
@@ -31,45 +25,59 @@ struct ConfiguredBootModes {
 };
 ConfiguredBootModes ReadConfiguredBootModes(platform::CommandRunner& runner);
 
-// Each catches its own exceptions under "Window_Main." + its name.
-void Determine_OS_Version(ProbeContext& context);
-void Determine_Processor(ProbeContext& context);
-void Determine_EFI(ProbeContext& context);
-void Determine_KernelBootMode(ProbeContext& context);
-void Determine_KernelMode(ProbeContext& context);
-void Determine_SupportedStatus(ProbeContext& context);
+// What the tools' answers tell; nothing where they do not.
+// 64 for "hw.cpu64bit_capable: 1", 32 for ": 0".
+std::optional<int32_t> ProcessorIn(std::string_view sysctlAnswer);
+// "EFI64" anywhere wins over "EFI32".
+Firmware FirmwareIn(std::string_view ioregAnswer);
+// Either setting asking for "arch=x86_64" is 64; else 32 when both tools answered.
+std::optional<int32_t> BootModeIn(std::string_view bootPreferences, std::string_view firmwareVariables);
+// 64 for any of the eleven answer lines; else 32 when the report speaks of the 64-bit kernel in a
+// language the program reads, or the system is older than 10.6.
+std::optional<int32_t> KernelIn(
+    std::string_view softwareReport, std::optional<platform::SystemVersion> version);
+// The text after the first "hw.model: " up to the next one or the end, without a final LF or
+// CRLF; empty without one.
+std::string ModelIdentifierIn(std::string_view sysctlAnswer);
 
-// What the probes read from the answers, each probe its own part. Reading an answer may take long
-// (it may be 16 MiB), so it is kept apart from showing it.
-struct ProbeReading {
-    std::optional<int32_t> systemVersion;
-    bool processor64 = false;
-    bool firmware32 = false;
-    bool firmware64 = false;
-    ConfiguredBootModes bootModes;
-    bool kernel64 = false;
-    std::string model;
+// One probe's questions: its commands on one runner, made at the first.
+class ProbeAsking {
+public:
+    ProbeAsking(platform::System& system, const platform::ShellStop* stop, std::string label,
+        MachineFindings& findings);
+    // A command that does not end within the shell's bounds is noted in the findings' failures.
+    std::string Run(const std::string& commandLine);
+    std::optional<platform::SystemVersion> Version();
+
+private:
+    platform::System& system_;
+    const platform::ShellStop* stop_;
+    std::string label_;
+    MachineFindings& findings_;
+    std::unique_ptr<platform::CommandRunner> runner_;
 };
 
-// A probe with what it asks the machine, so that the asking can be done ahead of it (away from
-// the window's thread) and the probe then run on the answers.
+enum class Probe { OSVersion, Processor, EFI, KernelBootMode, KernelMode, SupportedStatus };
+
 struct ProbeStep {
-    const char* name; // "Determine_EFI"; its exception label is "Window_Main." + name
-    std::vector<std::string> commands; // run in this order on one runner
-    std::vector<std::string> gestaltSelectors;
-    void (*run)(ProbeContext& context); // reads, then shows
-    // Asks `system` and reads its answers; touches neither a view nor a record, so it may run on
-    // any thread. Raises what asking raised.
-    void (*read)(platform::System& system, const platform::ShellStop* stop, ProbeReading& reading);
-    // Shows what was read on the view and the record; asks nothing.
-    void (*show)(ProbeContext& context, const ProbeReading& reading);
+    Probe probe;
+    const char* name; // "Determine_EFI"
+    // Asks and writes this probe's findings; touches no window, so it may run on any thread.
+    // Raises what asking raised, having written nothing.
+    void (*gather)(ProbeAsking& asking, MachineFindings& findings);
+
+    // "Window_Main." + name, under which the probe reports what it raised.
+    std::string Label() const;
 };
 
-// The six probes in their order; the order matters (the firmware probe may disable what the
-// version probe enabled).
+// The six in their order; the order matters (the kernel's reading needs the system's version).
 const std::vector<ProbeStep>& ProbeSteps();
 
-// The six above in their order.
-void RunAllProbes(ProbeContext& context);
+// Runs `step` on `findings`: what it raises is kept in the findings' failures under its label.
+void Gather(const ProbeStep& step, platform::System& system, const platform::ShellStop* stop,
+    MachineFindings& findings);
+
+// All six in their order.
+MachineFindings GatherAll(platform::System& system, const platform::ShellStop* stop = nullptr);
 
 } // namespace olv

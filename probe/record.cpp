@@ -4,9 +4,6 @@ namespace GlobalProperties {
 
 void ResetRecord()
 {
-    KernelMode = 32;
-    KernelBootMode = 32;
-    MacModel.clear();
     DontShowWarningToReadWebsite = false;
 }
 

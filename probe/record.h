@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// Facts that outlive the main window: module globals, set to their initial values at start.
+// The preference read at start: a module global, set to its initial value at start.
 namespace GlobalProperties {
-inline int32_t KernelMode = 32; // running kernel: 32 or 64
-inline int32_t KernelBootMode = 32; // configured for the next start: 32 or 64
-inline std::string MacModel; // e.g. "MacBookPro5,1"; empty when unknown
 inline bool DontShowWarningToReadWebsite = false;
 
 // Back to the values of a fresh start (the program calls it first; tests between cases).
@@ -17,11 +14,14 @@ void ResetRecord();
 
 namespace olv {
 
-// Facts that only the main window needs; they live with it.
+// What the main window shows and its mode selection's state; it lives with the window, which hands
+// the facts the feedback request needs to it when it opens one.
 struct MainWindowRecord {
+    int32_t KernelMode = 32; // running kernel: 32 or 64
+    int32_t KernelBootMode = 32; // configured for the next start: 32 or 64
+    std::string MacModel; // e.g. "MacBookPro5,1"; empty when unknown
     int32_t EFI = -1; // 32, 64, or -1 while not recognised
     bool ShowWarningRestartRequired = false;
-    bool SetRadioButtons = true; // the next radio-button event is the program's own
     int32_t ActiveRadioButton = 0; // 0: 32-bit, 1: 64-bit
     std::string ModelSupported; // "capable", "default", "capable but not supported", ...
     bool IsMac = true; // false for a computer that is not a Mac: no feedback is asked for it

@@ -1,7 +1,5 @@
 #include "this_machine.h"
 
-#include "base/error_handling.h"
-#include "main_window_texts.h"
 #include "model_tables.h"
 #include "text_compare.h"
 
@@ -127,7 +125,7 @@ std::string SystemName(const SystemFiles& files, const KernelName& kernel, std::
     return name;
 }
 
-void ReadProcessor(const SystemFiles& files, const KernelName& kernel, ThisMachineFacts& facts)
+void ReadProcessor(const SystemFiles& files, const KernelName& kernel, MachineFindings& facts)
 {
     std::optional<std::string> cpuinfo = files.Read(kCpuInfo, size_t(4) << 20);
     std::optional<std::vector<std::string>> flags = cpuinfo ? CpuFlags(*cpuinfo) : std::nullopt;
@@ -148,7 +146,7 @@ void ReadProcessor(const SystemFiles& files, const KernelName& kernel, ThisMachi
     facts.sources.emplace_back("processor", source);
 }
 
-void ReadFirmware(const SystemFiles& files, ThisMachineFacts& facts)
+void ReadFirmware(const SystemFiles& files, MachineFindings& facts)
 {
     std::string source;
     if (files.Exists(kEfiFolder)) {
@@ -165,7 +163,7 @@ void ReadFirmware(const SystemFiles& files, ThisMachineFacts& facts)
     facts.sources.emplace_back("efi", source);
 }
 
-void ReadBootMode(const SystemFiles& files, ThisMachineFacts& facts)
+void ReadBootMode(const SystemFiles& files, MachineFindings& facts)
 {
     std::optional<std::string> variable = files.Read(kAppleBootArgsVariable, 4096);
     std::string source;
@@ -184,7 +182,7 @@ void ReadBootMode(const SystemFiles& files, ThisMachineFacts& facts)
     facts.sources.emplace_back("kernel_boot_mode", source);
 }
 
-void ReadModel(const SystemFiles& files, ThisMachineFacts& facts)
+void ReadModel(const SystemFiles& files, MachineFindings& facts)
 {
     std::optional<std::string> name = files.Read(kProductName, 256);
     facts.model = name ? Trimmed(*name) : std::string();
@@ -197,21 +195,11 @@ void ReadModel(const SystemFiles& files, ThisMachineFacts& facts)
     facts.isMac = vendor && FindIgnoringCase(Trimmed(*vendor), "Apple") == 0;
 }
 
-const char* ProcessorPicture(std::optional<int32_t> bits)
-{
-    return !bits ? "Processor unknown.png" : *bits == 64 ? "Processor 64 bit.png" : "Processor 32 bit.png";
-}
-
-const char* KernelPicture(std::optional<int32_t> bits)
-{
-    return !bits ? "kernel unknown.png" : *bits == 64 ? "kernel 64bit.png" : "kernel 32bit.png";
-}
-
 } // namespace
 
-ThisMachineFacts ReadThisMachine(const SystemFiles& files, const KernelName& kernel)
+MachineFindings ReadThisMachine(const SystemFiles& files, const KernelName& kernel)
 {
-    ThisMachineFacts facts;
+    MachineFindings facts;
     std::string systemSource;
     facts.system = SystemName(files, kernel, systemSource);
     facts.sources.emplace_back("os_version", systemSource);
@@ -221,72 +209,13 @@ ThisMachineFacts ReadThisMachine(const SystemFiles& files, const KernelName& ker
     facts.kernel = ArchitectureWidth(kernel.machine);
     facts.sources.emplace_back("kernel_mode", "uname -m: " + kernel.machine);
     ReadModel(files, facts);
+    facts.verdict = ClassifyModel(facts.model).verdict;
     return facts;
 }
 
-ThisMachineFacts ReadThisMachine(platform::System& system)
+MachineFindings ReadThisMachine(platform::System& system)
 {
     return ReadThisMachine(SystemFiles(system.SystemFilesRoot()), system.RunningKernel());
-}
-
-void ShowThisMachine(ProbeView& view, MainWindowRecord& record, const ThisMachineFacts& facts)
-{
-    using namespace main_window_texts;
-    RunGuarded("Window_Main.InspectThisMachine", [&] {
-        // Switching is a Mac OS X matter: the group stays disabled and says why.
-        view.SetModeSelectionEnabled(false);
-        record.ShowWarningRestartRequired = false;
-        std::string why
-            = Localized(facts.system.empty() ? kGB_Olvander_NotMacOSX_UnnamedHT : kGB_Olvander_NotMacOSX_HT);
-        if (size_t at = why.find("%1"); at != std::string::npos)
-            why.replace(at, 2, facts.system);
-        view.SetModeSelectionHelpTag(why);
-
-        view.SetPicture(StatusCanvas::Processor, ProcessorPicture(facts.processor));
-
-        switch (facts.firmware) {
-        case Firmware::EFI64:
-            record.EFI = 64;
-            view.SetPicture(StatusCanvas::EFI, "EFI 64bit.png");
-            break;
-        case Firmware::EFI32:
-            record.EFI = 32;
-            view.SetPicture(StatusCanvas::EFI, "EFI 32bit.png");
-            break;
-        case Firmware::None:
-            view.SetPicture(StatusCanvas::EFI, "EFI none.png");
-            break;
-        case Firmware::Unknown:
-            view.SetPicture(StatusCanvas::EFI, "EFI unknown.png");
-            break;
-        }
-
-        // Without Apple's variable nothing tells what Mac OS X would start: no button stands for it.
-        if (facts.bootMode) {
-            GlobalProperties::KernelBootMode = *facts.bootMode == 64 ? 64 : 32;
-            int32_t index = GlobalProperties::KernelBootMode == 64 ? 1 : 0;
-            view.SelectRadioButton(index);
-            record.ActiveRadioButton = index;
-            view.SetPicture(StatusCanvas::KernelBootMode,
-                index == 1 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
-        } else {
-            view.SetPicture(StatusCanvas::KernelBootMode, "kernel unknown.png");
-        }
-
-        if (facts.kernel == 64)
-            GlobalProperties::KernelMode = 64;
-        view.SetPicture(StatusCanvas::KernelMode, KernelPicture(facts.kernel));
-
-        GlobalProperties::MacModel = facts.model;
-        const ModelTable& table = ClassifyModel(facts.model);
-        record.ModelSupported = table.verdict;
-        record.IsMac = facts.isMac;
-        view.SetPicture(StatusCanvas::Checkmark, table.picture);
-        view.SetSupportedHelpTag(
-            Localized(facts.isMac || &table != &UnknownModel() ? table.helpTag : kGB_NotAMacHT));
-        view.SetConfigurationCaption(
-            Localized(kGB_ThisComputer) + (facts.model.empty() ? "" : " (" + facts.model + ")"));
-    });
 }
 
 } // namespace olv

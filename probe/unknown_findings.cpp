@@ -8,7 +8,6 @@ namespace {
 
 using namespace tool_questions;
 
-constexpr int32_t kVersion10_6 = 0x1060;
 constexpr size_t kQuotedLength = 80;
 
 // "CMD printed nothing", or "CMD answered "FIRST LINE"" (its first line that is not blank,
@@ -66,9 +65,9 @@ std::optional<std::string> BootModeUnknown(
     return std::nullopt;
 }
 
-std::optional<std::string> KernelModeUnknown(std::string_view softwareReport, std::optional<int32_t> sysv)
+std::optional<std::string> KernelModeUnknown(std::string_view softwareReport, bool belowTenSix)
 {
-    if (sysv && *sysv < kVersion10_6)
+    if (belowTenSix)
         return std::nullopt;
     for (const char* line : kKernel64AnswerLines) {
         if (ContainsIgnoringCase(softwareReport, Label(line)))

@@ -15,9 +15,8 @@ std::optional<std::string> FirmwareUnknown(std::string_view ioregAnswer);
 // Either setting asking for the 64-bit kernel decides; else both must have answered.
 std::optional<std::string> BootModeUnknown(
     std::string_view bootPreferences, std::string_view firmwareVariables);
-// `sysv`: the system's version; before 10.6 no 64-bit kernel exists and system_profiler has no
-// line on it.
-std::optional<std::string> KernelModeUnknown(std::string_view softwareReport, std::optional<int32_t> sysv);
+// Before 10.6 (`belowTenSix`) no 64-bit kernel exists and system_profiler has no line on it.
+std::optional<std::string> KernelModeUnknown(std::string_view softwareReport, bool belowTenSix);
 std::optional<std::string> ModelUnknown(std::string_view sysctlAnswer, const std::string& model);
 
 } // namespace olv

@@ -7,6 +7,7 @@
 #include "platform/system_fake.h"
 #include "platform/system_host.h"
 #include "tests/support/environment.h"
+#include "tests/support/poll_loop.h"
 #include "tests/support/privileged_runs.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
@@ -22,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FakeAuthority;
-using test::PollUntil;
 using test::ReadFile;
 using test::TempFolder;
 
@@ -39,31 +39,38 @@ const std::string kScript64
       "/usr/sbin/nvram boot-args=\"arch=x86_64\"\n"
       "exit 0\n";
 
+// How a request ended, as one line: the kind, the button asked for, and what the window words.
+std::string Described(const SwitchEnd& end)
+{
+    using Kind = SwitchEnd::Kind;
+    const std::string index = "(" + std::to_string(end.index) + ")";
+    switch (end.kind) {
+    case Kind::Switched:
+        return "Switched" + index + (end.showRestartNotice ? " RestartRequiredWarning" : "");
+    case Kind::Cancelled:
+        return "Cancelled" + index;
+    case Kind::ScriptNotWritten:
+        return "ScriptNotWritten" + index + ": " + std::to_string(end.number);
+    case Kind::NotStarted:
+        return "NotStarted" + index + ": " + std::to_string(end.number);
+    case Kind::NoEnd:
+        return "NoEnd" + index;
+    case Kind::ScriptStatus:
+        return "ScriptStatus" + index + ": " + std::to_string(end.number);
+    case Kind::NotReadBack:
+        return "NotReadBack" + index;
+    case Kind::ReadBack:
+        return "ReadBack" + index + ": " + std::to_string(end.bootPreferences) + "/"
+            + std::to_string(end.firmwareVariables);
+    }
+    return "?";
+}
+
 class RecordingView final : public ModeSwitchView {
 public:
-    void StartPolling() override
-    {
-        calls.push_back("StartPolling");
-        if (onStartPolling)
-            onStartPolling();
-    }
-    void StopPolling() override { calls.push_back("StopPolling"); }
-    void ResetRadioButton(int index) override
-    {
-        calls.push_back("Reset(" + std::to_string(index) + ")");
-        // Selecting the other button raises its Action event, as in the window.
-        if (onReset)
-            onReset(index == 0 ? 1 : 0);
-    }
-    void ShowRestartRequiredWarning() override { calls.push_back("RestartRequiredWarning"); }
-    void ShowMessage(const std::string& text) override { calls.push_back("Message:" + text); }
-    void SetSwitching(bool switching) override { calls.push_back(switching ? "Switching" : "Switched"); }
-    // At once, on this thread: what matters here is what the request makes of the answers.
-    void RunAside(AsideJob job) override { job(nullptr)(); }
+    void SwitchEnded(const SwitchEnd& end) override { calls.push_back(Described(end)); }
 
     std::vector<std::string> calls;
-    std::function<void(int)> onReset;
-    std::function<void()> onStartPolling;
 };
 
 // The two boot settings as the read-back finds them: 32 or 64 each.
@@ -80,39 +87,35 @@ class ModeSwitchTest : public ::testing::Test {
 protected:
     explicit ModeSwitchTest(const std::string& homeLeaf = "home")
         : home(homeLeaf)
-        , modeSwitch(view, record, authSh, system)
+        , modeSwitch(view, record, system, loop)
     {
         system.home = home.path();
         // As the probes leave a usable window on a machine configured for 32-bit.
-        record.SetRadioButtons = false;
         record.ActiveRadioButton = 0;
         record.ShowWarningRestartRequired = true;
-        authSh.Answered = [this](bool started) { modeSwitch.authSh_Answered(started); };
-        authSh.Completed = [this] { modeSwitch.authSh_Completed(); };
-        authSh.DataAvailable = [this] { modeSwitch.authSh_DataAvailable(); };
-        view.onReset = [this](int index) { modeSwitch.RB_Choose_Action(index); };
         // The privileged side prints the file it was given.
         authority->runInstead = { "/bin/cat" };
-        // The script's path as it stands when the privileged call is made.
-        view.onStartPolling = [this] { scriptThere = fs::exists(fs::symlink_status(Script())); };
+        // The script's path as it stands while the dialog is up.
+        authority->whileAsking = [this] { scriptThere = fs::exists(fs::symlink_status(Script())); };
         // The script does what it was asked, as far as the read-back can tell.
         Configure(system, 64, 64);
     }
 
     fs::path Script() const { return home.path() / ".tempscript.sh"; }
-    // Polls, as the window's timer does, until the request is over.
+    // Runs the events the switch waits for, as the window's loop does, until the request is over.
     bool FollowToTheEnd()
     {
-        return PollUntil(authSh, [this] { return !modeSwitch.Switching(); });
+        return loop.RunUntil([this] { return !modeSwitch.Switching(); });
     }
 
     TempFolder home;
     platform::FakeSystem system;
     std::shared_ptr<FakeAuthority> authority = system.authority;
-    AuthorizationShell authSh { system.NewPrivilegeBroker() };
+    test::PollLoop loop;
     MainWindowRecord record;
     RecordingView view;
     ModeSwitch modeSwitch;
+    AuthorizationShell& authSh = modeSwitch.authSh();
     bool scriptThere = true;
 };
 
@@ -156,9 +159,7 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptsTextHandedToRoot)
     EXPECT_EQ(authority->runs[0].script->path, Script().string());
     EXPECT_EQ(authority->runs[0].script->text, kScript64);
     EXPECT_EQ(authSh.ReadAll(), kScript64) << "root ran a file of its own holding the text";
-    EXPECT_EQ(view.calls,
-        (std::vector<std::string> {
-            "Switching", "StartPolling", "StopPolling", "Switched", "RestartRequiredWarning" }));
+    EXPECT_EQ(view.calls, std::vector<std::string> { "Switched(1) RestartRequiredWarning" });
     EXPECT_EQ(record.ActiveRadioButton, 1);
     EXPECT_FALSE(record.ShowWarningRestartRequired);
 
@@ -167,8 +168,7 @@ TEST_P(ModeSwitchRoundTrip, SwitchesTo64AndBackWithTheScriptsTextHandedToRoot)
     modeSwitch.RB_Choose_Action(0);
     ASSERT_TRUE(FollowToTheEnd());
     ASSERT_EQ(authority->runs.size(), 2u);
-    EXPECT_EQ(
-        view.calls, (std::vector<std::string> { "Switching", "StartPolling", "StopPolling", "Switched" }))
+    EXPECT_EQ(view.calls, std::vector<std::string> { "Switched(0)" })
         << "the restart notice shows once per run";
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_EQ(authSh.ReadAll(), kScript32);
@@ -184,7 +184,7 @@ struct Refusal {
     const char* name;
     FakeAuthority::Answer answer;
     int32_t createStatus;
-    const char* message; // "" for none
+    const char* end; // how the window learns it
 };
 void PrintTo(const Refusal& refusal, std::ostream* out)
 {
@@ -200,24 +200,19 @@ TEST_P(ModeSwitchRefusal, PutsTheSelectionBackAndTellsOnlyWhatThePersonDidNotCho
     modeSwitch.RB_Choose_Action(1);
     ASSERT_TRUE(FollowToTheEnd());
 
-    std::vector<std::string> expected = { "Switching", "StartPolling", "Switched" };
-    if (*GetParam().message)
-        expected.push_back(std::string("Message:") + GetParam().message);
-    expected.push_back("Reset(1)");
-    EXPECT_EQ(view.calls, expected);
-    EXPECT_LE(authority->runs.size(), 1u) << "the reset's own event asks for nothing";
+    EXPECT_EQ(view.calls, std::vector<std::string> { GetParam().end });
+    EXPECT_LE(authority->runs.size(), 1u);
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_TRUE(record.ShowWarningRestartRequired);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ModeSwitchRefusal,
-    ::testing::Values(Refusal { "Cancel", FakeAuthority::Answer::Cancel, 0, "" },
-        Refusal { "Deny", FakeAuthority::Answer::Deny, 0, "" },
-        Refusal { "FailToStart", FakeAuthority::Answer::FailToStart, 0,
-            "Sorry but an error occurred. Error code is -60031" },
+    ::testing::Values(Refusal { "Cancel", FakeAuthority::Answer::Cancel, 0, "Cancelled(1)" },
+        Refusal { "Deny", FakeAuthority::Answer::Deny, 0, "Cancelled(1)" },
+        Refusal { "FailToStart", FakeAuthority::Answer::FailToStart, 0, "NotStarted(1): -60031" },
         Refusal { "AuthorizationFails", FakeAuthority::Answer::Allow, platform::kAuthorizationInternal,
-            "Sorry but an error occurred. Error code is -60008" }),
+            "NotStarted(1): -60008" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run that started but did not leave both settings as asked.
@@ -226,7 +221,7 @@ struct BadOutcome {
     std::vector<std::string> runInstead;
     int bootPreferences;
     int firmwareVariables;
-    const char* reason;
+    const char* end; // how the window learns it
 };
 void PrintTo(const BadOutcome& outcome, std::ostream* out)
 {
@@ -242,36 +237,26 @@ TEST_P(ModeSwitchOutcome, IsAFailureWithItsReasonAndTheSelectionGoesBack)
     modeSwitch.RB_Choose_Action(1);
     ASSERT_TRUE(FollowToTheEnd());
 
-    EXPECT_EQ(view.calls,
-        (std::vector<std::string> { "Switching", "StartPolling", "StopPolling", "Switched",
-            std::string("Message:the boot settings could not be written: ") + GetParam().reason,
-            "Reset(1)" }));
+    EXPECT_EQ(view.calls, std::vector<std::string> { GetParam().end });
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_TRUE(record.ShowWarningRestartRequired) << "no restart notice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ModeSwitchOutcome,
-    ::testing::Values(BadOutcome { "ScriptFails", { "/bin/sh", "-c", "exit 3", "sh" }, 64, 64,
-                          "the script ended with status 3" },
-        BadOutcome { "OnlyTheBootPreferencesWritten", { "/bin/cat" }, 64, 32,
-            "read back, the boot preferences ask for the 64-bit kernel and the firmware variables for the "
-            "32-bit kernel" },
-        BadOutcome { "NothingWritten", { "/bin/cat" }, 32, 32,
-            "read back, the boot preferences ask for the 32-bit kernel and the firmware variables for the "
-            "32-bit kernel" }),
+    ::testing::Values(
+        BadOutcome { "ScriptFails", { "/bin/sh", "-c", "exit 3", "sh" }, 64, 64, "ScriptStatus(1): 3" },
+        BadOutcome { "OnlyTheBootPreferencesWritten", { "/bin/cat" }, 64, 32, "ReadBack(1): 64/32" },
+        BadOutcome { "NothingWritten", { "/bin/cat" }, 32, 32, "ReadBack(1): 32/32" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModeSwitchTest, TheProbesOwnSelectionTheConfiguredButtonAndARequestUnderWayAskForNothing)
+TEST_F(ModeSwitchTest, TheConfiguredButtonAndARequestUnderWayAskForNothing)
 {
-    record.SetRadioButtons = true;
-    modeSwitch.RB_Choose_Action(1); // swallowed, whatever its index
-    EXPECT_FALSE(record.SetRadioButtons);
-    modeSwitch.RB_Choose_Action(0); // the configured mode
+    EXPECT_FALSE(modeSwitch.RB_Choose_Action(0)); // the configured mode
     EXPECT_TRUE(view.calls.empty());
 
-    modeSwitch.RB_Choose_Action(1);
-    modeSwitch.RB_Choose_Action(0);
-    modeSwitch.RB_Choose_Action(1);
+    EXPECT_TRUE(modeSwitch.RB_Choose_Action(1));
+    EXPECT_TRUE(modeSwitch.RB_Choose_Action(0));
+    EXPECT_TRUE(modeSwitch.RB_Choose_Action(1));
     ASSERT_TRUE(FollowToTheEnd());
     EXPECT_EQ(authority->runs.size(), 1u);
 }
@@ -381,9 +366,7 @@ TEST_F(ModeSwitchTest, AHomeFolderThatIsNotWritableEndsInTheMessageAndTheReset)
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(seen,
-        "Message:Sorry but an error occurred. Error code is " + std::to_string(EACCES)
-            + "|Reset(1)|active=0|runs=0");
+    EXPECT_EQ(seen, "ScriptNotWritten(1): " + std::to_string(EACCES) + "|active=0|runs=0");
 }
 
 TEST_F(ModeSwitchTest, AnExceptionIsReportedUnderTheLabel)

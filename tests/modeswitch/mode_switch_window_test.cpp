@@ -134,13 +134,13 @@ TEST_F(ModeSwitchWindowTest, SwitchingTo64AndBackAsAcrossRestarts)
     std::unique_ptr<Window_Main> window = Start();
     ASSERT_EQ(window->Canvas_KernelBootMode->PictureName(), PictureNamed("Kernel Boot Mode 32bit.png"));
     ASSERT_TRUE(window->RB_Choose[0]->isChecked());
-    EXPECT_FALSE(window->tmPoller->isActive());
+    EXPECT_FALSE(window->Switch().Following());
 
     QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
-    EXPECT_TRUE(window->tmPoller->isActive()) << "switched on for the run";
+    EXPECT_TRUE(window->Switch().Following()) << "the run is followed";
     EXPECT_FALSE(window->GB_Select_Startup_Mode->isEnabled()) << "one request at a time";
     ASSERT_TRUE(WaitUntilSwitched(*window));
-    EXPECT_FALSE(window->tmPoller->isActive()) << "the run's end switches the timer off";
+    EXPECT_FALSE(window->Switch().Following()) << "the run's end ends the following";
     EXPECT_TRUE(window->GB_Select_Startup_Mode->isEnabled());
     EXPECT_EQ(window->Record().ActiveRadioButton, 1);
     Window_RestartRequiredWarning* notice = Window_RestartRequiredWarning::OpenInstance();
@@ -206,7 +206,7 @@ TEST_F(ModeSwitchWindowTest, CancelDenyAndFailLeaveTheConfigurationUnchanged)
         EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
         EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
         EXPECT_EQ(Settings(), before);
-        EXPECT_EQ(window->authSh.ErrorNumber(), row.errorNumber);
+        EXPECT_EQ(window->Switch().authSh().ErrorNumber(), row.errorNumber);
         if (*row.message) {
             ASSERT_EQ(messages.size(), shown + 1);
             EXPECT_EQ(messages.back().toStdString(), row.message);
@@ -555,16 +555,15 @@ TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothi
     ASSERT_TRUE(olv::test::OpenAndInspect(*window));
     ASSERT_TRUE(window->RB_Choose[0]->isChecked());
 
-    // Refused: back on 32-bit, the timer keeps ticking on an idle runner.
+    // Refused: back on 32-bit, and nothing is left to follow.
     authority->answer = olv::platform::FakeAuthority::Answer::Cancel;
     QTest::mouseClick(window->RB_Choose[1], Qt::LeftButton);
     ASSERT_TRUE(WaitUntilSwitched(*window));
     EXPECT_TRUE(window->RB_Choose[0]->isChecked());
     EXPECT_EQ(authority->runs.size(), 1u) << "the reset's own selection asks for nothing";
-    EXPECT_TRUE(window->tmPoller->isActive());
-    QTest::qWait(30);
+    EXPECT_FALSE(window->Switch().Following());
 
-    // Started: the script's output is collected and left unread; the run's end stops the timer.
+    // Started: the script's output is collected and left unread; the run's end ends the following.
     // This broker runs with the test's rights: the script's settings are written as the user.
     RunShell("nvram boot-args=arch=x86_64; defaults write "
              "/Library/Preferences/SystemConfiguration/com.apple.Boot 'Kernel Flags' arch=x86_64");
@@ -575,8 +574,8 @@ TEST_F(ModeSwitchWindowTest, PollingFollowsEachStartedRunAndTheResetAsksForNothi
     ASSERT_EQ(authority->runs.size(), 2u);
     EXPECT_EQ(authority->runs[1].tool, "/bin/sh");
     EXPECT_EQ(authority->runs[1].arguments, std::vector<std::string> { Script().string() });
-    EXPECT_FALSE(window->tmPoller->isActive());
-    EXPECT_EQ(window->authSh.ReadAll(), "collected\n" + olv::ModeScriptText(1));
+    EXPECT_FALSE(window->Switch().Following());
+    EXPECT_EQ(window->Switch().authSh().ReadAll(), "collected\n" + olv::ModeScriptText(1));
     EXPECT_FALSE(fs::exists(fs::symlink_status(Script())));
     CloseNotice();
 

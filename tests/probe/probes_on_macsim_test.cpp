@@ -1,6 +1,7 @@
 // The whole probe sequence through the real shell and Gestalt, against simulated Macs.
 #include "platform/system_host.h"
-#include "tests/support/probe_fakes.h"
+#include "probe/model_tables.h"
+#include "probe/probes.h"
 #include "tests/support/simulated_mac.h"
 
 #include <gtest/gtest.h>
@@ -8,57 +9,42 @@
 namespace olv::test {
 namespace {
 
+// What the window shows, where a tool told nothing the probe's default (32, firmware unknown).
 struct Expected {
     const char* profile;
     bool enabled; // mode selection and ShowWarningRestartRequired
     int sheets; // unsupported-OS notices shown
-    const char* processor;
+    int32_t processor;
     int32_t efi;
     int32_t bootMode;
     int32_t kernelMode;
     const char* model;
     const char* verdict;
-    const char* checkmark;
+    ModelSupport checkmark;
 };
 
 void Check(const Expected& e)
 {
     SimulatedMac mac(e.profile);
     SCOPED_TRACE(e.profile);
-    GlobalProperties::ResetRecord();
-    MainWindowRecord record;
-    FakeView view(record);
     platform::HostSystem system;
-    ProbeContext context { view, record, system };
-    RunAllProbes(context);
+    const MachineFindings found = GatherAll(system);
 
-    EXPECT_EQ(record.ShowWarningRestartRequired, e.enabled);
-    ASSERT_FALSE(view.enabledCalls.empty());
-    EXPECT_EQ(view.enabledCalls.back(), e.enabled);
-    EXPECT_EQ(view.noLeoWarnings, e.sheets);
-    EXPECT_EQ(view.pictures[StatusCanvas::Processor], e.processor);
-    EXPECT_EQ(record.EFI, e.efi);
-    EXPECT_EQ(view.pictures[StatusCanvas::EFI],
-        e.efi == 64       ? "EFI 64bit.png"
-            : e.efi == 32 ? "EFI 32bit.png"
-                          : "EFI unknown.png");
-    EXPECT_EQ(GlobalProperties::KernelBootMode, e.bootMode);
-    EXPECT_EQ(record.ActiveRadioButton, e.bootMode == 64 ? 1 : 0);
-    EXPECT_EQ(view.selectedButtons, std::vector<int> { e.bootMode == 64 ? 1 : 0 });
-    EXPECT_EQ(view.pictures[StatusCanvas::KernelBootMode],
-        e.bootMode == 64 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
-    EXPECT_EQ(GlobalProperties::KernelMode, e.kernelMode);
-    EXPECT_EQ(view.pictures[StatusCanvas::KernelMode],
-        e.kernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png");
-    EXPECT_EQ(GlobalProperties::MacModel, e.model);
-    EXPECT_EQ(record.ModelSupported, e.verdict);
-    EXPECT_EQ(view.pictures[StatusCanvas::Checkmark], e.checkmark);
-    EXPECT_EQ(view.caption, std::string("Your Current Configuration (") + e.model + "):");
+    EXPECT_TRUE(found.failures.empty());
+    EXPECT_EQ(!BelowTenSix(found.osVersion) && FirmwareRecognised(found.firmware), e.enabled);
+    EXPECT_EQ(BelowTenSix(found.osVersion) ? 1 : 0, e.sheets);
+    EXPECT_EQ(found.processor.value_or(32), e.processor);
+    EXPECT_EQ(found.firmware == Firmware::EFI64 ? 64 : found.firmware == Firmware::EFI32 ? 32 : -1, e.efi);
+    EXPECT_EQ(found.bootMode.value_or(32), e.bootMode);
+    EXPECT_EQ(found.kernel.value_or(32), e.kernelMode);
+    EXPECT_EQ(found.model, e.model);
+    EXPECT_EQ(found.verdict, e.verdict);
+    EXPECT_EQ(ClassifyModel(found.model).support, e.checkmark);
 }
 
-constexpr const char* k64 = "Processor 64 bit.png";
-constexpr const char* k32 = "Processor 32 bit.png";
-constexpr const char* kSupported = "CheckMarkSupported.png";
+constexpr int32_t k64 = 64;
+constexpr int32_t k32 = 32;
+constexpr ModelSupport kSupported = ModelSupport::Supported;
 
 TEST(ProbesOnMacsim, ModelsVerdictsAndBootConfigurations)
 {
@@ -66,18 +52,20 @@ TEST(ProbesOnMacsim, ModelsVerdictsAndBootConfigurations)
         { "MacBookPro5,1", true, 0, k64, 64, 32, 32, "MacBookPro5,1", "capable", kSupported },
         { "MacBookPro5,1-64bit", true, 0, k64, 64, 64, 64, "MacBookPro5,1", "capable", kSupported },
         { "MacBookPro5,4", true, 0, k64, 64, 64, 64, "MacBookPro5,4", "capable",
-            "CheckMarkNotSupportedButWorks.png" },
+            ModelSupport::NotOfficiallySupportedButWorks },
         { "MacBookPro5,1-mixed-boot", true, 0, k64, 64, 64, 64, "MacBookPro5,1", "capable", kSupported },
-        { "Xserve3,1", true, 0, k64, 64, 32, 64, "Xserve3,1", "default", kSupported },
-        { "iMac11,1", true, 0, k64, 64, 64, 64, "iMac11,1", "capable", "CheckMarkNotSupportedButWorks.png" },
+        { "Xserve3,1", true, 0, k64, 64, 32, 64, "Xserve3,1", "default", ModelSupport::Default },
+        { "iMac11,1", true, 0, k64, 64, 64, 64, "iMac11,1", "capable",
+            ModelSupport::NotOfficiallySupportedButWorks },
         { "MacBook5,1", true, 0, k64, 64, 32, 64, "MacBook5,1", "capable but not supported",
-            "CapableButNotSupported.png" },
+            ModelSupport::CapableButNotSupported },
         { "MacPro1,1", true, 0, k64, 32, 32, 32, "MacPro1,1", "capable but not supported",
-            "CapableButNotSupported.png" },
+            ModelSupport::CapableButNotSupported },
         { "MacBookPro1,1", true, 0, k32, 32, 32, 32, "MacBookPro1,1", "not supported",
-            "CheckMarkNotSupported.png" },
-        { "MacBookPro8,1", true, 0, k64, 64, 32, 64, "MacBookPro8,1", "unknown model", "Unknowm Model.png" },
-        { "Xserve1,1", true, 0, k64, 32, 32, 32, "Xserve1,1", "unknown model", "Unknowm Model.png" },
+            ModelSupport::NotCapable },
+        { "MacBookPro8,1", true, 0, k64, 64, 32, 64, "MacBookPro8,1", "unknown model",
+            ModelSupport::Unknown },
+        { "Xserve1,1", true, 0, k64, 32, 32, 32, "Xserve1,1", "unknown model", ModelSupport::Unknown },
     };
     for (const Expected& e : cases)
         Check(e);
@@ -107,8 +95,8 @@ TEST(ProbesOnMacsim, BrokenMachines)
 {
     const Expected cases[] = {
         // No sw_vers: Gestalt fails and the version allows the switch; no firmware stops it.
-        { "broken-tools-missing", false, 0, k32, -1, 32, 32, "", "unknown model", "Unknowm Model.png" },
-        { "broken-empty-output", false, 0, k32, -1, 32, 32, "", "unknown model", "Unknowm Model.png" },
+        { "broken-tools-missing", false, 0, k32, -1, 32, 32, "", "unknown model", ModelSupport::Unknown },
+        { "broken-empty-output", false, 0, k32, -1, 32, 32, "", "unknown model", ModelSupport::Unknown },
         { "broken-firmware-unrecognised", false, 0, k64, -1, 32, 32, "MacBookPro5,1", "capable", kSupported },
         { "broken-no-firmware-abi", false, 0, k64, -1, 32, 32, "MacBookPro5,1", "capable", kSupported },
         // The model keeps its last character when sysctl ends without a line end.

@@ -1,7 +1,11 @@
-#include "tests/support/probe_fakes.h"
+// The six probes on given outputs: what each finds, what it asks, and how a failure stops only
+// its own probe.
+#include "probe/model_tables.h"
+#include "probe/probes.h"
 
 #include "base/error_handling.h"
 #include "base/exceptions.h"
+#include "platform/system_fake.h"
 
 #include <gtest/gtest.h>
 
@@ -15,105 +19,118 @@ const std::string kNvramCommand = "nvram -p";
 const std::string kProfilerCommand = "system_profiler SPSoftwareDataType";
 const std::string kModelCommand = "sysctl hw.model";
 
-// Catches what the probes report instead of printing it.
-class ReportedExceptions {
-public:
-    ReportedExceptions()
+const std::vector<std::string> kAllCommands
+    = { kCpuCommand, kEfiCommand, kBootPrefsCommand, kNvramCommand, kProfilerCommand, kModelCommand };
+
+const platform::SystemVersion kSnowLeopard { 10, 6, 8 };
+
+// A Mac with 10.6.8 whose tools print nothing, unless the case says otherwise.
+struct ProbeFixture {
+    ProbeFixture() { system.versions = { { "sys1", 10 }, { "sys2", 6 }, { "sys3", 8 } }; }
+
+    // Runs the probe of that name alone.
+    MachineFindings Run(const char* name)
     {
-        InstallExceptionHandler([this](const std::exception_ptr& error, const std::string& label) {
-            labels.push_back(label);
-            messages.push_back(ErrorMessageFor(error, label).value_or("?"));
-            return true;
-        });
+        MachineFindings findings;
+        for (const ProbeStep& step : ProbeSteps()) {
+            if (std::string(step.name) == name)
+                Gather(step, system, nullptr, findings);
+        }
+        return findings;
     }
-    ~ReportedExceptions() { InstallExceptionHandler(nullptr); }
-    std::vector<std::string> labels;
-    std::vector<std::string> messages;
+
+    platform::FakeSystem system;
 };
 
-TEST(Determine_OS_Version, BelowTenSixDisablesTheSwitchAndShowsTheSheet)
+// The exceptions' report lines, as the error report would name them.
+std::vector<std::string> Raised(const MachineFindings& findings)
+{
+    std::vector<std::string> lines;
+    for (const ProbeFailure& failure : findings.failures) {
+        if (failure.error)
+            lines.push_back(ErrorMessageFor(failure.error, failure.label).value_or("?"));
+    }
+    return lines;
+}
+
+TEST(Determine_OS_Version, AsksTheThreeNumbersAndBelowTenSixIsTold)
 {
     struct Case {
-        std::optional<int32_t> sysv;
+        std::optional<platform::SystemVersion> version;
         bool below;
     } cases[] = {
-        { 0x1058, true }, // 10.5.8
-        { 0x1049, true }, // 10.4.9
-        { 0x1060, false }, // 10.6 exactly
-        { 0x1068, false }, // 10.6.8
-        { 0x1095, false }, // 10.10.5, minor capped at 9
+        { platform::SystemVersion { 10, 5, 8 }, true }, { platform::SystemVersion { 10, 4, 9 }, true },
+        { platform::SystemVersion { 10, 6, 0 }, false }, { platform::SystemVersion { 10, 6, 8 }, false },
+        { platform::SystemVersion { 10, 10, 5 }, false }, // no minor capped at 9
         { std::nullopt, false }, // no answer: the switch stays allowed
     };
     for (const Case& c : cases) {
         ProbeFixture f;
-        f.system.versions.erase("sysv");
-        if (c.sysv)
-            f.system.versions["sysv"] = *c.sysv;
-        ProbeContext context = f.Context();
-        Determine_OS_Version(context);
-        SCOPED_TRACE(c.sysv.value_or(-1));
-        EXPECT_EQ(f.system.GestaltSelectors(), std::vector<std::string> { "sysv" });
-        EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { !c.below });
-        EXPECT_EQ(f.record.ShowWarningRestartRequired, !c.below);
-        EXPECT_EQ(f.view.noLeoWarnings, c.below ? 1 : 0);
+        f.system.versions.clear();
+        if (c.version)
+            f.system.versions = { { "sys1", c.version->major }, { "sys2", c.version->minor },
+                { "sys3", c.version->bugfix } };
+        MachineFindings found = f.Run("Determine_OS_Version");
+        SCOPED_TRACE(c.version ? c.version->minor : -1);
+        EXPECT_EQ(f.system.GestaltSelectors(),
+            c.version ? (std::vector<std::string> { "sys1", "sys2", "sys3" })
+                      : std::vector<std::string> { "sys1" });
+        ASSERT_EQ(found.osVersion.has_value(), c.version.has_value());
+        if (c.version) {
+            EXPECT_EQ(found.osVersion->major, c.version->major);
+            EXPECT_EQ(found.osVersion->minor, c.version->minor);
+            EXPECT_EQ(found.osVersion->bugfix, c.version->bugfix);
+        }
+        EXPECT_EQ(BelowTenSix(found.osVersion), c.below);
         EXPECT_TRUE(f.system.Commands().empty());
-        EXPECT_TRUE(f.view.pictures.empty());
     }
 }
 
-TEST(Determine_Processor, OnlyTheCapabilityOneShowsTheSixtyFourBitChip)
+TEST(Determine_Processor, OnlyTheCapabilityLineTellsTheWidth)
 {
     struct Case {
         const char* output;
-        const char* picture;
+        std::optional<int32_t> width;
     } cases[] = {
-        { "hw.cpu64bit_capable: 1\n", "Processor 64 bit.png" },
-        { "HW.CPU64BIT_CAPABLE: 1", "Processor 64 bit.png" },
-        { "hw.cpu64bit_capable: 0\n", "Processor 32 bit.png" },
-        { "", "Processor 32 bit.png" },
-        { "sh: 1: sysctl: not found\n", "Processor 32 bit.png" },
-        { "second-level name cpu64bit_capable in hw.cpu64bit_capable is invalid\n", "Processor 32 bit.png" },
+        { "hw.cpu64bit_capable: 1\n", 64 },
+        { "HW.CPU64BIT_CAPABLE: 1", 64 },
+        { "hw.cpu64bit_capable: 0\n", 32 },
+        { "", std::nullopt },
+        { "sh: 1: sysctl: not found\n", std::nullopt },
+        { "second-level name cpu64bit_capable in hw.cpu64bit_capable is invalid\n", std::nullopt },
     };
     for (const Case& c : cases) {
         ProbeFixture f;
         f.system.outputs[kCpuCommand] = c.output;
-        ProbeContext context = f.Context();
-        Determine_Processor(context);
+        MachineFindings found = f.Run("Determine_Processor");
         EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kCpuCommand });
-        EXPECT_EQ(
-            f.view.pictures, (std::map<StatusCanvas, std::string> { { StatusCanvas::Processor, c.picture } }))
-            << c.output;
+        EXPECT_EQ(found.processor, c.width) << c.output;
+        EXPECT_EQ(ProcessorIn(c.output), c.width) << c.output;
     }
 }
 
-TEST(Determine_EFI, SixtyFourWinsAndNeitherDisablesTheSwitch)
+TEST(Determine_EFI, SixtyFourWinsAndNeitherIsUnknown)
 {
     struct Case {
         const char* output;
-        int32_t efi;
-        const char* picture;
+        Firmware firmware;
     } cases[] = {
-        { "    | |   \"firmware-abi\" = <\"EFI32\">\n", 32, "EFI 32bit.png" },
-        { "    | |   \"firmware-abi\" = <\"EFI64\">\n", 64, "EFI 64bit.png" },
-        { "<\"EFI32\"> <\"EFI64\">", 64, "EFI 64bit.png" },
-        { "<\"EFI64\"> <\"EFI32\">", 64, "EFI 64bit.png" },
-        { "\"firmware-abi\" = <\"efi64\">", 64, "EFI 64bit.png" },
-        { "    | |   \"firmware-abi\" = <\"EFI16\">\n", -1, "EFI unknown.png" },
-        { "", -1, "EFI unknown.png" },
+        { "    | |   \"firmware-abi\" = <\"EFI32\">\n", Firmware::EFI32 },
+        { "    | |   \"firmware-abi\" = <\"EFI64\">\n", Firmware::EFI64 },
+        { "<\"EFI32\"> <\"EFI64\">", Firmware::EFI64 },
+        { "<\"EFI64\"> <\"EFI32\">", Firmware::EFI64 },
+        { "\"firmware-abi\" = <\"efi64\">", Firmware::EFI64 },
+        { "    | |   \"firmware-abi\" = <\"EFI16\">\n", Firmware::Unknown },
+        { "", Firmware::Unknown },
     };
     for (const Case& c : cases) {
         ProbeFixture f;
         f.system.outputs[kEfiCommand] = c.output;
-        f.record.ShowWarningRestartRequired = true; // as the version probe leaves it on 10.6
-        ProbeContext context = f.Context();
-        Determine_EFI(context);
+        MachineFindings found = f.Run("Determine_EFI");
         SCOPED_TRACE(c.output);
         EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kEfiCommand });
-        EXPECT_EQ(f.record.EFI, c.efi);
-        EXPECT_EQ(f.view.pictures[StatusCanvas::EFI], c.picture);
-        bool recognised = c.efi != -1;
-        EXPECT_EQ(f.view.enabledCalls, recognised ? std::vector<bool> {} : std::vector<bool> { false });
-        EXPECT_EQ(f.record.ShowWarningRestartRequired, recognised);
+        EXPECT_EQ(found.firmware, c.firmware);
+        EXPECT_EQ(FirmwareRecognised(found.firmware), c.firmware != Firmware::Unknown);
     }
 }
 
@@ -122,7 +139,7 @@ TEST(Determine_KernelBootMode, EitherSourceAskingForX86_64Suffices)
     struct Case {
         const char* bootPrefs;
         const char* nvram;
-        int32_t mode;
+        std::optional<int32_t> mode; // nothing where a tool did not answer
     } cases[] = {
         { "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n", "", 64 },
         { "{\n    \"Kernel Flags\" = \"\";\n}\n", "boot-args\tarch=x86_64\n", 64 }, // only the second command
@@ -132,39 +149,22 @@ TEST(Determine_KernelBootMode, EitherSourceAskingForX86_64Suffices)
         { "{\n    \"Kernel Flags\" = \"\";\n}\n", "efi-boot-device\t<array>...\n", 32 },
         { "The domain/default pair of (/Library/Preferences/SystemConfiguration/com.apple.Boot, ...) does "
           "not exist\n",
-            "", 32 },
-        { "", "", 32 },
+            "boot-args\t\n", 32 },
+        { "The domain/default pair of (/Library/Preferences/SystemConfiguration/com.apple.Boot, ...) does "
+          "not exist\n",
+            "", std::nullopt },
+        { "", "", std::nullopt },
     };
     for (const Case& c : cases) {
         ProbeFixture f;
-        GlobalProperties::KernelBootMode = 64; // the probe starts from 32 itself
         f.system.outputs[kBootPrefsCommand] = c.bootPrefs;
         f.system.outputs[kNvramCommand] = c.nvram;
-        ProbeContext context = f.Context();
-        Determine_KernelBootMode(context);
+        MachineFindings found = f.Run("Determine_KernelBootMode");
         SCOPED_TRACE(std::string(c.bootPrefs) + " / " + c.nvram);
         EXPECT_EQ(f.system.Commands(), (std::vector<std::string> { kBootPrefsCommand, kNvramCommand }));
         EXPECT_EQ(f.system.RunnersMade(), 1) << "both commands run on one runner";
-        EXPECT_EQ(GlobalProperties::KernelBootMode, c.mode);
-        int index = c.mode == 64 ? 1 : 0;
-        EXPECT_EQ(f.view.selectedButtons, std::vector<int> { index });
-        EXPECT_EQ(f.record.ActiveRadioButton, index);
-        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelBootMode],
-            c.mode == 64 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png");
+        EXPECT_EQ(found.bootMode, c.mode);
     }
-}
-
-TEST(Determine_KernelBootMode, SelectsWhileTheFirstRadioEventIsStillTheProgramsOwn)
-{
-    ProbeFixture f;
-    f.system.outputs[kBootPrefsCommand] = "{\n    \"Kernel Flags\" = \"arch=x86_64\";\n}\n";
-    ProbeContext context = f.Context();
-    Determine_KernelBootMode(context);
-    // The mode switch swallows the event raised by this selection because SetRadioButtons is
-    // still set when it arrives; the probe leaves the flag to the mode switch.
-    EXPECT_EQ(f.view.setRadioButtonsWhenSelected, std::vector<bool> { true });
-    EXPECT_TRUE(f.record.SetRadioButtons);
-    EXPECT_EQ(f.record.ActiveRadioButton, 1);
 }
 
 TEST(Determine_KernelMode, AnyOfTheElevenAnswerLinesMeansSixtyFour)
@@ -183,96 +183,77 @@ TEST(Determine_KernelMode, AnyOfTheElevenAnswerLinesMeansSixtyFour)
         "64-bitowe j\u0105dro i rozszerzenia: Tak",
         "64-BITOWE J\u0104DRO I ROZSZERZENIA: TAK",
     };
-    const char* negative[] = {
-        "64-bit Kernel and Extensions: No",
-        "64-Bit-Kernel and -Erweiterungen: Nein",
-        "64-Bit-Kernel und -Erweiterungen: Ja", // matched as the system writes it, with "and"
-        "64-bitars k\u00e4rna och till\u00e4gg: Nej",
-        "64-bitars ka\u0308rna och tilla\u0308gg: Ja", // decomposed accents are not the line
-        "64-bitowe j\u0105dro i rozszerzenia: Nie",
-        "64-bittinen ydin ja laajennukset: Kyll\u00e4", // a language the table does not know
-        "",
+    const struct {
+        const char* line;
+        std::optional<int32_t> width; // 32 where the line says no; nothing where none is read
+    } negative[] = {
+        { "64-bit Kernel and Extensions: No", 32 },
+        { "64-Bit-Kernel and -Erweiterungen: Nein", 32 },
+        { "64-Bit-Kernel und -Erweiterungen: Ja",
+            std::nullopt }, // matched as the system writes it, with "and"
+        { "64-bitars k\u00e4rna och till\u00e4gg: Nej", 32 },
+        { "64-bitars ka\u0308rna och tilla\u0308gg: Ja",
+            std::nullopt }, // decomposed accents are not the line
+        { "64-bitowe j\u0105dro i rozszerzenia: Nie", 32 },
+        { "64-bittinen ydin ja laajennukset: Kyll\u00e4",
+            std::nullopt }, // a language the table does not know
+        { "", std::nullopt },
     };
     auto run = [](const std::string& line) {
         ProbeFixture f;
         f.system.outputs[kProfilerCommand]
             = "Software:\n\n    System Software Overview:\n\n      " + line + "\n      Boot Mode: Normal\n";
-        ProbeContext context = f.Context();
-        Determine_KernelMode(context);
+        MachineFindings found;
+        found.osVersion = kSnowLeopard;
+        Gather(ProbeSteps()[4], f.system, nullptr, found);
         EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kProfilerCommand });
-        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode],
-            GlobalProperties::KernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png");
-        return GlobalProperties::KernelMode;
+        return found.kernel;
     };
     for (const char* line : positive)
         EXPECT_EQ(run(line), 64) << line;
-    for (const char* line : negative)
-        EXPECT_EQ(run(line), 32) << line;
+    for (const auto& n : negative)
+        EXPECT_EQ(run(n.line), n.width) << n.line;
+    // Before 10.6 no 64-bit kernel exists: no line on it is a 32-bit one.
+    EXPECT_EQ(KernelIn("Software:\n", platform::SystemVersion { 10, 5, 8 }), 32);
+    EXPECT_EQ(KernelIn("Software:\n", kSnowLeopard), std::nullopt);
 }
-
-TEST(Determine_KernelMode, NeverSetsTheModeBackTo32)
-{
-    ProbeFixture f;
-    GlobalProperties::KernelMode = 64;
-    f.system.outputs[kProfilerCommand] = "64-bit Kernel and Extensions: No\n";
-    ProbeContext context = f.Context();
-    Determine_KernelMode(context);
-    EXPECT_EQ(GlobalProperties::KernelMode, 64);
-    EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode], "kernel 64bit.png");
-}
-
-struct ModelCase {
-    const char* output;
-    const char* model;
-    const char* verdict;
-    const char* picture;
-    const char* helpTagStart;
-};
 
 TEST(Determine_SupportedStatus, CutsTheModelAndLooksItUp)
 {
-    const ModelCase cases[] = {
-        { "hw.model: MacBookPro5,1\n", "MacBookPro5,1", "capable", "CheckMarkSupported.png",
-            "The green check mark" },
+    const struct {
+        const char* output;
+        const char* model;
+        const char* verdict;
+        ModelSupport support;
+    } cases[] = {
+        { "hw.model: MacBookPro5,1\n", "MacBookPro5,1", "capable", ModelSupport::Supported },
         // Without a final line end the identifier keeps its last character.
-        { "hw.model: MacBookPro5,1", "MacBookPro5,1", "capable", "CheckMarkSupported.png",
-            "The green check mark" },
-        { "hw.model: MacBookPro5,1\r\n", "MacBookPro5,1", "capable", "CheckMarkSupported.png",
-            "The green check mark" },
-        { "hw.model: iMac4,1", "iMac4,1", "not supported", "CheckMarkNotSupported.png", "The red cross" },
-        { "HW.MODEL: macbookpro5,1\n", "macbookpro5,1", "capable", "CheckMarkSupported.png",
-            "The green check mark" },
-        { "hw.model: Xserve3,1\n", "Xserve3,1", "default", "CheckMarkSupported.png", "The green check mark" },
-        { "hw.model: iMac11,1\n", "iMac11,1", "capable", "CheckMarkNotSupportedButWorks.png",
-            "A green check mark on top" },
-        { "hw.model: MacBook5,1\n", "MacBook5,1", "capable but not supported", "CapableButNotSupported.png",
-            "A green check mark with a forbidden sign" },
-        { "hw.model: MacBookPro1,1\n", "MacBookPro1,1", "not supported", "CheckMarkNotSupported.png",
-            "The red cross" },
-        { "hw.model: MacBookPro9,1\n", "MacBookPro9,1", "unknown model", "Unknowm Model.png",
-            "Your Mac model is not" },
-        { "hw.model: MacBookPro5,1 \n", "MacBookPro5,1 ", "unknown model", "Unknowm Model.png",
-            "Your Mac model is not" },
-        { "hw.model: MacBookPro5,1\n\n", "MacBookPro5,1\n", "unknown model", "Unknowm Model.png",
-            "Your Mac model is not" },
-        { "hw.model: iMac9,1\nhw.model: Xserve3,1\n", "iMac9,1", "capable", "CheckMarkSupported.png",
-            "The green check mark" },
-        { "model: MacBookPro5,1\n", "", "unknown model", "Unknowm Model.png", "Your Mac model is not" },
-        { "hw.model: \n", "", "unknown model", "Unknowm Model.png", "Your Mac model is not" },
-        { "", "", "unknown model", "Unknowm Model.png", "Your Mac model is not" },
+        { "hw.model: MacBookPro5,1", "MacBookPro5,1", "capable", ModelSupport::Supported },
+        { "hw.model: MacBookPro5,1\r\n", "MacBookPro5,1", "capable", ModelSupport::Supported },
+        { "hw.model: iMac4,1", "iMac4,1", "not supported", ModelSupport::NotCapable },
+        { "HW.MODEL: macbookpro5,1\n", "macbookpro5,1", "capable", ModelSupport::Supported },
+        { "hw.model: Xserve3,1\n", "Xserve3,1", "default", ModelSupport::Default },
+        { "hw.model: iMac11,1\n", "iMac11,1", "capable", ModelSupport::NotOfficiallySupportedButWorks },
+        { "hw.model: MacBook5,1\n", "MacBook5,1", "capable but not supported",
+            ModelSupport::CapableButNotSupported },
+        { "hw.model: MacBookPro1,1\n", "MacBookPro1,1", "not supported", ModelSupport::NotCapable },
+        { "hw.model: MacBookPro9,1\n", "MacBookPro9,1", "unknown model", ModelSupport::Unknown },
+        { "hw.model: MacBookPro5,1 \n", "MacBookPro5,1 ", "unknown model", ModelSupport::Unknown },
+        { "hw.model: MacBookPro5,1\n\n", "MacBookPro5,1\n", "unknown model", ModelSupport::Unknown },
+        { "hw.model: iMac9,1\nhw.model: Xserve3,1\n", "iMac9,1", "capable", ModelSupport::Supported },
+        { "model: MacBookPro5,1\n", "", "unknown model", ModelSupport::Unknown },
+        { "hw.model: \n", "", "unknown model", ModelSupport::Unknown },
+        { "", "", "unknown model", ModelSupport::Unknown },
     };
-    for (const ModelCase& c : cases) {
+    for (const auto& c : cases) {
         ProbeFixture f;
         f.system.outputs[kModelCommand] = c.output;
-        ProbeContext context = f.Context();
-        Determine_SupportedStatus(context);
+        MachineFindings found = f.Run("Determine_SupportedStatus");
         SCOPED_TRACE(c.output);
         EXPECT_EQ(f.system.Commands(), std::vector<std::string> { kModelCommand });
-        EXPECT_EQ(GlobalProperties::MacModel, c.model);
-        EXPECT_EQ(f.record.ModelSupported, c.verdict);
-        EXPECT_EQ(f.view.pictures[StatusCanvas::Checkmark], c.picture);
-        EXPECT_EQ(f.view.supportedHelpTag.rfind(c.helpTagStart, 0), 0u) << f.view.supportedHelpTag;
-        EXPECT_EQ(f.view.caption, std::string("Your Current Configuration (") + c.model + "):");
+        EXPECT_EQ(found.model, c.model);
+        EXPECT_EQ(found.verdict, c.verdict);
+        EXPECT_EQ(ClassifyModel(found.model).support, c.support);
     }
 }
 
@@ -280,106 +261,89 @@ TEST(Determine_SupportedStatus, EveryListedModelInItsTable)
 {
     struct Table {
         const char* verdict;
-        const char* picture;
+        ModelSupport support;
         std::vector<const char*> models;
     } tables[] = {
-        { "capable", "CheckMarkSupported.png",
+        { "capable", ModelSupport::Supported,
             { "MacPro3,1", "MacPro4,1", "MacPro5,1", "iMac8,1", "iMac9,1", "MacBookPro4,1", "MacBookPro5,1",
                 "MacBookPro5,2" } },
-        { "default", "CheckMarkSupported.png", { "Xserve2,1", "Xserve3,1" } },
-        { "capable", "CheckMarkNotSupportedButWorks.png",
+        { "default", ModelSupport::Default, { "Xserve2,1", "Xserve3,1" } },
+        { "capable", ModelSupport::NotOfficiallySupportedButWorks,
             { "MacBookPro5,3", "MacBookPro5,4", "MacBookPro5,5", "MacBookPro6,1", "iMac10,1", "iMac11,1" } },
-        { "capable but not supported", "CapableButNotSupported.png",
+        { "capable but not supported", ModelSupport::CapableButNotSupported,
             { "MacPro1,1", "MacPro2,1", "iMac5,1", "iMac5,2", "iMac6,1", "iMac7,1", "MacBook2,1",
                 "MacBook3,1", "MacBook4,1", "MacBook5,1", "MacBook5,2", "MacBook6,1", "MacBookAir1,1",
                 "MacBookAir2,1", "MacBookPro2,1", "MacBookPro2,2", "MacBookPro3,1", "Macmini2,1",
                 "Macmini3,1" } },
-        { "not supported", "CheckMarkNotSupported.png",
+        { "not supported", ModelSupport::NotCapable,
             { "Macmini1,1", "iMac4,1", "iMac4,2", "MacBook1,1", "MacBookPro1,1", "MacBookPro1,2" } },
     };
     for (const Table& table : tables) {
         for (const char* model : table.models) {
             ProbeFixture f;
             f.system.outputs[kModelCommand] = std::string("hw.model: ") + model + "\n";
-            ProbeContext context = f.Context();
-            Determine_SupportedStatus(context);
-            EXPECT_EQ(f.record.ModelSupported, table.verdict) << model;
-            EXPECT_EQ(f.view.pictures[StatusCanvas::Checkmark], table.picture) << model;
+            MachineFindings found = f.Run("Determine_SupportedStatus");
+            EXPECT_EQ(found.verdict, table.verdict) << model;
+            EXPECT_EQ(ClassifyModel(found.model).support, table.support) << model;
         }
     }
 }
 
-TEST(RunAllProbes, EveryCommandPrintingNothing)
+TEST(GatherAll, EveryCommandPrintingNothingFindsNothingButTheVersion)
 {
     ProbeFixture f;
-    ProbeContext context = f.Context();
-    RunAllProbes(context);
-    EXPECT_EQ(f.system.Commands(),
-        (std::vector<std::string> {
-            kCpuCommand, kEfiCommand, kBootPrefsCommand, kNvramCommand, kProfilerCommand, kModelCommand }));
-    EXPECT_EQ(GlobalProperties::KernelMode, 32);
-    EXPECT_EQ(GlobalProperties::KernelBootMode, 32);
-    EXPECT_EQ(f.record.ActiveRadioButton, 0);
-    EXPECT_EQ(f.record.EFI, -1);
-    EXPECT_FALSE(f.record.ShowWarningRestartRequired);
-    EXPECT_EQ(
-        f.view.enabledCalls, (std::vector<bool> { true, false })); // the version allows, the firmware stops
-    EXPECT_EQ(GlobalProperties::MacModel, "");
-    EXPECT_EQ(f.record.ModelSupported, "unknown model");
-    EXPECT_EQ(f.view.caption, "Your Current Configuration ():");
+    MachineFindings found = GatherAll(f.system);
+    EXPECT_EQ(f.system.Commands(), kAllCommands);
+    EXPECT_EQ(f.system.RunnersMade(), 5) << "one runner a probe that runs commands";
+    EXPECT_EQ(f.system.GestaltSelectors(), (std::vector<std::string> { "sys1", "sys2", "sys3" }));
+    ASSERT_TRUE(found.osVersion.has_value());
+    EXPECT_EQ(found.osVersion->minor, 6);
+    EXPECT_EQ(found.processor, std::nullopt);
+    EXPECT_EQ(found.firmware, Firmware::Unknown);
+    EXPECT_EQ(found.bootMode, std::nullopt);
+    EXPECT_EQ(found.kernel, std::nullopt);
+    EXPECT_EQ(found.model, "");
+    EXPECT_EQ(found.verdict, "unknown model");
+    EXPECT_TRUE(found.failures.empty());
+    // Each unknown finding says why.
+    EXPECT_EQ(found.SourceOf("processor"), "sysctl hw.cpu64bit_capable printed nothing");
+    EXPECT_EQ(found.SourceOf("mac_model"), "sysctl hw.model printed nothing");
 }
 
-TEST(RunAllProbes, BelowTenSixA64BitFirmwareDoesNotEnableTheSwitch)
+TEST(GatherAll, AnExceptionStopsOnlyItsProbeWhichFindsNothing)
 {
-    ProbeFixture f;
-    f.system.versions["sysv"] = 0x1058;
-    f.system.outputs[kEfiCommand] = "\"firmware-abi\" = <\"EFI64\">\n";
-    ProbeContext context = f.Context();
-    RunAllProbes(context);
-    EXPECT_EQ(f.record.EFI, 64);
-    EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { false });
-    EXPECT_FALSE(f.record.ShowWarningRestartRequired);
-    EXPECT_EQ(f.view.noLeoWarnings, 1);
-}
-
-TEST(RunAllProbes, AnExceptionStopsOnlyItsProbeAndKeepsWhatItSet)
-{
-    ReportedExceptions reported;
     ProbeFixture f;
     f.system.outputs[kBootPrefsCommand] = "\"Kernel Flags\" = \"arch=x86_64\";";
     f.system.outputs[kProfilerCommand] = "64-bit Kernel and Extensions: Yes\n";
     f.system.outputs[kModelCommand] = "hw.model: Xserve3,1\n";
     f.system.throwOn = kNvramCommand;
-    GlobalProperties::KernelBootMode = 64;
-    ProbeContext context = f.Context();
-    RunAllProbes(context);
+    MachineFindings found = GatherAll(f.system);
 
-    EXPECT_EQ(reported.labels, std::vector<std::string> { "Window_Main.Determine_KernelBootMode" });
-    EXPECT_EQ(reported.messages,
+    EXPECT_EQ(Raised(found),
         std::vector<std::string> { "ShellNotRunningException in Window_Main.Determine_KernelBootMode" });
-    // The boot-mode probe got as far as its first command: no button, no picture.
-    EXPECT_EQ(GlobalProperties::KernelBootMode, 64);
-    EXPECT_TRUE(f.view.selectedButtons.empty());
-    EXPECT_EQ(f.view.pictures.count(StatusCanvas::KernelBootMode), 0u);
+    EXPECT_TRUE(found.Raised("Window_Main.Determine_KernelBootMode"));
+    // The boot-mode probe got as far as its first command, and wrote nothing.
+    EXPECT_EQ(found.bootMode, std::nullopt);
+    EXPECT_EQ(found.SourceOf("kernel_boot_mode"), "");
     // The probes after it ran.
-    EXPECT_EQ(GlobalProperties::KernelMode, 64);
-    EXPECT_EQ(f.record.ModelSupported, "default");
+    EXPECT_EQ(found.kernel, 64);
+    EXPECT_EQ(found.verdict, "default");
 }
 
-TEST(RunAllProbes, NoShellReportsEachProbeUnderItsOwnLabel)
+TEST(GatherAll, NoShellFailsEachProbeThatRunsCommandsUnderItsOwnLabel)
 {
-    ReportedExceptions reported;
     ProbeFixture f;
     f.system.noShell = true;
-    ProbeContext context = f.Context();
-    RunAllProbes(context);
-    EXPECT_EQ(reported.labels,
-        (std::vector<std::string> { "Window_Main.Determine_Processor", "Window_Main.Determine_EFI",
-            "Window_Main.Determine_KernelBootMode", "Window_Main.Determine_KernelMode",
-            "Window_Main.Determine_SupportedStatus" }));
-    EXPECT_TRUE(f.record.ShowWarningRestartRequired); // the version probe needs no shell
-    EXPECT_TRUE(f.view.pictures.empty());
-    EXPECT_EQ(f.record.ModelSupported, ""); // not set: no feedback request at close
+    MachineFindings found = GatherAll(f.system);
+    EXPECT_EQ(Raised(found),
+        (std::vector<std::string> { "ShellNotAvailableException in Window_Main.Determine_Processor",
+            "ShellNotAvailableException in Window_Main.Determine_EFI",
+            "ShellNotAvailableException in Window_Main.Determine_KernelBootMode",
+            "ShellNotAvailableException in Window_Main.Determine_KernelMode",
+            "ShellNotAvailableException in Window_Main.Determine_SupportedStatus" }));
+    EXPECT_TRUE(found.osVersion.has_value()) << "the version probe needs no shell";
+    EXPECT_EQ(found.verdict, "") << "not read: no feedback request at close";
+    EXPECT_TRUE(f.system.Commands().empty());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
-// This machine's findings from its own sources, on fake trees, and how they are shown.
-#include "probe/main_window_texts.h"
+// This machine's findings from its own sources, on fake trees (the window shows them:
+// tests/ui/inspection/this_machine_window_test.cpp).
 #include "probe/this_machine.h"
-#include "tests/support/probe_fakes.h"
 #include "tests/support/system_tree.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@
 namespace olv::test {
 namespace {
 
-std::string SourceOf(const ThisMachineFacts& facts, const std::string& name)
+std::string SourceOf(const MachineFindings& facts, const std::string& name)
 {
     for (const auto& [finding, source] : facts.sources) {
         if (finding == name)
@@ -99,7 +98,7 @@ TEST(ThisMachine, FindingsFromTheSystemsOwnSources)
         SCOPED_TRACE(m.what);
         FakeSystemTree tree;
         m.build(tree);
-        ThisMachineFacts facts = ReadThisMachine(tree.Files(), m.kernel);
+        MachineFindings facts = ReadThisMachine(tree.Files(), m.kernel);
         EXPECT_EQ(facts.processor, m.processor);
         EXPECT_EQ(facts.firmware, m.firmware);
         EXPECT_EQ(facts.kernel, m.runningKernel);
@@ -118,7 +117,7 @@ TEST(ThisMachine, EachFindingNamesItsSource)
 {
     FakeSystemTree tree;
     MacOf2006(tree);
-    ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+    MachineFindings facts = ReadThisMachine(tree.Files(), kLinux64);
     EXPECT_EQ(SourceOf(facts, "processor"), "/proc/cpuinfo: flags include lm");
     EXPECT_EQ(SourceOf(facts, "efi"), "/sys/firmware/efi/fw_platform_size: \"32\"");
     EXPECT_EQ(SourceOf(facts, "kernel_boot_mode"), "no EFI variable boot-args");
@@ -128,107 +127,10 @@ TEST(ThisMachine, EachFindingNamesItsSource)
 
     FakeSystemTree pc;
     pc.Folder("/sys/firmware");
-    ThisMachineFacts none = ReadThisMachine(pc.Files(), kLinux64);
+    MachineFindings none = ReadThisMachine(pc.Files(), kLinux64);
     EXPECT_EQ(SourceOf(none, "efi"), "/sys/firmware/efi: absent (BIOS or a virtual machine)");
     EXPECT_EQ(SourceOf(none, "processor"), "uname -m: x86_64, a 64-bit architecture");
     EXPECT_EQ(SourceOf(none, "mac_model"), "/sys/class/dmi/id/product_name: absent or unreadable");
-}
-
-struct Shown {
-    const char* what;
-    void (*build)(FakeSystemTree& tree);
-    KernelName kernel;
-    const char* processor;
-    const char* efi;
-    int32_t recordEfi;
-    const char* kernelPicture;
-    int32_t kernelMode;
-    const char* checkmark;
-    const char* verdict;
-    const char* caption;
-};
-
-TEST(ShowThisMachine, TheSamePicturesForTheSameFindingsAndTheirOwnForTheRest)
-{
-    const Shown cases[] = {
-        { "2006 Mac", MacOf2006, kLinux64, "Processor 64 bit.png", "EFI 32bit.png", 32, "kernel 64bit.png",
-            64, "CapableButNotSupported.png", "capable but not supported", "This computer (MacBookPro2,2)" },
-        { "PC", [](FakeSystemTree& tree) { tree.Folder("/sys/firmware"); }, kLinux64, "Processor 64 bit.png",
-            "EFI none.png", -1, "kernel 64bit.png", 64, "Unknowm Model.png", "unknown model",
-            "This computer" },
-        { "unknown everything", [](FakeSystemTree&) {}, { "", "", "vax" }, "Processor unknown.png",
-            "EFI unknown.png", -1, "kernel unknown.png", 32, "Unknowm Model.png", "unknown model",
-            "This computer" },
-    };
-    for (const Shown& c : cases) {
-        SCOPED_TRACE(c.what);
-        FakeSystemTree tree;
-        c.build(tree);
-        ProbeFixture f;
-        ShowThisMachine(f.view, f.record, ReadThisMachine(tree.Files(), c.kernel));
-        EXPECT_EQ(f.view.pictures[StatusCanvas::Processor], c.processor);
-        EXPECT_EQ(f.view.pictures[StatusCanvas::EFI], c.efi);
-        EXPECT_EQ(f.record.EFI, c.recordEfi);
-        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelMode], c.kernelPicture);
-        EXPECT_EQ(GlobalProperties::KernelMode, c.kernelMode);
-        // No Apple variable: what Mac OS X would start is not known, and no button stands for it.
-        EXPECT_EQ(f.view.pictures[StatusCanvas::KernelBootMode], "kernel unknown.png");
-        EXPECT_TRUE(f.view.selectedButtons.empty());
-        EXPECT_EQ(f.view.pictures[StatusCanvas::Checkmark], c.checkmark);
-        EXPECT_EQ(f.record.ModelSupported, c.verdict);
-        EXPECT_EQ(f.view.caption, c.caption);
-        // Switching is a Mac OS X matter: disabled, and the group says why.
-        EXPECT_EQ(f.view.enabledCalls, std::vector<bool> { false });
-        EXPECT_FALSE(f.record.ShowWarningRestartRequired);
-        EXPECT_EQ(f.view.modeSelectionHelpTag.rfind(
-                      "The kernel's startup mode can only be switched on a Mac running "
-                      "Mac OS X 10.6 or 10.7.",
-                      0),
-            0u);
-        EXPECT_EQ(f.view.noLeoWarnings, 0);
-        EXPECT_TRUE(f.system.Commands().empty()) << "no Mac tool is run";
-        EXPECT_TRUE(f.system.GestaltSelectors().empty());
-    }
-}
-
-TEST(ShowThisMachine, ASystemThatDoesNotTellItsNameIsNotCalledByOne)
-{
-    FakeSystemTree tree;
-    ProbeFixture f;
-    ShowThisMachine(f.view, f.record, ReadThisMachine(tree.Files(), { "", "", "vax" }));
-    EXPECT_EQ(f.view.modeSelectionHelpTag,
-        "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7.");
-}
-
-TEST(ShowThisMachine, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
-{
-    FakeSystemTree mac;
-    MacOf2006(mac);
-    mac.File(kAppleBootArgsVariable, EfiVariable("arch=x86_64"));
-    ProbeFixture f;
-    ShowThisMachine(f.view, f.record, ReadThisMachine(mac.Files(), kLinux64));
-    EXPECT_TRUE(f.record.IsMac);
-    EXPECT_EQ(GlobalProperties::MacModel, "MacBookPro2,2");
-    EXPECT_EQ(f.view.supportedHelpTag, main_window_texts::kGB_MacCapableButNotSupported.english);
-    EXPECT_EQ(GlobalProperties::KernelBootMode, 64);
-    EXPECT_EQ(f.record.ActiveRadioButton, 1);
-    EXPECT_EQ(f.view.selectedButtons, std::vector<int> { 1 });
-    EXPECT_EQ(f.view.setRadioButtonsWhenSelected, std::vector<bool> { true })
-        << "the program's own selection";
-    EXPECT_EQ(f.view.modeSelectionHelpTag,
-        "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7. This "
-        "computer "
-        "runs Debian GNU/Linux 12 (bookworm).");
-
-    FakeSystemTree pc;
-    pc.File("/sys/class/dmi/id/product_name", "Precision 5520\n");
-    pc.File("/sys/class/dmi/id/sys_vendor", "Dell Inc.\n");
-    ProbeFixture g;
-    ShowThisMachine(g.view, g.record, ReadThisMachine(pc.Files(), kLinux64));
-    EXPECT_FALSE(g.record.IsMac);
-    EXPECT_EQ(g.record.ModelSupported, "unknown model");
-    EXPECT_EQ(g.view.supportedHelpTag, main_window_texts::kGB_NotAMacHT.english);
-    EXPECT_EQ(g.view.caption, "This computer (Precision 5520)");
 }
 
 TEST(ThisMachine, TheBootArgsVariableIsItsTextWithoutTheAttributeBytes)
@@ -248,7 +150,7 @@ TEST(ThisMachine, TheBootArgsVariableIsItsTextWithoutTheAttributeBytes)
         FakeSystemTree tree;
         MacOf2006(tree);
         tree.File(kAppleBootArgsVariable, c.variable);
-        ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+        MachineFindings facts = ReadThisMachine(tree.Files(), kLinux64);
         EXPECT_EQ(SourceOf(facts, "kernel_boot_mode"), c.source);
         EXPECT_EQ(facts.bootMode, c.bootMode);
     }
@@ -260,7 +162,7 @@ TEST(ThisMachine, AnOsReleaseKeyIsMatchedWholeNotAsThePrefixOfALongerOne)
     tree.File("/etc/os-release",
         "PRETTY_NAME_EXTRA=\"not this\"\nNAME_X=Wrong\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
         "VERSION_CODENAME=bookworm\nVERSION=\"12 (bookworm)\"\n");
-    ThisMachineFacts facts = ReadThisMachine(tree.Files(), kLinux64);
+    MachineFindings facts = ReadThisMachine(tree.Files(), kLinux64);
     EXPECT_EQ(facts.system, "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(SourceOf(facts, "os_version"), "/etc/os-release: NAME and VERSION");
 }
@@ -301,7 +203,7 @@ TEST(SystemFiles, APipeOrADeviceWhereAFileShouldBeIsUnreadableAndNeverWaitedOn)
     if (HasFailure())
         return; // the reads below would wait as well
 
-    ThisMachineFacts facts = ReadThisMachine(files, kLinux64);
+    MachineFindings facts = ReadThisMachine(files, kLinux64);
     EXPECT_EQ(facts.model, "");
     EXPECT_FALSE(facts.isMac);
     EXPECT_EQ(SourceOf(facts, "mac_model"), "/sys/class/dmi/id/product_name: absent or unreadable");

@@ -54,18 +54,18 @@ TEST(UnknownFindings, TheBootModeWantsBothSettingsUnlessOneAsksForTheSixtyFourBi
 
 TEST(UnknownFindings, TheRunningKernelWantsItsLineInALanguageTheProgramReads)
 {
-    const int32_t snowLeopard = 0x1068;
+    const bool snowLeopard = false;
     EXPECT_EQ(KernelModeUnknown("      64-bit Kernel and Extensions: Yes\n", snowLeopard), std::nullopt);
     EXPECT_EQ(KernelModeUnknown("      64-bit Kernel and Extensions: No\n", snowLeopard), std::nullopt);
     EXPECT_EQ(
         KernelModeUnknown("      64-bitars k\u00e4rna och till\u00e4gg: Nej\n", snowLeopard), std::nullopt);
     // Before 10.6 there is no 64-bit kernel, and no line on it.
-    EXPECT_EQ(KernelModeUnknown("Software:\n", 0x1058), std::nullopt);
+    EXPECT_EQ(KernelModeUnknown("Software:\n", true), std::nullopt);
     EXPECT_EQ(KernelModeUnknown(
                   "Ohjelmisto:\n      64-bittinen kerneli ja laajennukset: Kyll\u00e4\n", snowLeopard),
         "system_profiler SPSoftwareDataType answered \"Ohjelmisto:\", with no line on the 64-bit kernel in a "
         "language the program reads");
-    EXPECT_EQ(KernelModeUnknown("", std::nullopt), "system_profiler SPSoftwareDataType printed nothing");
+    EXPECT_EQ(KernelModeUnknown("", false), "system_profiler SPSoftwareDataType printed nothing");
     EXPECT_EQ(ModelUnknown("hw.model: MacBookPro5,1\n", "MacBookPro5,1"), std::nullopt);
     EXPECT_EQ(ModelUnknown("", ""), "sysctl hw.model printed nothing");
 }

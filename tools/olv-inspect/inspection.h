@@ -1,9 +1,9 @@
-// Runs the inspection without a window and collects what it found.
+// Runs the inspection without a window and collects what it found, for the report.
 #pragma once
 
+#include "platform/system.h"
+#include "probe/findings.h"
 #include "probe/findings_source.h"
-#include "probe/probes.h"
-#include "probe/this_machine.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +17,7 @@ namespace olv::inspect {
 struct Findings {
     FindingsSource source = FindingsSource::Mac;
     std::optional<std::string> osVersion; // "10.6.8"; this machine's system
-    bool modeSelectionEnabled = true; // the group is enabled until a probe disables it
+    bool modeSelectionEnabled = true; // as the window leaves its mode selection
     std::optional<int32_t> processor; // 32 or 64
     std::optional<int32_t> efi; // 32 or 64
     bool noEfi = false; // this machine starts without EFI at all
@@ -34,14 +34,14 @@ struct Findings {
 };
 
 // Runs the six probes in their order, asking `system`. A failure stops only its probe; its
-// message is kept in `errors`. A finding whose tool did not tell it is unknown, though the probe
-// shows its default (as the window on a Mac does).
+// message is kept in `errors`. A finding whose tool did not tell it is unknown, though the window
+// shows the probe's default.
 Findings Inspect(platform::System& system);
 
-// This machine's findings, shown as the window would show them.
-Findings InspectThisMachine(const ThisMachineFacts& facts);
+// This machine's findings.
+Findings InspectThisMachine(const MachineFindings& facts);
 
-// "10.6.8" for the "sysv" answer 0x1068.
-std::string VersionText(int32_t sysv);
+// "10.6.8" for { 10, 6, 8 }.
+std::string VersionText(const platform::SystemVersion& version);
 
 } // namespace olv::inspect

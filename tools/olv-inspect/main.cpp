@@ -4,6 +4,7 @@
 #include "report_format.h"
 
 #include "platform/system_host.h"
+#include "probe/this_machine.h"
 
 #include <cstdlib>
 #include <cstring>

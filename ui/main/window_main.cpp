@@ -10,9 +10,10 @@
 #include "base/error_handling.h"
 #include "base/exceptions.h"
 #include "close_decision.h"
+#include "findings_display.h"
 #include "placement.h"
-#include "probe/answers_ahead.h"
-#include "probe/main_window_texts.h"
+#include "probe/model_tables.h"
+#include "probe/this_machine.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/group.h"
 #include "ui/widgets/pictures.h"
@@ -30,7 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
+#include <QSignalBlocker>
 
 using namespace olv::main_window_texts;
 using olv::Tr;
@@ -60,10 +61,8 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     : QMainWindow(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , authSh(system.NewPrivilegeBroker())
     , system_(system)
-    , probeContext_ { *this, record_, system }
-    , modeSwitch_(*this, record_, authSh, system)
+    , modeSwitch_(*this, record_, system, loop_)
     , source_(probing.source ? *probing.source : olv::DefaultFindingsSource())
 {
     setObjectName(QStringLiteral("Window_Main"));
@@ -85,11 +84,8 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
         button->setObjectName(QStringLiteral("RB_Choose"));
         button->setProperty("Index", index);
         button->setGeometry(olv::InGroup(GB_Select_Startup_Mode, QRect(49, 243 + 40 * index, 180, 20)));
-        // Selecting from code raises the same event as a click: the probes rely on it.
-        connect(button, &QRadioButton::toggled, this, [this, index](bool selected) {
-            if (selected)
-                RB_Choose_Action(index);
-        });
+        // The person's clicks only: what the program selects itself asks for nothing.
+        connect(button, &QRadioButton::clicked, this, [this, index] { RB_Choose_Action(index); });
         RB_Choose[index] = button;
     }
 
@@ -134,14 +130,6 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     Canvas_Checkmark = NewCanvas(GB_Supported, "Canvas_Checkmark", kAcc_Checkmark, QRect(265, 226, 100, 100));
     Canvas_Checkmark->SetBackdrop(QString(), nullptr, Tr(kAcc_NotYetKnown));
 
-    tmPoller = new QTimer(this);
-    tmPoller->setObjectName(QStringLiteral("tmPoller"));
-    tmPoller->setInterval(10);
-    connect(tmPoller, &QTimer::timeout, this, &Window_Main::tmPoller_Action);
-    authSh.Answered = [this](bool started) { authSh_Answered(started); };
-    authSh.Completed = [this] { authSh_Completed(); };
-    authSh.DataAvailable = [this] { authSh_DataAvailable(); };
-
     setTabOrder(RB_Choose[0], RB_Choose[1]);
     setTabOrder(RB_Choose[1], PushButton2);
     setTabOrder(PushButton2, PushButton1);
@@ -153,17 +141,15 @@ Window_Main::Window_Main(olv::platform::System& system, Probing probing)
     // A tool still being asked must not keep the program from ending.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         inspection_.Stop();
-        if (aside_)
-            aside_->Stop();
+        modeSwitch_.Stop();
     });
 }
 
-// The threads end before the window's members do; authSh then cancels a request still waiting
-// for the dialog and ends its run.
+// The inspection's thread ends before the window's members do; the mode switch then cancels a
+// request still waiting for the dialog and ends its run.
 Window_Main::~Window_Main()
 {
     inspection_.Stop();
-    aside_.reset();
 }
 
 Window_Main& Window_Main::Instance(olv::platform::System& system, Probing probing)
@@ -203,23 +189,22 @@ void Window_Main::StartInspection()
     std::vector<BackgroundJobs::Job> jobs;
     if (source_ == olv::FindingsSource::ThisMachine) {
         jobs.push_back([this]() -> BackgroundJobs::Result {
-            auto facts = std::make_shared<const olv::ThisMachineFacts>(olv::ReadThisMachine(system_));
-            return [this, facts] { olv::ShowThisMachine(*this, record_, *facts); };
+            auto findings = std::make_shared<const olv::MachineFindings>(olv::ReadThisMachine(system_));
+            return [this, findings] { ShowThisMachine(*findings); };
         });
     } else {
         // Closing the window ends the running command at once.
-        probeContext_.stop = &inspection_.StopHandle();
+        const olv::platform::ShellStop* stop = &inspection_.StopHandle();
+        // The jobs' own, filled in probe after probe; the window gets a copy of each stage.
+        auto findings = std::make_shared<olv::MachineFindings>();
         for (const olv::ProbeStep& step : olv::ProbeSteps()) {
             // The answers are read here too: one may be 16 MiB, too long to read on the window's thread.
-            jobs.push_back([this, &step]() -> BackgroundJobs::Result {
-                const olv::platform::ShellStop* stop = probeContext_.stop;
-                auto answers = std::make_shared<const olv::AnswersAhead>(olv::AskAhead(step, system_, stop));
-                // A closing window waits for this thread: no long read for nothing.
+            jobs.push_back([this, &step, stop, findings]() -> BackgroundJobs::Result {
+                olv::Gather(step, system_, stop, *findings);
                 if (stop->Requested())
                     return nullptr;
-                auto reading = std::make_shared<const olv::ReadingAhead>(
-                    olv::ReadOnAnswers(step, system_, std::move(answers), stop));
-                return [this, &step, reading] { olv::ShowReading(step, probeContext_, *reading); };
+                auto found = std::make_shared<const olv::MachineFindings>(*findings);
+                return [this, &step, found] { ShowProbe(step, *found); };
             });
         }
     }
@@ -230,15 +215,128 @@ void Window_Main::StartInspection()
     });
 }
 
+void Window_Main::ShowProbe(const olv::ProbeStep& step, const olv::MachineFindings& findings)
+{
+    using namespace olv::findings_display;
+    olv::RunGuarded(step.Label(), [&] {
+        if (const std::exception_ptr raised = findings.Raised(step.Label()))
+            std::rethrow_exception(raised);
+        // Where a tool told nothing, the probe's default stands, as on the original's Mac.
+        switch (step.probe) {
+        case olv::Probe::OSVersion:
+            // A system that does not answer counts as 10.6 or later: the switch stays allowed.
+            if (olv::BelowTenSix(findings.osVersion)) {
+                SetModeSelectionEnabled(false);
+                record_.ShowWarningRestartRequired = false;
+                ShowNoLeoWarning();
+            } else {
+                record_.ShowWarningRestartRequired = true;
+                SetModeSelectionEnabled(true);
+            }
+            break;
+        case olv::Probe::Processor:
+            SetPicture(olv::StatusCanvas::Processor,
+                ProcessorPicture(findings.processor, Unknowns::AsTheMacDefault));
+            break;
+        case olv::Probe::EFI:
+            ShowFirmware(findings.firmware);
+            if (!olv::FirmwareRecognised(findings.firmware)) {
+                SetModeSelectionEnabled(false);
+                record_.ShowWarningRestartRequired = false;
+            }
+            break;
+        case olv::Probe::KernelBootMode:
+            ShowBootMode(findings.bootMode.value_or(32));
+            break;
+        case olv::Probe::KernelMode:
+            // Never set back to 32: the record starts there.
+            if (findings.kernel == 64)
+                record_.KernelMode = 64;
+            SetPicture(
+                olv::StatusCanvas::KernelMode, KernelPicture(record_.KernelMode, Unknowns::AsTheMacDefault));
+            break;
+        case olv::Probe::SupportedStatus: {
+            record_.MacModel = findings.model;
+            const olv::ModelTable& table = olv::ClassifyModel(record_.MacModel);
+            record_.ModelSupported = table.verdict;
+            SetPicture(olv::StatusCanvas::Checkmark, VerdictPicture(table.support));
+            SetSupportedHelpTag(olv::Localized(VerdictHelpTag(table.support)));
+            SetConfigurationCaption(
+                olv::Localized(kGB_MachineConfiguration) + " (" + record_.MacModel + "):");
+            break;
+        }
+        }
+    });
+}
+
+void Window_Main::ShowThisMachine(const olv::MachineFindings& findings)
+{
+    using namespace olv::findings_display;
+    olv::RunGuarded("Window_Main.InspectThisMachine", [&] {
+        // Switching is a Mac OS X matter: the group stays disabled and says why.
+        SetModeSelectionEnabled(false);
+        record_.ShowWarningRestartRequired = false;
+        std::string why = olv::Localized(
+            findings.system.empty() ? kGB_Olvander_NotMacOSX_UnnamedHT : kGB_Olvander_NotMacOSX_HT);
+        if (size_t at = why.find("%1"); at != std::string::npos)
+            why.replace(at, 2, findings.system);
+        SetModeSelectionHelpTag(why);
+
+        SetPicture(olv::StatusCanvas::Processor, ProcessorPicture(findings.processor, Unknowns::OwnPicture));
+        ShowFirmware(findings.firmware);
+        // Without Apple's variable nothing tells what Mac OS X would start: no button stands for it.
+        if (findings.bootMode)
+            ShowBootMode(*findings.bootMode);
+        else
+            SetPicture(
+                olv::StatusCanvas::KernelBootMode, BootModePicture(std::nullopt, Unknowns::OwnPicture));
+        if (findings.kernel == 64)
+            record_.KernelMode = 64;
+        SetPicture(olv::StatusCanvas::KernelMode, KernelPicture(findings.kernel, Unknowns::OwnPicture));
+
+        record_.MacModel = findings.model;
+        const olv::ModelTable& table = olv::ClassifyModel(findings.model);
+        record_.ModelSupported = table.verdict;
+        record_.IsMac = findings.isMac;
+        SetPicture(olv::StatusCanvas::Checkmark, VerdictPicture(table.support));
+        SetSupportedHelpTag(olv::Localized(findings.isMac || table.support != olv::ModelSupport::Unknown
+                ? VerdictHelpTag(table.support)
+                : kGB_NotAMacHT));
+        SetConfigurationCaption(
+            olv::Localized(kGB_ThisComputer) + (findings.model.empty() ? "" : " (" + findings.model + ")"));
+    });
+}
+
+void Window_Main::ShowFirmware(olv::Firmware firmware)
+{
+    if (firmware == olv::Firmware::EFI32)
+        record_.EFI = 32;
+    else if (firmware == olv::Firmware::EFI64)
+        record_.EFI = 64;
+    SetPicture(olv::StatusCanvas::EFI, olv::findings_display::FirmwarePicture(firmware));
+}
+
+void Window_Main::ShowBootMode(int32_t mode)
+{
+    record_.KernelBootMode = mode == 64 ? 64 : 32;
+    const int index = record_.KernelBootMode == 64 ? 1 : 0;
+    SelectRadioButton(index);
+    record_.ActiveRadioButton = index;
+    SetPicture(olv::StatusCanvas::KernelBootMode,
+        olv::findings_display::BootModePicture(
+            record_.KernelBootMode, olv::findings_display::Unknowns::AsTheMacDefault));
+}
+
 void Window_Main::RB_Choose_Action(int index)
 {
-    // Reports its exceptions under "RB_Choose.Action".
-    modeSwitch_.RB_Choose_Action(index);
+    // Reports its exceptions under "RB_Choose.Action"; the request's end comes to SwitchEnded.
+    switching_ = modeSwitch_.RB_Choose_Action(index);
+    UpdateModeSelection();
 }
 
 void Window_Main::ResetRadioButton(int index)
 {
-    RB_Choose[index == 0 ? 1 : 0]->setChecked(true);
+    SelectRadioButton(index == 0 ? 1 : 0);
 }
 
 void Window_Main::PushButton1_Action()
@@ -251,60 +349,49 @@ void Window_Main::PushButton2_Action()
     system_.OpenUrl(olv::links::ReliefProjectPage(Tr(GlobalProperties::kLanguage).toStdString()));
 }
 
-void Window_Main::tmPoller_Action()
+namespace {
+
+// What the person is told when a request ends without a switch; nothing when they chose it.
+QString SwitchMessage(const olv::SwitchEnd& end)
 {
-    modeSwitch_.tmPoller_Action();
+    using Kind = olv::SwitchEnd::Kind;
+    switch (end.kind) {
+    case Kind::Switched:
+    case Kind::Cancelled:
+        return {};
+    case Kind::ScriptNotWritten:
+        return Tr(k_ErrorOccured) + QString::number(end.number);
+    case Kind::NotStarted:
+        return Tr(k_ErrorOccured) + QString::number(end.number)
+            + (end.reason.empty() ? QString() : " (" + QString::fromStdString(end.reason) + ")");
+    case Kind::NoEnd:
+        return Tr(kSwitchNotWritten) + Tr(kSwitchNoEnd);
+    case Kind::ScriptStatus:
+        return Tr(kSwitchNotWritten) + Tr(kSwitchScriptStatus).arg(end.number);
+    case Kind::NotReadBack:
+        return Tr(kSwitchNotWritten) + Tr(kSwitchNotReadBack);
+    case Kind::ReadBack:
+        return Tr(kSwitchNotWritten)
+            + Tr(kSwitchReadBack).arg(end.bootPreferences).arg(end.firmwareVariables);
+    }
+    return {};
 }
 
-// Ends the polling and removes the run's script.
-void Window_Main::authSh_Answered(bool started)
-{
-    modeSwitch_.authSh_Answered(started);
-}
+} // namespace
 
-void Window_Main::authSh_Completed()
+void Window_Main::SwitchEnded(const olv::SwitchEnd& end)
 {
-    modeSwitch_.authSh_Completed();
-}
-
-// The script's output is never shown; it stays in authSh's buffer.
-void Window_Main::authSh_DataAvailable()
-{
-    modeSwitch_.authSh_DataAvailable();
-}
-
-void Window_Main::StartPolling()
-{
-    tmPoller->start();
-}
-
-void Window_Main::StopPolling()
-{
-    tmPoller->stop();
-}
-
-void Window_Main::ShowRestartRequiredWarning()
-{
-    if (olv::Hooks().showRestartRequired)
-        olv::Hooks().showRestartRequired();
-}
-
-void Window_Main::ShowMessage(const std::string& text)
-{
-    olv::ShowMessage(this, QString::fromStdString(text));
-}
-
-void Window_Main::SetSwitching(bool switching)
-{
-    switching_ = switching;
+    switching_ = false;
     UpdateModeSelection();
-}
-
-void Window_Main::RunAside(AsideJob job)
-{
-    aside_ = std::make_unique<olv::BackgroundJobs>(this);
-    const olv::platform::ShellStop* stop = &aside_->StopHandle();
-    aside_->Start({ [job = std::move(job), stop] { return job(stop); } }, nullptr);
+    if (end.kind == olv::SwitchEnd::Kind::Switched) {
+        if (end.showRestartNotice && olv::Hooks().showRestartRequired)
+            olv::Hooks().showRestartRequired();
+        return;
+    }
+    if (const QString message = SwitchMessage(end); !message.isEmpty())
+        olv::ShowMessage(this, message);
+    // The other button is the configured one again.
+    ResetRadioButton(end.index);
 }
 
 void Window_Main::UpdateModeSelection()
@@ -356,6 +443,7 @@ void Window_Main::SelectRadioButton(int index)
 {
     if (index < 0 || index >= static_cast<int>(RB_Choose.size()))
         throw olv::OutOfBoundsException("RB_Choose index " + std::to_string(index));
+    const QSignalBlocker blocked32(RB_Choose[0]), blocked64(RB_Choose[1]);
     RB_Choose[static_cast<size_t>(index)]->setChecked(true);
 }
 
@@ -388,11 +476,10 @@ void Window_Main::closeEvent(QCloseEvent* event)
 void Window_Main::Event_Close()
 {
     // A computer that is not a Mac has nothing to tell the author.
-    if (!olv::IsQuitting() && record_.IsMac
-        && olv::AskForFeedback(record_.ModelSupported, GlobalProperties::KernelMode)
+    if (!olv::IsQuitting() && record_.IsMac && olv::AskForFeedback(record_.ModelSupported, record_.KernelMode)
         && olv::Hooks().showFeedback) {
-        // The feedback window ends the application from here on.
-        olv::Hooks().showFeedback();
+        // The feedback window ends the application from here on; it outlives this window's record.
+        olv::Hooks().showFeedback({ record_.MacModel, record_.KernelBootMode, record_.KernelMode });
         return;
     }
     olv::Quit(0);

@@ -1,14 +1,16 @@
 // Window_Main: the program's one document window. Four status pictures, the verdict on Apple's
-// support, the start-up mode choice and the donation panel. The probes fill it through
-// olv::ProbeView; the mode switch works on RB_Choose, tmPoller and authSh.
+// support, the start-up mode choice and the donation panel. The window shows the probes'
+// findings as its pictures and help tags (findings_display.h); it hands the person's clicks on
+// RB_Choose to the mode switch, which follows the run and tells how it ended.
 #pragma once
 
+#include "app/qt_event_loop.h"
 #include "background_jobs.h"
 #include "modeswitch/mode_switch.h"
+#include "probe/findings.h"
 #include "probe/findings_source.h"
 #include "probe/probes.h"
 #include "probe/record.h"
-#include "probe/this_machine.h"
 #include "ui/widgets/single_instance.h"
 
 #include <QMainWindow>
@@ -23,16 +25,14 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace olv {
 class Canvas;
-}
 
-class Window_Main : public QMainWindow,
-                    public olv::ProbeView,
-                    public olv::ModeSwitchView,
-                    public olv::SingleInstance<Window_Main> {
+enum class StatusCanvas { Processor, EFI, KernelBootMode, KernelMode, Checkmark };
+} // namespace olv
+
+class Window_Main : public QMainWindow, public olv::ModeSwitchView, public olv::SingleInstance<Window_Main> {
     Q_OBJECT
 public:
     struct Probing {
@@ -63,29 +63,29 @@ public:
     bool IsInspecting() const { return inspecting_; }
     olv::FindingsSource Source() const { return source_; }
 
-    // Both RB_Choose buttons raise it when they become selected, by a click or from code:
-    // the mode switch's request.
+    // A click on either RB_Choose button (or its key): the mode switch's request.
     void RB_Choose_Action(int index);
-    // Selects the other button than `index`, the one of the configured mode.
-    void ResetRadioButton(int index) override;
+    // Selects the other button than `index`, the one of the configured mode; raises nothing.
+    void ResetRadioButton(int index);
 
     void PushButton1_Action(); // Donate
     void PushButton2_Action(); // More Info
-    void tmPoller_Action();
-    void authSh_Answered(bool started);
-    void authSh_Completed();
-    void authSh_DataAvailable();
     // From a click on RB_Choose until the switch has been read back or refused.
-    bool IsSwitching() const { return modeSwitch_.Switching(); }
+    bool IsSwitching() const { return switching_; }
+    olv::ModeSwitch& Switch() { return modeSwitch_; }
 
-    // olv::ProbeView
-    void SetPicture(olv::StatusCanvas canvas, const std::string& fileName) override;
-    void SetModeSelectionEnabled(bool enabled) override;
-    void SelectRadioButton(int index) override;
-    void SetSupportedHelpTag(const std::string& text) override;
-    void SetConfigurationCaption(const std::string& text) override;
-    void SetModeSelectionHelpTag(const std::string& text) override;
-    void ShowNoLeoWarning() override;
+    // What the findings change. Shows the picture with this file name from the resources folder,
+    // e.g. "EFI 64bit.png".
+    void SetPicture(olv::StatusCanvas canvas, const std::string& fileName);
+    // GB_Select_Startup_Mode, once the inspection is over.
+    void SetModeSelectionEnabled(bool enabled);
+    // Selects button `index` of RB_Choose; asks the mode switch for nothing.
+    void SelectRadioButton(int index);
+    void SetSupportedHelpTag(const std::string& text);
+    void SetConfigurationCaption(const std::string& text);
+    void SetModeSelectionHelpTag(const std::string& text);
+    // Window_NoLeoWarning as a sheet of the main window; not waited for.
+    void ShowNoLeoWarning();
 
     // The controls, in creation order; reached by name like the framework's.
     QGroupBox* GB_Select_Startup_Mode;
@@ -101,9 +101,6 @@ public:
     QPushButton* PushButton1;
     QGroupBox* GB_Supported;
     olv::Canvas* Canvas_Checkmark;
-    QTimer* tmPoller; // off at creation, 10 ms
-    // The privileged runner; it keeps its authorization as long as the window lives.
-    olv::AuthorizationShell authSh;
 
 signals:
     // The inspection has filled the window in.
@@ -116,21 +113,23 @@ protected:
 private:
     void Event_Close();
     void StartInspection();
+    // One probe's part of `findings`, as the findings' tables say; reports what the probe raised
+    // under its label.
+    void ShowProbe(const olv::ProbeStep& step, const olv::MachineFindings& findings);
+    // This computer's findings, under "Window_Main.InspectThisMachine".
+    void ShowThisMachine(const olv::MachineFindings& findings);
+    void ShowFirmware(olv::Firmware firmware);
+    void ShowBootMode(int32_t mode);
     olv::Canvas* CanvasFor(olv::StatusCanvas canvas) const;
     void ShowPicture(olv::Canvas* canvas, std::string_view fileName);
 
     // olv::ModeSwitchView
-    void StartPolling() override;
-    void StopPolling() override;
-    void ShowRestartRequiredWarning() override;
-    void ShowMessage(const std::string& text) override;
-    void SetSwitching(bool switching) override;
-    void RunAside(AsideJob job) override;
+    void SwitchEnded(const olv::SwitchEnd& end) override;
     void UpdateModeSelection();
 
     olv::platform::System& system_;
     olv::MainWindowRecord record_;
-    olv::ProbeContext probeContext_;
+    olv::QtEventLoop loop_ { this };
     olv::ModeSwitch modeSwitch_;
     olv::FindingsSource source_;
     bool inspecting_ = false;
@@ -138,5 +137,4 @@ private:
     bool switching_ = false;
     // Last: stopped and waited for before anything they deliver to goes.
     olv::BackgroundJobs inspection_ { this };
-    std::unique_ptr<olv::BackgroundJobs> aside_; // the mode switch's reading back
 };

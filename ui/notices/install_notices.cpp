@@ -21,7 +21,9 @@ void InstallNotices(NoticeHooks& hooks, platform::System& system)
     hooks.showReadWebsite
         = [&system](QWidget& mainWindow) { Window_ReadWebsite::Instance(mainWindow, system).ShowWithin(); };
     hooks.showAbout = [&system] { Window_About::Instance(system).Show(); };
-    hooks.showFeedback = [&system] { Window_AskToProvideFeedback::Instance(system).show(); };
+    hooks.showFeedback = [&system](const MachineForFeedback& machine) {
+        Window_AskToProvideFeedback::Instance(system, machine).show();
+    };
 }
 
 } // namespace olv

@@ -5,7 +5,6 @@
 #include "app/links.h"
 #include "app/tr.h"
 #include "feedback_mail.h"
-#include "probe/record.h"
 #include "ui/main/background_jobs.h"
 #include "ui/widgets/push_button.h"
 #include "ui/widgets/static_text.h"
@@ -15,11 +14,13 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::platform::System& system)
+Window_AskToProvideFeedback::Window_AskToProvideFeedback(
+    olv::platform::System& system, olv::MachineForFeedback machine)
     : QDialog(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , system_(system)
+    , machine_(std::move(machine))
 {
     setObjectName(QStringLiteral("Window_AskToProvideFeedback"));
     setWindowTitle(olv::Tr(kWindow_Feedback));
@@ -55,9 +56,10 @@ Window_AskToProvideFeedback::Window_AskToProvideFeedback(olv::platform::System& 
     connect(PB_Close, &QPushButton::clicked, this, &Window_AskToProvideFeedback::PB_Close_Action);
 }
 
-Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance(olv::platform::System& system)
+Window_AskToProvideFeedback& Window_AskToProvideFeedback::Instance(
+    olv::platform::System& system, const olv::MachineForFeedback& machine)
 {
-    return TheInstance([&system] { return new Window_AskToProvideFeedback(system); });
+    return TheInstance([&system, &machine] { return new Window_AskToProvideFeedback(system, machine); });
 }
 
 Window_AskToProvideFeedback::~Window_AskToProvideFeedback() = default;
@@ -69,9 +71,9 @@ void Window_AskToProvideFeedback::PB_email_Action()
     if (asking_)
         return;
     olv::FeedbackFacts facts;
-    facts.macModel = GlobalProperties::MacModel;
-    facts.kernelBootMode = GlobalProperties::KernelBootMode;
-    facts.kernelMode = GlobalProperties::KernelMode;
+    facts.macModel = machine_.macModel;
+    facts.kernelBootMode = machine_.kernelBootMode;
+    facts.kernelMode = machine_.kernelMode;
     const std::string language = olv::Tr(GlobalProperties::kLanguage).toStdString();
     PB_email->setEnabled(false);
     asking_ = std::make_unique<olv::BackgroundJobs>(this);

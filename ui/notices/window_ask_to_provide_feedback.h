@@ -2,6 +2,7 @@
 // It asks for an e-mail with the machine's facts; every way out of it ends the application.
 #pragma once
 
+#include "app/notice_hooks.h"
 #include "base/local_text.h"
 #include "platform/system.h"
 #include "ui/widgets/right_anchors.h"
@@ -34,12 +35,14 @@ public:
     static constexpr olv::LocalText kPB_email { "Window_AskToProvideFeedback", "kPB_email", "Email Info" };
     static constexpr olv::LocalText kPB_Close { "Window_AskToProvideFeedback", "kPB_Close", "Close" };
 
-    // `system` answers the system version for the mail and takes the mail.
-    explicit Window_AskToProvideFeedback(olv::platform::System& system);
+    // `system` answers the system version for the mail and takes the mail; `machine` is what the
+    // main window found.
+    Window_AskToProvideFeedback(olv::platform::System& system, olv::MachineForFeedback machine);
     ~Window_AskToProvideFeedback() override;
 
-    // The single instance: the open one (OpenInstance()), or a new one on `system`.
-    static Window_AskToProvideFeedback& Instance(olv::platform::System& system);
+    // The single instance: the open one (OpenInstance()), or a new one on `system` and `machine`.
+    static Window_AskToProvideFeedback& Instance(
+        olv::platform::System& system, const olv::MachineForFeedback& machine);
 
     // Hands the feedback mail to the system, then quits with status 0.
     void PB_email_Action();
@@ -61,6 +64,7 @@ protected:
 
 private:
     olv::platform::System& system_;
+    olv::MachineForFeedback machine_;
     olv::RightAnchors anchors_;
     // Last: stopped and waited for before anything it delivers to goes.
     std::unique_ptr<olv::BackgroundJobs> asking_;

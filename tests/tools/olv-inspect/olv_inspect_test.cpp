@@ -447,16 +447,17 @@ TEST(OlvInspectReport, C1ControlCharactersAreEscapedAsC0OnesAre)
         << json;
 }
 
-TEST(OlvInspectReport, NamesTheVersionGestaltSaw)
+TEST(OlvInspectReport, NamesTheVersionByItsThreeNumbers)
 {
-    EXPECT_EQ(inspect::VersionText(0x1058), "10.5.8");
-    EXPECT_EQ(inspect::VersionText(0x1060), "10.6.0");
-    // "sysv" stops at 9; the three numbers tell 10.10.5 from 10.9.5.
+    EXPECT_EQ(inspect::VersionText({ 10, 5, 8 }), "10.5.8");
+    EXPECT_EQ(inspect::VersionText({ 10, 6, 0 }), "10.6.0");
+    // No number capped at 9: 10.10.5 is not 10.9.5. The version is asked once, with no second
+    // question to undo a cap.
     platform::FakeSystem system;
-    system.versions = { { "sysv", 0x1095 }, { "sys1", 10 }, { "sys2", 10 }, { "sys3", 5 } };
+    system.versions = { { "sys1", 10 }, { "sys2", 10 }, { "sys3", 5 } };
     inspect::Findings f = inspect::Inspect(system);
     EXPECT_EQ(f.osVersion, "10.10.5");
-    EXPECT_EQ(system.GestaltSelectors(), (std::vector<std::string> { "sysv", "sys1", "sys2", "sys3" }));
+    EXPECT_EQ(system.GestaltSelectors(), (std::vector<std::string> { "sys1", "sys2", "sys3" }));
     for (const std::string& error : f.errors)
         EXPECT_EQ(error.find("os_version"), std::string::npos) << error;
 }

@@ -74,11 +74,11 @@ TEST_F(BackgroundInspection, ATimerKeepsFiringWhileAToolHangsAndTheWindowFillsIn
     const milliseconds longestGap = loop.LongestGap();
     // The hanging tool counts as failed: the kernel as 32-bit; the model probe after it ran.
     EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel32bit");
-    EXPECT_EQ(GlobalProperties::KernelMode, 32);
+    EXPECT_EQ(window.Record().KernelMode, 32);
     EXPECT_EQ(window.Record().ModelSupported, "capable");
     EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled());
-    EXPECT_FALSE(window.Record().SetRadioButtons) << "the preselection was swallowed as the program's own";
-    EXPECT_FALSE(window.tmPoller->isActive());
+    EXPECT_FALSE(window.IsSwitching()) << "the preselection was the program's own: no request";
+    EXPECT_FALSE(window.Switch().Following());
     EXPECT_GE(took, olv::platform::CommandTimeLimit());
     EXPECT_LT(longestGap, milliseconds(1000)) << "the window answered all along";
     EXPECT_GT(loop.Ticks(), 100);
@@ -120,7 +120,7 @@ TEST_F(BackgroundInspection, AnswersOfSixteenMegabytesAreReadAwayFromTheWindow)
     EXPECT_EQ(window.Canvas_EFI->PictureName(), "EFI64bit");
     EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), "KernelBootMode64bit");
     EXPECT_EQ(window.Canvas_KernelMode->PictureName(), "kernel64bit");
-    EXPECT_EQ(GlobalProperties::MacModel, "MacBookPro5,3");
+    EXPECT_EQ(window.Record().MacModel, "MacBookPro5,3");
     EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled());
     EXPECT_LT(longestGap.count(), 1000) << "the window froze while reading an answer (ms)";
     std::cout << "[          ] longest gap " << longestGap.count() << " ms, " << loop.Ticks() << " ticks\n";

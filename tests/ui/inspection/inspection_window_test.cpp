@@ -96,16 +96,16 @@ void OpenAndCheck(const Shown& e, olv::platform::System& system)
         std::string(e.efi) == "EFI 64bit.png"       ? 64
             : std::string(e.efi) == "EFI 32bit.png" ? 32
                                                     : -1);
-    EXPECT_EQ(GlobalProperties::KernelBootMode, e.bootMode);
+    EXPECT_EQ(record.KernelBootMode, e.bootMode);
     EXPECT_EQ(record.ActiveRadioButton, e.bootMode == 64 ? 1 : 0);
     EXPECT_TRUE(window.RB_Choose[e.bootMode == 64 ? 1 : 0]->isChecked());
     EXPECT_FALSE(window.RB_Choose[e.bootMode == 64 ? 0 : 1]->isChecked());
     EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(),
         PictureName(e.bootMode == 64 ? "Kernel Boot Mode 64bit.png" : "Kernel Boot Mode 32bit.png"));
-    EXPECT_EQ(GlobalProperties::KernelMode, e.kernelMode);
+    EXPECT_EQ(record.KernelMode, e.kernelMode);
     EXPECT_EQ(window.Canvas_KernelMode->PictureName(),
         PictureName(e.kernelMode == 64 ? "kernel 64bit.png" : "kernel 32bit.png"));
-    EXPECT_EQ(GlobalProperties::MacModel, e.model);
+    EXPECT_EQ(record.MacModel, e.model);
     EXPECT_EQ(record.ModelSupported, e.verdict);
     EXPECT_EQ(window.Canvas_Checkmark->PictureName(), PictureName(e.checkmark));
     EXPECT_TRUE(window.Canvas_Checkmark->HasPicture()) << "the picture file is there";
@@ -114,9 +114,9 @@ void OpenAndCheck(const Shown& e, olv::platform::System& system)
     EXPECT_EQ(window.GB_Machine_Configuration->title(),
         QString::fromUtf8("Your Current Configuration (") + e.model + "):");
 
-    // The selection made by the boot-mode probe was the program's own: swallowed, no switch.
-    EXPECT_FALSE(record.SetRadioButtons);
-    EXPECT_FALSE(window.tmPoller->isActive());
+    // The selection made by the boot-mode probe was the program's own: no request, no switch.
+    EXPECT_FALSE(window.IsSwitching());
+    EXPECT_FALSE(window.Switch().Following());
     EXPECT_EQ(Window_RestartRequiredWarning::OpenInstance(), nullptr);
     EXPECT_EQ(Window_NoLeoWarning::OpenInstance(), nullptr);
 

@@ -89,7 +89,7 @@ TEST_P(SimulatedRestart, TheRunningKernelFollowsTheSwitchWhereTheMacAllows)
     window = Start();
     EXPECT_EQ(window->Canvas_KernelBootMode->PictureName(), PictureNamed("Kernel Boot Mode 64bit.png"));
     EXPECT_TRUE(window->RB_Choose[1]->isChecked());
-    EXPECT_EQ(GlobalProperties::KernelMode, kernelAfter);
+    EXPECT_EQ(window->Record().KernelMode, kernelAfter);
     EXPECT_EQ(window->Canvas_KernelMode->PictureName(),
         PictureNamed(kernelAfter == 64 ? "kernel 64bit.png" : "kernel 32bit.png"));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();

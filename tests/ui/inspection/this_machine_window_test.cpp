@@ -7,14 +7,15 @@
 #include "app/translations.h"
 #include "platform/system_fake.h"
 #include "platform/system_host.h"
-#include "probe/main_window_texts.h"
 #include "probe/record.h"
+#include "probe/this_machine.h"
 #include "tests/support/main_window.h"
 #include "tests/support/quit_requests.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/system_tree.h"
 #include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
+#include "ui/main/window_main_texts.h"
 #include "ui/widgets/canvas.h"
 
 #include <QGroupBox>
@@ -37,7 +38,7 @@ protected:
         GlobalProperties::DontShowWarningToReadWebsite = true;
         saved_ = olv::Hooks();
         olv::Hooks() = olv::NoticeHooks();
-        olv::Hooks().showFeedback = [this] { outcome.push_back("feedback"); };
+        olv::Hooks().showFeedback = [this](const olv::MachineForFeedback&) { outcome.push_back("feedback"); };
         olv::Hooks().showNoLeoWarning = [this](QWidget&) { outcome.push_back("unsupported-OS sheet"); };
     }
     void TearDown() override
@@ -148,7 +149,7 @@ TEST_F(ThisMachineWindow, AppleBootArgsShowWhatMacOsXWouldStart)
         EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), c.picture);
         EXPECT_TRUE(window.RB_Choose[c.button]->isChecked());
         EXPECT_FALSE(window.RB_Choose[1 - c.button]->isChecked());
-        EXPECT_FALSE(window.Record().SetRadioButtons) << "the selection was the program's own";
+        EXPECT_FALSE(window.IsSwitching()) << "the selection was the program's own: no request";
         window.hide();
     }
 }
@@ -200,7 +201,7 @@ void ThisMachineWindow::OpenOnThisComputer(
     EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
     EXPECT_TRUE(window.GB_Select_Startup_Mode->toolTip().startsWith(whyStart))
         << window.GB_Select_Startup_Mode->toolTip().toStdString();
-    const olv::ThisMachineFacts facts = olv::ReadThisMachine(host);
+    const olv::MachineFindings facts = olv::ReadThisMachine(host);
     EXPECT_TRUE(window.GB_Select_Startup_Mode->toolTip().contains(QString::fromStdString(facts.system)));
     EXPECT_EQ(window.Canvas_KernelMode->PictureName(),
         facts.kernel == 64       ? "kernel64bit"
@@ -234,6 +235,101 @@ TEST_F(ThisMachineWindow, ThisComputerInGerman)
     OpenOnThisComputer("Window_Main-this-computer-German", QString::fromUtf8("Dieser Computer"),
         QString::fromUtf8("Der Startmodus des Kernels l\u00e4sst sich nur"),
         QString::fromUtf8("Zeigt, ob dieser Computer einen 32-Bit- oder einen 64-Bit-Prozessor hat. "));
+}
+
+// What each of this computer's findings shows: the pictures of the probes' findings where they
+// agree, and pictures of their own for "no EFI" and the unknown ones.
+TEST_F(ThisMachineWindow, TheSamePicturesForTheSameFindingsAndTheirOwnForTheRest)
+{
+    const struct {
+        const char* what;
+        void (*build)(FakeSystemTree& tree);
+        olv::platform::KernelName kernel;
+        const char* processor;
+        const char* efi;
+        int32_t recordEfi;
+        const char* kernelPicture;
+        int32_t kernelMode;
+        const char* checkmark;
+        const char* verdict;
+        const char* caption;
+    } cases[] = {
+        { "2006 Mac", olv::test::MacOf2006, olv::test::kLinux64, "Processor64bit", "EFI32bit", 32,
+            "kernel64bit", 64, "CapableButNotSupported", "capable but not supported",
+            "This computer (MacBookPro2,2)" },
+        { "PC", [](FakeSystemTree& tree) { tree.Folder("/sys/firmware"); }, olv::test::kLinux64,
+            "Processor64bit", "EFInone", -1, "kernel64bit", 64, "UnknowmModel", "unknown model",
+            "This computer" },
+        { "unknown everything", [](FakeSystemTree&) {}, { "", "", "vax" }, "Processorunknown", "EFIunknown",
+            -1, "kernelunknown", 32, "UnknowmModel", "unknown model", "This computer" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSystemTree tree;
+        c.build(tree);
+        Window_Main::Probing probing = OnTree(tree);
+        system.kernel = c.kernel;
+        Window_Main window(system, probing);
+        ASSERT_TRUE(olv::test::OpenAndInspect(window));
+        EXPECT_EQ(window.Canvas_Processor->PictureName(), c.processor);
+        EXPECT_EQ(window.Canvas_EFI->PictureName(), c.efi);
+        EXPECT_EQ(window.Record().EFI, c.recordEfi);
+        EXPECT_EQ(window.Canvas_KernelMode->PictureName(), c.kernelPicture);
+        EXPECT_EQ(window.Record().KernelMode, c.kernelMode);
+        // No Apple variable: what Mac OS X would start is not known, and no button stands for it.
+        EXPECT_EQ(window.Canvas_KernelBootMode->PictureName(), "kernelunknown");
+        EXPECT_FALSE(window.RB_Choose[0]->isChecked() || window.RB_Choose[1]->isChecked());
+        EXPECT_EQ(window.Canvas_Checkmark->PictureName(), c.checkmark);
+        EXPECT_EQ(window.Record().ModelSupported, c.verdict);
+        EXPECT_EQ(window.GB_Machine_Configuration->title().toStdString(), c.caption);
+        // Switching is a Mac OS X matter: disabled, and the group says why.
+        EXPECT_FALSE(window.GB_Select_Startup_Mode->isEnabled());
+        EXPECT_FALSE(window.Record().ShowWarningRestartRequired);
+        EXPECT_TRUE(window.GB_Select_Startup_Mode->toolTip().startsWith(
+            "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7."));
+        EXPECT_TRUE(outcome.empty()) << "no unsupported-OS sheet";
+        EXPECT_TRUE(system.Commands().empty()) << "no Mac tool is run";
+        EXPECT_TRUE(system.GestaltSelectors().empty());
+    }
+}
+
+TEST_F(ThisMachineWindow, ASystemThatDoesNotTellItsNameIsNotCalledByOne)
+{
+    FakeSystemTree tree;
+    Window_Main::Probing probing = OnTree(tree);
+    system.kernel = { "", "", "vax" };
+    Window_Main window(system, probing);
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
+    EXPECT_EQ(window.GB_Select_Startup_Mode->toolTip(),
+        "The kernel's startup mode can only be switched on a Mac running Mac OS X 10.6 or 10.7.");
+}
+
+TEST_F(ThisMachineWindow, AMacKeepsItsVerdictAndFeedbackANonMacDoesNot)
+{
+    FakeSystemTree mac;
+    olv::test::MacOf2006(mac);
+    mac.File(olv::kAppleBootArgsVariable, olv::test::EfiVariable("arch=x86_64"));
+    {
+        Window_Main window(system, OnTree(mac));
+        ASSERT_TRUE(olv::test::OpenAndInspect(window));
+        EXPECT_TRUE(window.Record().IsMac);
+        EXPECT_EQ(window.Record().MacModel, "MacBookPro2,2");
+        EXPECT_EQ(window.GB_Supported->toolTip().toStdString(),
+            olv::main_window_texts::kGB_MacCapableButNotSupported.english);
+        EXPECT_EQ(window.Record().KernelBootMode, 64);
+        EXPECT_EQ(window.Record().ActiveRadioButton, 1);
+        EXPECT_TRUE(window.RB_Choose[1]->isChecked());
+    }
+
+    FakeSystemTree pc;
+    pc.File("/sys/class/dmi/id/product_name", "Precision 5520\n");
+    pc.File("/sys/class/dmi/id/sys_vendor", "Dell Inc.\n");
+    Window_Main window(system, OnTree(pc));
+    ASSERT_TRUE(olv::test::OpenAndInspect(window));
+    EXPECT_FALSE(window.Record().IsMac);
+    EXPECT_EQ(window.Record().ModelSupported, "unknown model");
+    EXPECT_EQ(window.GB_Supported->toolTip().toStdString(), olv::main_window_texts::kGB_NotAMacHT.english);
+    EXPECT_EQ(window.GB_Machine_Configuration->title(), "This computer (Precision 5520)");
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include "app/help_tags.h"
 #include "app/translations.h"
 #include "platform/system_fake.h"
-#include "probe/main_window_texts.h"
 #include "tests/support/main_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/translations_folder.h"
 #include "ui/main/window_main.h"
+#include "ui/main/window_main_texts.h"
 #include "ui/widgets/canvas.h"
 
 #include <QApplication>

@@ -148,7 +148,7 @@ TEST_F(OpenTest, CentresShowsTheWarningThenProbesInOrder)
     EXPECT_TRUE(window.GB_Select_Startup_Mode->isEnabled());
     EXPECT_EQ(window.GB_Machine_Configuration->title(), "Your Current Configuration (MacBookPro5,1):");
     EXPECT_EQ(window.Record().ModelSupported, "capable");
-    EXPECT_EQ(GlobalProperties::KernelMode, 64);
+    EXPECT_EQ(window.Record().KernelMode, 64);
     EXPECT_TRUE(ReportedErrors().isEmpty());
     olv::test::SaveScreenshot(window, "Window_Main-MacBookPro5,1");
 }
@@ -195,7 +195,10 @@ protected:
     void SetUp() override
     {
         GlobalProperties::ResetRecord();
-        olv::Hooks().showFeedback = [this] { feedback.push_back("feedback"); };
+        olv::Hooks().showFeedback = [this](const olv::MachineForFeedback& machine) {
+            feedback.push_back("feedback");
+            handed.push_back(machine);
+        };
     }
     void TearDown() override
     {
@@ -219,6 +222,7 @@ protected:
     olv::platform::FakeSystem system;
     olv::test::QuitRecorder quits;
     std::vector<std::string> feedback;
+    std::vector<olv::MachineForFeedback> handed; // what each feedback request was told
 };
 
 TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
@@ -236,8 +240,8 @@ TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
     };
     for (const auto& row : rows) {
         Clear();
-        GlobalProperties::KernelMode = row.kernelMode;
         Window_Main window(system, olv::test::AsAMac());
+        window.Record().KernelMode = row.kernelMode;
         window.Record().ModelSupported = row.verdict;
         window.show();
         window.close();
@@ -245,6 +249,22 @@ TEST_F(CloseTest, ClosingAsksForFeedbackOrQuits)
             << row.verdict << " " << row.kernelMode;
         EXPECT_FALSE(window.isVisible());
     }
+}
+
+// The request outlives the window: it is handed what the window found.
+TEST_F(CloseTest, TheFeedbackRequestIsHandedTheWindowsFindings)
+{
+    Window_Main window(system, olv::test::AsAMac());
+    window.Record().ModelSupported = "unknown model";
+    window.Record().MacModel = "Macmini9,9";
+    window.Record().KernelBootMode = 64;
+    window.Record().KernelMode = 32;
+    window.show();
+    window.close();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].macModel, "Macmini9,9");
+    EXPECT_EQ(handed[0].kernelBootMode, 64);
+    EXPECT_EQ(handed[0].kernelMode, 32);
 }
 
 TEST_F(CloseTest, QuittingDoesNotAskOnTheWayOut)

@@ -59,14 +59,11 @@ TEST(Window_Main, SettingsOfTheWindow)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(window.tmPoller->isActive());
-    EXPECT_EQ(window.tmPoller->interval(), 10);
-    EXPECT_EQ(window.tmPoller->objectName(), "tmPoller");
+    EXPECT_FALSE(window.Switch().Following());
 
     const olv::MainWindowRecord& record = window.Record();
     EXPECT_EQ(record.EFI, -1);
     EXPECT_FALSE(record.ShowWarningRestartRequired);
-    EXPECT_TRUE(record.SetRadioButtons);
     EXPECT_EQ(record.ActiveRadioButton, 0);
     EXPECT_EQ(record.ModelSupported, "");
 
@@ -291,9 +288,9 @@ TEST(Window_Main, MoreInfoFallsBackToTheIndexPageForOtherLanguages)
     EXPECT_EQ(system.TakeSingleUrl(), olv::links::ReliefProjectSite() + "/Indien/Index.html");
 }
 
-// Each selection reaches the mode switch, which asks for the right to run its script; the
-// dialog is cancelled here, so the other button comes back.
-TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
+// What the program selects itself asks for nothing; a click on the other button asks for the
+// right to run the script. The dialog is cancelled here, so the configured button comes back.
+TEST(Window_Main, OnlyAClickOnTheOtherButtonReachesTheModeSwitch)
 {
     olv::test::TempFolder home;
     FakeSystem system;
@@ -303,10 +300,12 @@ TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
     std::vector<std::string> scripts;
     system.authority->whileAsking = [&] { scripts.push_back(system.authority->runs.back().script->text); };
 
-    window.SelectRadioButton(1);
-    EXPECT_FALSE(window.Record().SetRadioButtons) << "the program's own first selection was taken";
-    window.Record().ActiveRadioButton = 1;
     window.SelectRadioButton(0);
+    window.SelectRadioButton(1);
+    window.Record().ActiveRadioButton = 1;
+    EXPECT_FALSE(window.IsSwitching());
+    EXPECT_TRUE(system.authority->runs.empty()) << "the program's own selections";
+    QTest::mouseClick(window.RB_Choose[0], Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsSwitching(); }, 30000)) << "the dialog is asked away";
     EXPECT_EQ(scripts, std::vector<std::string> { olv::ModeScriptText(0) });
     EXPECT_TRUE(window.RB_Choose[1]->isChecked()) << "the cancelled request selected the other button";
@@ -315,6 +314,9 @@ TEST(Window_Main, SelectingARadioButtonFromCodeRaisesItsAction)
     EXPECT_EQ(scripts, (std::vector<std::string> { olv::ModeScriptText(0), olv::ModeScriptText(0) }));
     EXPECT_TRUE(window.RB_Choose[1]->isChecked());
     EXPECT_FALSE(window.RB_Choose[0]->isChecked());
+    QTest::mouseClick(window.RB_Choose[1], Qt::LeftButton);
+    EXPECT_FALSE(window.IsSwitching()) << "the configured button";
+    EXPECT_EQ(scripts.size(), 2u);
 }
 
 TEST(Window_Main, ProbesChangeCaptionsHelpTagsAndTheModeGroup)

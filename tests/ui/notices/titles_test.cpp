@@ -54,7 +54,7 @@ const TitleRow kRows[] = {
         "Restart required", "Neustart erforderlich" },
     { "Window_AskToProvideFeedback",
         [](QWidget&, olv::platform::System& system) -> QWidget* {
-            return new Window_AskToProvideFeedback(system);
+            return new Window_AskToProvideFeedback(system, {});
         },
         "Please send feedback", "Bitte um R\u00fcckmeldung" },
     { "win_ReportError",

@@ -9,7 +9,6 @@
 #include "language_override.h"
 #include "platform/system_fake.h"
 #include "platform/system_host.h"
-#include "probe/record.h"
 #include "tab_order.h"
 #include "temporary_home.h"
 #include "tests/support/label_checks.h"
@@ -40,12 +39,6 @@ namespace {
 
 class FeedbackTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        GlobalProperties::MacModel = "Macmini9,9";
-        GlobalProperties::KernelBootMode = 64;
-        GlobalProperties::KernelMode = 32;
-    }
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // The system, answering Gestalt like Mac OS X 10.6.2, or not at all.
@@ -60,11 +53,13 @@ protected:
     olv::test::TemporaryHome home;
     olv::platform::FakeSystem system;
     olv::test::QuitRecorder quits;
+    // What the main window found, as it hands it over.
+    olv::MachineForFeedback machine { "Macmini9,9", 64, 32 };
 };
 
 TEST_F(FeedbackTest, SettingsControlsAndTexts)
 {
-    Window_AskToProvideFeedback window(System(true));
+    Window_AskToProvideFeedback window(System(true), machine);
     window.show();
     EXPECT_EQ(window.objectName(), "Window_AskToProvideFeedback");
     EXPECT_EQ(window.windowTitle(), "Please send feedback");
@@ -151,7 +146,7 @@ TEST_F(FeedbackTest, EmailHandsOverTheEncodedMailThenQuits)
         SCOPED_TRACE(row.language);
         quits.Clear();
         olv::test::LanguageOverride language(QString::fromUtf8(row.language));
-        Window_AskToProvideFeedback window(System(row.gestaltAnswers));
+        Window_AskToProvideFeedback window(System(row.gestaltAnswers), machine);
         window.show();
         QTest::mouseClick(window.PB_email, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !quits.Statuses().empty(); }, 30000));
@@ -162,8 +157,8 @@ TEST_F(FeedbackTest, EmailHandsOverTheEncodedMailThenQuits)
 
 TEST_F(FeedbackTest, AModelWithSpecialCharactersReachesTheMailUnchanged)
 {
-    GlobalProperties::MacModel = "Mac&Book?=#%+ \u00e9";
-    Window_AskToProvideFeedback window(System(true));
+    machine.macModel = "Mac&Book?=#%+ \u00e9";
+    Window_AskToProvideFeedback window(System(true), machine);
     window.show();
     QTest::keyClick(&window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !quits.Statuses().empty(); }, 30000));
@@ -187,7 +182,7 @@ TEST_F(FeedbackTest, EveryOtherWayOutQuitsWithStatusZeroAndSendsNothing)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         quits.Clear();
-        Window_AskToProvideFeedback window(System(true));
+        Window_AskToProvideFeedback window(System(true), machine);
         window.show();
         way.leave(window);
         EXPECT_EQ(quits.Statuses(), std::vector<int> { 0 });
@@ -201,7 +196,7 @@ TEST_F(FeedbackTest, AVersionToolThatHangsNeitherFreezesTheWindowNorOutlivesIt)
     olv::test::SimulatedMac mac("MacBookPro5,1");
     olv::test::MisbehavingTools tools({ { "sw_vers", "exec sleep 1" + marker + "\n" } });
     olv::platform::HostSystem host;
-    auto window = std::make_unique<Window_AskToProvideFeedback>(host);
+    auto window = std::make_unique<Window_AskToProvideFeedback>(host, machine);
     window->show();
     QElapsedTimer clock;
     clock.start();
@@ -231,7 +226,7 @@ TEST_F(FeedbackTest, TheEventLoopEndsWithStatusZero)
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
-        Window_AskToProvideFeedback window(System(true));
+        Window_AskToProvideFeedback window(System(true), machine);
         window.show();
         QTimer::singleShot(0, &window, [&] { way.leave(window); });
         // Should the window not end the loop, this ends it with another status.
@@ -262,9 +257,9 @@ TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.verdict << ", " << row.kernelMode);
         quits.Clear();
-        GlobalProperties::KernelMode = row.kernelMode;
         auto* main = new Window_Main(system, olv::test::AsAMac()); // not opened: no probe runs
         main->setAttribute(Qt::WA_DeleteOnClose);
+        main->Record().KernelMode = row.kernelMode;
         main->Record().ModelSupported = row.verdict;
         main->show();
         main->close();
@@ -289,7 +284,7 @@ TEST_F(FeedbackTest, TheMainWindowsCloseDecision)
 TEST_F(FeedbackTest, InGerman)
 {
     olv::Translations german(QLocale(QLocale::German, QLocale::Germany), olv::test::BuiltTranslations());
-    Window_AskToProvideFeedback window(System(true));
+    Window_AskToProvideFeedback window(System(true), machine);
     window.show();
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Bitte um R\u00fcckmeldung"));
     EXPECT_EQ(window.ST_WarningShort->text(), "Unbekannter Status");
