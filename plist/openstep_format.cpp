@@ -3,10 +3,12 @@
 #include "base/case_folding.h"
 #include "base64.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -206,7 +208,59 @@ private:
         char close; // '}', ')', or NUL for a .strings file's entries, which the text's end closes
         State state;
         size_t span; // its place in the layout's containers
+        const PlistStore::Key* key = nullptr; // its key in its parent; nil at the top
     };
+
+    // How many entries a container holds is known only when it closes. Its node gets room for as
+    // many as the last container of its key and kind at its depth held, else the last of its kind
+    // there: in an Xcode project nearly always right, since objects come in sections of one kind
+    // with the same keys. Left to grow by doubling, nodes' entry arrays were 45% empty.
+    struct Model {
+        const PlistStore::Key* key = nullptr;
+        bool array = false;
+        uint32_t entries = 0;
+    };
+    struct Level {
+        Model recent[8];
+        size_t next = 0;
+        uint32_t last[2] = { 0, 0 }; // dicts, arrays
+    };
+    // A wrong guess costs at most this many empty entries; larger containers grow from it.
+    static constexpr uint32_t kLargestGuess = 1024;
+
+    uint32_t Guess(const PlistStore::Key& key, bool array) const
+    {
+        const size_t depth = frames_.size();
+        if (depth >= levels_.size())
+            return 0;
+        const Level& level = levels_[depth];
+        for (const Model& model : level.recent) {
+            if (model.key == &key && model.array == array)
+                return model.entries;
+        }
+        return level.last[array];
+    }
+
+    void Remember(const Frame& frame)
+    {
+        const size_t depth = frames_.size() - 1;
+        if (!frame.node || !frame.key)
+            return;
+        if (depth >= levels_.size())
+            levels_.resize(depth + 1);
+        Level& level = levels_[depth];
+        const bool array = frame.close == ')';
+        const auto entries = static_cast<uint32_t>(std::min<int32_t>(frame.node->count(), kLargestGuess));
+        level.last[array] = entries;
+        for (Model& model : level.recent) {
+            if (model.key == frame.key && model.array == array) {
+                model.entries = entries;
+                return;
+            }
+        }
+        level.recent[level.next] = { frame.key, array, entries };
+        level.next = (level.next + 1) % std::size(level.recent);
+    }
 
     bool Fail(size_t offset, const std::string& what)
     {
@@ -255,15 +309,15 @@ private:
         }
     }
 
-    void Open(plistDict* node, char bracket)
+    void Open(plistDict* node, char bracket, const PlistStore::Key* key = nullptr)
     {
         size_t span = 0;
         if (layout_) {
             span = layout_->containers.size();
             layout_->containers.push_back({ at_, 0 });
         }
-        frames_.push_back(
-            { node, at_, bracket == '{' ? '}' : ')', bracket == '{' ? State::Key : State::Element, span });
+        frames_.push_back({ node, at_, bracket == '{' ? '}' : ')',
+            bracket == '{' ? State::Key : State::Element, span, key });
         ++at_;
     }
 
@@ -272,6 +326,7 @@ private:
     {
         if (layout_ && frames_.back().close != '\0')
             layout_->containers[frames_.back().span].end = at_;
+        Remember(frames_.back());
         frames_.pop_back();
     }
 
@@ -367,15 +422,19 @@ private:
         const char c = text_[at_];
         if (c == '{' || c == '(') {
             plistDict* child = nullptr;
+            const PlistStore::Key* interned = nullptr;
             if (node) {
-                plistDict& made = node->LoadKeptContainer(node->InternKey(key), c == '(', 0);
+                interned = &node->InternKey(key);
                 // The container at the limit is kept, empty, as the other readers keep it.
-                if (frames_.size() < static_cast<size_t>(plistDict::kMaxDepth))
+                const bool kept = frames_.size() < static_cast<size_t>(plistDict::kMaxDepth);
+                plistDict& made
+                    = node->LoadKeptContainer(*interned, c == '(', kept ? Guess(*interned, c == '(') : 0);
+                if (kept)
                     child = &made;
                 else
                     result_.tooDeep = true;
             }
-            Open(child, c);
+            Open(child, c, interned);
             return true;
         }
         plistDict::Kind kind = plistDict::Kind::String;
@@ -710,6 +769,7 @@ private:
     Layout* layout_;
     size_t at_ = 0;
     std::vector<Frame> frames_;
+    std::vector<Level> levels_; // by depth
     std::string_view key_;
     std::string keyBuffer_;
     std::string valueBuffer_;
