@@ -4,6 +4,7 @@
 #include "base64.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -35,10 +36,25 @@ constexpr char16_t kNextStepLatin[128] = {
     0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0x00FF, 0x0000, 0x0000, //
 };
 
+// What each byte is to the tokenizer, looked up once per byte of a token.
+enum : uint8_t { kUnquoted = 1, kStopsQuoted = 2 };
+constexpr std::array<uint8_t, 256> kByteClass = [] {
+    std::array<uint8_t, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
+            || c == '/' || c == ':' || c == '.' || c == '-')
+            table[static_cast<size_t>(c)] |= kUnquoted;
+        // The end of a quoted run without escapes: a quote, an escape, or the start of a
+        // character beyond ASCII, which is checked to be UTF-8.
+        if (c == '"' || c == '\'' || c == '\\' || c >= 0x80)
+            table[static_cast<size_t>(c)] |= kStopsQuoted;
+    }
+    return table;
+}();
+
 bool IsUnquoted(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
-        || c == '/' || c == ':' || c == '.' || c == '-';
+    return (kByteClass[c] & kUnquoted) != 0;
 }
 
 bool IsHighSurrogate(uint32_t unit)
@@ -470,7 +486,8 @@ private:
         const char quote = text_[at_];
         if (quote != '"' && quote != '\'') {
             const size_t start = at_;
-            while (at_ < text_.size() && IsUnquoted(static_cast<unsigned char>(text_[at_])))
+            const size_t n = text_.size();
+            while (at_ < n && IsUnquoted(static_cast<unsigned char>(text_[at_])))
                 ++at_;
             view = text_.substr(start, at_ - start);
             return at_ > start;
@@ -479,8 +496,11 @@ private:
         out.clear();
         bool escaped = false;
         size_t run = at_;
+        const size_t n = text_.size();
         for (;;) {
-            if (at_ >= text_.size())
+            while (at_ < n && (kByteClass[static_cast<unsigned char>(text_[at_])] & kStopsQuoted) == 0)
+                ++at_;
+            if (at_ >= n)
                 return Fail(opened, "a quoted string that is never closed");
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == static_cast<unsigned char>(quote)) {

@@ -109,11 +109,85 @@ private:
         bool unchanged = true;
     };
 
-    size_t EndOf(size_t open) const
+    // The container whose bracket is at `open`: its place among the spans.
+    size_t SpanAt(size_t open, size_t from = 0) const
     {
-        const auto span = std::lower_bound(
-            spans_.begin(), spans_.end(), open, [](const Layout::Span& s, size_t at) { return s.open < at; });
-        return span->end;
+        const auto span = std::lower_bound(spans_.begin() + static_cast<std::ptrdiff_t>(from), spans_.end(),
+            open, [](const Layout::Span& s, size_t at) { return s.open < at; });
+        return static_cast<size_t>(span - spans_.begin());
+    }
+
+    size_t EndOf(size_t open) const { return spans_[SpanAt(open)].end; }
+
+    // Whether `node` is what the text holds in the container spans_[index], entry for entry: the
+    // same keys in the same order, each scalar of the same kind and value, each container the same
+    // in turn. Entries() would then write its bytes back as they stand, one by one; here they go
+    // in one piece. The answer is kept with the node it is for, so no container is looked at twice
+    // (a check that fails deep inside is not repeated by each container around it).
+    bool Unchanged(const plistDict& node, size_t index)
+    {
+        if (answers_.empty())
+            answers_.assign(spans_.size(), 0);
+        const auto self = reinterpret_cast<uintptr_t>(&node);
+        if ((answers_[index] & ~uintptr_t(1)) == self)
+            return (answers_[index] & 1) == 0;
+        const bool same = Same(node, index);
+        answers_[index] = self | (same ? 0 : 1);
+        return same;
+    }
+
+    bool Same(const plistDict& node, size_t index)
+    {
+        const bool dict = !node.isArray();
+        const Layout::Span span = spans_[index];
+        if (text_[span.open] != (dict ? '{' : '('))
+            return false;
+        const size_t close = span.end - 1;
+        size_t next = index + 1; // no container inside opens before the spans after this one
+        size_t at = span.open + 1;
+        const int32_t n = node.count();
+        for (int32_t i = 0; i < n; ++i) {
+            const plistDict::Entry& entry = node.EntryAt(i);
+            at = tokens_.SkipBlanks(at);
+            if (at >= close)
+                return false;
+            if (dict) {
+                std::string_view key;
+                at = tokens_.String(at, key);
+                if (at == kNone || key != entry.key())
+                    return false;
+                at = tokens_.SkipBlanks(at);
+                if (text_[at] == ';') { // a key alone is its own value
+                    if (entry.isContainer() || entry.kind() != plistDict::Kind::String
+                        || entry.value() != key)
+                        return false;
+                    ++at;
+                    continue;
+                }
+                if (text_[at] != '=')
+                    return false;
+                at = tokens_.SkipBlanks(at + 1);
+            }
+            if (text_[at] == '{' || text_[at] == '(') {
+                next = SpanAt(at, next);
+                if (next >= spans_.size() || spans_[next].open != at || !entry.child()
+                    || !Unchanged(*entry.child(), next))
+                    return false;
+                at = spans_[next].end;
+            } else {
+                plistDict::Kind kind = plistDict::Kind::String;
+                std::string_view value;
+                at = tokens_.Scalar(at, kind, value);
+                if (at == kNone || entry.isContainer() || kind != entry.kind() || value != entry.value())
+                    return false;
+            }
+            at = tokens_.SkipBlanks(at);
+            if (at < close && text_[at] == (dict ? ';' : ','))
+                ++at;
+            else if (dict || i + 1 < n)
+                return false;
+        }
+        return tokens_.SkipBlanks(at) == close;
     }
 
     // The blanks that start the line `at` stands on, when nothing else precedes it there.
@@ -301,7 +375,12 @@ private:
 
     Outcome Container(const plistDict& node, size_t open)
     {
-        const size_t end = EndOf(open);
+        const size_t index = SpanAt(open);
+        const size_t end = spans_[index].end;
+        if (Unchanged(node, index)) {
+            out_.append(text_.data() + open, end - open);
+            return {};
+        }
         return Entries(node, open, end);
     }
 
@@ -545,6 +624,8 @@ private:
     // The items of each level being written; a deque, so a deeper level's do not move them.
     std::deque<std::vector<Item>> levels_;
     size_t depth_ = 0;
+    // Per span, the node Unchanged() answered for, its low bit set when the answer was no.
+    std::vector<uintptr_t> answers_;
     std::string_view lineEnd_ = "\n"; // the text's own
 };
 

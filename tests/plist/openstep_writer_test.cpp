@@ -165,6 +165,38 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
     }
 }
 
+// Containers the edit does not reach are written in one piece; each case is one that must not
+// be taken for such a container, or one that must.
+TEST(OpenStepSplice, ContainersBesideAnEditKeepTheirBytes)
+{
+    const EditCase cases[] = {
+        { "spacing, comments, quotes and a trailing comma beside an edit",
+            "{ a = { x = \"1\" /*c*/ ; y=(p,q,) ; }; b = { z = 1; }; }",
+            [](plistDict& tree) { tree.child("b")->SetString("z", "2"); },
+            "{ a = { x = \"1\" /*c*/ ; y=(p,q,) ; }; b = { z = 2; }; }" },
+        { "keys alone and a key held twice, beside an edit", "{ k; m = { n; o = 1; o = 2; }; z = 1; }",
+            [](plistDict& tree) { tree.SetString("z", "2"); }, "{ k; m = { n; o = 1; o = 2; }; z = 2; }" },
+        { "a key removed and another added: as many entries, not the same", "{ d = { a = 1; b = 2; }; }",
+            [](plistDict& tree) {
+                tree.child("d")->Remove("a");
+                tree.child("d")->SetString("c", "3");
+            },
+            "{ d = { b = 2; c = 3; }; }" },
+        { "a value taken out of its removed container", "{ d = { x = a; }; y = b; }",
+            [](plistDict& tree) {
+                tree.Remove("d");
+                tree.SetString("x", "a");
+            },
+            "{ y = b; x = a; }" },
+        { "an element of an unchanged array changed in a later one", "( (a, b), (a, b) )",
+            [](plistDict& tree) { tree.index(1)->SetString("1", "c"); }, "( (a, b), (a, c) )" },
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Edited(c.text, c.edit), c.expected);
+    }
+}
+
 fs::path Fixture(const char* name)
 {
     return fs::path(OLV_PLIST_TEST_SOURCE_DIR) / "fixtures" / "openstep" / name;
