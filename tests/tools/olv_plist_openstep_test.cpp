@@ -296,6 +296,76 @@ TEST_F(PlutilOnOldStyle, OlvPlistsOwnVerbsReadIt)
     Check(Plutil({ "-extract", "CFBundleName", "raw", out }), { {}, "", 0, "Untar\n", "" });
 }
 
+// PlistBuddy and defaults on old-style files: they read them, and their edits keep every byte the
+// edit does not concern, as the plutil verbs do; a file they cannot read is left as it was.
+TEST_F(PlutilOnOldStyle, PlistBuddyAndDefaultsReadAndEditInPlace)
+{
+    const std::string buddy = folder_ / "PlistBuddy";
+    const std::string defaults = folder_ / "defaults";
+    ASSERT_EQ(::symlink(kOlvPlist.c_str(), buddy.c_str()), 0);
+    ASSERT_EQ(::symlink(kOlvPlist.c_str(), defaults.c_str()), 0);
+    const std::string settings = folder_ / "settings.plist";
+    const std::string domain = (folder_ / "settings").string();
+    const std::string text = "// kept\n{\n\tname = \"Old\"; /* beside */\n\tlist = (a, \"b c\");\n}\n";
+    const std::string broken = "{ a = b; c = }\n";
+    const std::string target = "8D5B49AC048680CD000E48DA";
+    struct Case {
+        const char* name;
+        std::string file; // its path
+        std::string before; // its bytes, or empty: as SetUp wrote it
+        std::vector<std::string> argv;
+        int status;
+        std::string out;
+        std::string err; // its start
+        std::string after; // the file's bytes after; empty: as before
+    };
+    const std::string project = ReadFile(project_);
+    std::string renamed = project;
+    renamed.replace(
+        renamed.find("productName = \"Untar And Delete\";"), 33, "productName = \"Untar & Keep\";");
+    const Case cases[] = {
+        { "PlistBuddy prints a value", settings, text, { buddy, "-c", "Print :list:1", settings }, 0, "b c\n",
+            "", "" },
+        { "PlistBuddy prints a .strings file", strings_, "", { buddy, "-c", "Print :CFBundleName", strings_ },
+            0, "Untar\n", "", "" },
+        { "PlistBuddy sets, adds and deletes, the rest kept", settings, text,
+            { buddy, "-c", "Set :name New", "-c", "Add :count integer 3", "-c", "Delete :list:0", settings },
+            0, "", "", "// kept\n{\n\tname = \"New\"; /* beside */\n\tlist = (\"b c\");\n\tcount = 3;\n}\n" },
+        { "PlistBuddy edits a project in place", project_, "",
+            { buddy, "-c", "Set :objects:" + target + ":productName 'Untar & Keep'", project_ }, 0, "", "",
+            renamed },
+        { "PlistBuddy's new top level is written anew", settings, text,
+            { buddy, "-c", "Clear array", "-c", "Add :0 string z", "-c", "Save", settings }, 0, "", "",
+            "(\n\tz,\n)\n" },
+        { "PlistBuddy leaves a broken file as it was", settings, broken,
+            { buddy, "-c", "Set :a x", settings }, 1, "",
+            "Error Reading File: " + settings + "\n" + settings
+                + ": Not a plist file (as old-style text, line 1, column 14: expected a value, found '}')\n",
+            "" },
+        { "defaults reads the domain", settings, text, { defaults, "read", domain }, 0,
+            "{\n    list =     (\n        a,\n        \"b c\"\n    );\n    name = Old;\n}\n", "", "" },
+        { "defaults reads a key", settings, text, { defaults, "read", domain, "name" }, 0, "Old\n", "", "" },
+        { "defaults writes a key, the rest kept", settings, text,
+            { defaults, "write", domain, "name", "New" }, 0, "", "",
+            "// kept\n{\n\tname = \"New\"; /* beside */\n\tlist = (a, \"b c\");\n}\n" },
+        { "defaults deletes a key, the rest kept", settings, text, { defaults, "delete", domain, "list" }, 0,
+            "", "", "// kept\n{\n\tname = \"Old\"; /* beside */\n}\n" },
+        { "defaults leaves a broken file as it was", settings, broken,
+            { defaults, "write", domain, "a", "x" }, 1, "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.before.empty())
+            WriteFile(c.file, c.before);
+        const std::string before = ReadFile(c.file);
+        const ProcessResult result = RunProcess(c.argv);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(ReadFile(c.file), c.after.empty() ? before : c.after);
+    }
+}
+
 // The JSON plutil makes of a real project is the tree the independent openstep_plist reads.
 TEST_F(PlutilOnOldStyle, ProjectAsJsonIsTheTreeOpenStepPlistReads)
 {
