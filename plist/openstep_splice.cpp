@@ -109,12 +109,27 @@ private:
         bool unchanged = true;
     };
 
-    // The container whose bracket is at `open`: its place among the spans.
-    size_t SpanAt(size_t open, size_t from = 0) const
+    // The container whose bracket is at `open`: its place among the spans, looked for onwards
+    // from the last one found (in steps that double), since the walks go forward through the text.
+    size_t SpanAt(size_t open) const
     {
-        const auto span = std::lower_bound(spans_.begin() + static_cast<std::ptrdiff_t>(from), spans_.end(),
-            open, [](const Layout::Span& s, size_t at) { return s.open < at; });
-        return static_cast<size_t>(span - spans_.begin());
+        const size_t n = spans_.size();
+        size_t low = hint_ < n && spans_[hint_].open <= open ? hint_ : 0;
+        size_t high = low;
+        if (low < n && spans_[low].open < open) {
+            for (size_t step = 1;; step *= 2) {
+                high = low + step;
+                if (high >= n || spans_[high].open >= open)
+                    break;
+                low = high;
+            }
+            high = std::min(high, n);
+        }
+        const auto span = std::lower_bound(spans_.begin() + static_cast<std::ptrdiff_t>(low),
+            spans_.begin() + static_cast<std::ptrdiff_t>(high), open,
+            [](const Layout::Span& s, size_t at) { return s.open < at; });
+        hint_ = static_cast<size_t>(span - spans_.begin());
+        return hint_;
     }
 
     size_t EndOf(size_t open) const { return spans_[SpanAt(open)].end; }
@@ -143,7 +158,6 @@ private:
         if (text_[span.open] != (dict ? '{' : '('))
             return false;
         const size_t close = span.end - 1;
-        size_t next = index + 1; // no container inside opens before the spans after this one
         size_t at = span.open + 1;
         const int32_t n = node.count();
         for (int32_t i = 0; i < n; ++i) {
@@ -169,7 +183,7 @@ private:
                 at = tokens_.SkipBlanks(at + 1);
             }
             if (text_[at] == '{' || text_[at] == '(') {
-                next = SpanAt(at, next);
+                const size_t next = SpanAt(at);
                 if (next >= spans_.size() || spans_[next].open != at || !entry.child()
                     || !Unchanged(*entry.child(), next))
                     return false;
@@ -223,9 +237,11 @@ private:
     }
 
     // The items of the container whose body runs from `at` to `close`.
-    void Scan(size_t at, size_t close, bool dict, std::vector<Item>& items)
+    void Scan(size_t at, size_t close, bool dict, size_t expected, std::vector<Item>& items)
     {
         items.clear();
+        items.reserve(expected); // as many as the tree holds, mostly: no copy of a large container's
+                                 // items while they grow
         size_t previous = at;
         for (;;) {
             at = tokens_.SkipBlanks(at);
@@ -506,7 +522,7 @@ private:
         const size_t bodyStart = strings ? 0 : open + 1;
         const size_t close = strings ? end : end - 1;
         std::vector<Item>& items = Level();
-        Scan(bodyStart, close, dict, items);
+        Scan(bodyStart, close, dict, static_cast<size_t>(node.count()), items);
         const auto n = static_cast<size_t>(node.count());
         std::vector<int32_t> match(items.size(), -1);
         std::vector<int32_t> source(n, -1);
@@ -626,6 +642,7 @@ private:
     size_t depth_ = 0;
     // Per span, the node Unchanged() answered for, its low bit set when the answer was no.
     std::vector<uintptr_t> answers_;
+    mutable size_t hint_ = 0; // where SpanAt found the last span
     std::string_view lineEnd_ = "\n"; // the text's own
 };
 
