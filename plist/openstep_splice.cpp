@@ -237,49 +237,99 @@ private:
     }
 
     // The items of the container whose body runs from `at` to `close`.
+    // The item after `at` (where the one before it stopped, or the body's start) into `item`, `at`
+    // then where it stops; false at the end of the container's body, `close`.
+    bool ScanItem(size_t& at, size_t close, bool dict, Item& item)
+    {
+        const size_t previous = at;
+        at = tokens_.SkipBlanks(at);
+        if (at >= close)
+            return false;
+        item = Item {};
+        item.start = LineStart(previous, at);
+        if (dict) {
+            item.keyStart = at;
+            at = item.keyEnd = tokens_.String(at, item.key);
+            item.key = Own(item.key);
+            at = tokens_.SkipBlanks(at);
+            if (text_[at] == ';') {
+                item.keyOnly = true;
+                item.valueStart = item.valueEnd = item.keyEnd;
+                item.kind = plistDict::Kind::String;
+                item.value = item.key;
+            } else {
+                at = tokens_.SkipBlanks(at + 1); // past "="
+            }
+        } else {
+            item.keyStart = item.keyEnd = at;
+        }
+        if (!item.keyOnly) {
+            item.valueStart = at;
+            item.container = text_[at] == '{' || text_[at] == '(';
+            at = item.valueEnd = item.container ? EndOf(at) : tokens_.Scalar(at, item.kind, item.value);
+            item.value = Own(item.value);
+            at = tokens_.SkipBlanks(at);
+        }
+        if (at < close && text_[at] == (dict ? ';' : ',')) {
+            item.separated = true;
+            ++at;
+        }
+        item.stop = at = LineStop(at);
+        return true;
+    }
+
+    // The items of the container whose body runs from `at` to `close`.
     void Scan(size_t at, size_t close, bool dict, size_t expected, std::vector<Item>& items)
     {
         items.clear();
-        items.reserve(expected); // as many as the tree holds, mostly: no copy of a large container's
-                                 // items while they grow
-        size_t previous = at;
-        for (;;) {
-            at = tokens_.SkipBlanks(at);
-            if (at >= close)
-                break;
-            Item item {};
-            item.start = LineStart(previous, at);
-            if (dict) {
-                item.keyStart = at;
-                at = item.keyEnd = tokens_.String(at, item.key);
-                item.key = Own(item.key);
-                at = tokens_.SkipBlanks(at);
-                if (text_[at] == ';') {
-                    item.keyOnly = true;
-                    item.valueStart = item.valueEnd = item.keyEnd;
-                    item.kind = plistDict::Kind::String;
-                    item.value = item.key;
-                } else {
-                    at = tokens_.SkipBlanks(at + 1); // past "="
-                }
-            } else {
-                item.keyStart = item.keyEnd = at;
-            }
-            if (!item.keyOnly) {
-                item.valueStart = at;
-                item.container = text_[at] == '{' || text_[at] == '(';
-                at = item.valueEnd = item.container ? EndOf(at) : tokens_.Scalar(at, item.kind, item.value);
-                item.value = Own(item.value);
-                at = tokens_.SkipBlanks(at);
-            }
-            if (at < close && text_[at] == (dict ? ';' : ',')) {
-                item.separated = true;
-                ++at;
-            }
-            item.stop = at = LineStop(at);
-            previous = at;
-            items.push_back(std::move(item));
+        items.reserve(expected); // as many as the tree holds, mostly: no copy while they grow
+        for (Item item; ScanItem(at, close, dict, item);)
+            items.push_back(item);
+    }
+
+    // Whether the text holds the node's entries one for one in their order, each item the entry
+    // matching finds for it (a dict's by its key; an array's each the same kind of value, as
+    // MatchElements first tries): then the entries are written in one walk with the text, its
+    // items never gathered, which a project's objects dict needs when one object in it changed.
+    bool InStep(const plistDict& node, size_t at, size_t close, bool dict)
+    {
+        const int32_t n = node.count();
+        int32_t s = 0;
+        for (Item item; ScanItem(at, close, dict, item); ++s) {
+            if (s >= n)
+                return false;
+            const plistDict::Entry& entry = node.EntryAt(s);
+            const bool same = dict ? entry.key() == item.key
+                : entry.isContainer()
+                ? item.container
+                : !item.container && entry.kind() == item.kind && entry.value() == item.value;
+            if (!same)
+                return false;
         }
+        return s == n;
+    }
+
+    // The entries of a container InStep() found in step with the text, written in that walk.
+    Outcome InStepEntries(const plistDict& node, size_t bodyStart, size_t close, bool dict)
+    {
+        Outcome outcome;
+        const int32_t n = node.count();
+        ++depth_;
+        size_t at = bodyStart;
+        Item item;
+        for (int32_t s = 0; s < n; ++s) {
+            const size_t from = at;
+            if (!ScanItem(at, close, dict, item))
+                break; // not met: InStep() counted them
+            out_.append(text_.data() + from, item.start - from);
+            const Outcome kept = Existing(node.EntryAt(s), item, dict, !dict && s + 1 < n);
+            if (!kept.written)
+                return { false, false };
+            outcome.unchanged = outcome.unchanged && kept.unchanged;
+        }
+        --depth_;
+        out_.append(text_.data() + at, close - at);
+        return outcome;
     }
 
     // The quote a token opens with, NUL for a bare one.
@@ -415,6 +465,8 @@ private:
         const bool blank = body.find_first_not_of(" \t\r\n") == std::string_view::npos;
         if (!blank || strings)
             out_ += body;
+        if (strings && EndsInsideComment(body))
+            out_ += " */"; // else the new entries would be read as the rest of the comment
         if (blank && !strings)
             out_ += lineEnd_;
         for (int32_t t = 0; t < node.count(); ++t) {
@@ -424,6 +476,24 @@ private:
         if (blank && !strings)
             out_ += Indent(open);
         return { true, false };
+    }
+
+    // Whether a text of blanks and comments ends inside a "/*" comment, left open.
+    static bool EndsInsideComment(std::string_view body)
+    {
+        for (size_t at = 0; at < body.size();) {
+            if (body.compare(at, 2, "//") == 0) {
+                at = body.find_first_of("\r\n", at);
+            } else if (body.compare(at, 2, "/*") == 0) {
+                const size_t end = body.find("*/", at + 2);
+                if (end == std::string_view::npos)
+                    return true;
+                at = end + 2;
+            } else {
+                ++at;
+            }
+        }
+        return false;
     }
 
     // Which entry of a dict each item is, by its exact key. A key the text holds twice is one
@@ -521,6 +591,14 @@ private:
         const bool dict = !node.isArray();
         const size_t bodyStart = strings ? 0 : open + 1;
         const size_t close = strings ? end : end - 1;
+        if (InStep(node, bodyStart, close, dict)) {
+            if (!strings)
+                out_ += text_[open];
+            const Outcome outcome = InStepEntries(node, bodyStart, close, dict);
+            if (outcome.written && !strings)
+                out_ += text_[end - 1];
+            return outcome;
+        }
         std::vector<Item>& items = Level();
         Scan(bodyStart, close, dict, static_cast<size_t>(node.count()), items);
         const auto n = static_cast<size_t>(node.count());
