@@ -85,14 +85,17 @@ EditedFile::Opened EditedFile::Reload()
     openStep_ = file.openStep;
     layout_ = std::move(layout);
     readText_ = openStep_ ? document_->keptText().data() : nullptr;
+    readSize_ = openStep_ ? document_->keptText().size() : 0;
     return exists ? Opened::Read : Opened::Missing;
 }
 
 bool EditedFile::Save(std::string& why)
 {
     if (openStep_) {
-        // A new top level (PlistBuddy's Clear) leaves no text of the file to write into.
-        const bool anew = document_->keptText().data() != readText_;
+        // A new top level (PlistBuddy's Clear) is a new XML text: none of the file to write into.
+        const std::string_view kept = document_->keptText();
+        const bool anew
+            = kept.data() != readText_ || kept.size() != readSize_ || SniffFormat(kept) != InputFormat::Text;
         std::string writeWhy;
         const bool saved = plistfile::ReplaceFile(
             path_,

@@ -62,6 +62,7 @@ private:
     bool openStep_ = false;
     openstepformat::Layout layout_;
     const char* readText_ = nullptr; // the old-style text the document was read from
+    size_t readSize_ = 0;
 };
 
 } // namespace olv::plisttool
