@@ -1,6 +1,7 @@
-// Real Xcode projects and .strings files (openstep-corpus/SOURCES): each read into the tree the
-// independent openstep_plist package reads, written back unedited byte for byte, and given back
-// by `olv-plist cat` byte for byte. The files themselves are gathered beside the source tree.
+// Real Xcode projects, .strings files and key bindings (openstep-corpus/SOURCES): each read into
+// the tree the independent openstep_plist package reads, written back unedited byte for byte, and
+// given back by `olv-plist cat` byte for byte. The files themselves are gathered beside the source
+// tree.
 #include "plist/openstep_format.h"
 #include "plist/openstep_writer.h"
 #include "python_lines.h"

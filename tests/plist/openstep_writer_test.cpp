@@ -217,24 +217,25 @@ std::string Replaced(
     return text.replace(at, from.size(), to);
 }
 
-TEST(OpenStepSplice, OneEditToARealProjectChangesOnlyItsBytes)
+TEST(OpenStepSplice, OneEditToAnXcodeProjectChangesOnlyItsBytes)
 {
-    const std::string original = test::ReadTextFile(Fixture("untar-project.pbxproj").string());
-    const std::string target = "8D5B49AC048680CD000E48DA";
-    const std::string object = "\t\t" + target + " /* Untar */ = {";
+    const std::string original = test::ReadTextFile(Fixture("lantern-project.pbxproj").string());
+    const std::string target = "7A3E5C016000000000000001";
+    const std::string object = "\t\t" + target + " /* Lantern */ = {";
     const auto node = [&target](plistDict& tree) { return tree.child("objects")->child(target); };
 
     EXPECT_EQ(
-        Edited(original, [&](plistDict& tree) { node(tree)->SetString("productName", "Untar & Keep"); }),
-        Replaced(original, object, "productName = \"Untar And Delete\";", "productName = \"Untar & Keep\";"));
+        Edited(original, [&](plistDict& tree) { node(tree)->SetString("productName", "Lantern & Moon"); }),
+        Replaced(
+            original, object, "productName = \"Lantern Night Light\";", "productName = \"Lantern & Moon\";"));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->SetString("added", "a b"); }),
         Replaced(original, object, "\t\t};\n", "\t\t\tadded = \"a b\";\n\t\t};\n"));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->Remove("dependencies"); }),
         Replaced(original, object, "\t\t\tdependencies = (\n\t\t\t);\n", ""));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->Rename("name", "title"); }),
-        Replaced(original, object, "\t\t\tname = Untar;", "\t\t\ttitle = Untar;"));
+        Replaced(original, object, "\t\t\tname = Lantern;", "\t\t\ttitle = Lantern;"));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->child("buildPhases")->Remove(1); }),
-        Replaced(original, object, "\t\t\t\tB53D27B30DA1ACE500FE9F72 /* Headers */,\n", ""));
+        Replaced(original, object, "\t\t\t\t7A3E5C015000000000000001 /* Headers */,\n", ""));
 }
 
 struct WriteCase {
