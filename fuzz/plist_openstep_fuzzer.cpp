@@ -1,7 +1,8 @@
 // Any bytes through the old-style text reader: it must never crash, hang or leak; a refusal
 // leaves an empty dict and names a line and column; a tree it reads goes through the XML writer
-// and reader as the same tree, is written back into its own bytes unchanged, and written anew
-// reads back as the same tree.
+// and reader as the same tree, is written back into its own bytes unchanged, edited is written
+// into them as a text that reads back as the edited tree, and written anew reads back as the
+// same tree.
 #include "olvander/plist/openstep_format.h"
 #include "plist/openstep_writer.h"
 #include "plist/xml_format.h"
@@ -18,6 +19,16 @@ namespace {
 {
     std::fprintf(stderr, "%s\n%s\n", what, text.c_str());
     std::abort();
+}
+
+// The first dict or array among `node`'s entries, if any.
+olv::plistDict* FirstContainer(olv::plistDict& node)
+{
+    for (int32_t i = 0; i < node.count(); ++i) {
+        if (olv::plistDict* child = node.EntryAt(i).child())
+            return child;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -45,6 +56,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string why;
     if (!openstep::Splice(tree, input, layout, spliced, why) || spliced != input)
         Fail("the unchanged tree is not written back as the bytes it was read from", why + "\n" + spliced);
+    // Edited at the top and in its first container, it is written into its bytes as a text that
+    // reads back as the edited tree: kept containers beside changed ones, in both walks.
+    {
+        olv::plistDict edited;
+        openstep::Layout editedLayout;
+        openstep::Read(input, edited, openstep::TopLevel::AnyValue, &editedLayout);
+        for (olv::plistDict* node : { &edited, FirstContainer(edited) }) {
+            if (node && node->isArray())
+                node->AppendString("fuzz");
+            else if (node)
+                node->SetString("fuzz", "v");
+        }
+        std::string written;
+        olv::plistDict back;
+        if (!openstep::Splice(edited, input, editedLayout, written, why)
+            || !openstep::Read(written, back).read
+            || olv::xmlformat::Write(back) != olv::xmlformat::Write(edited))
+            Fail("the edited tree is not written into its bytes as a text that reads back as it", written);
+    }
     // Typed values are written as strings: only trees without them read back the same.
     if (input.find("<*") != std::string_view::npos)
         return 0;

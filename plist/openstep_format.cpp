@@ -3,10 +3,13 @@
 #include "base/case_folding.h"
 #include "base64.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,10 +36,25 @@ constexpr char16_t kNextStepLatin[128] = {
     0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0x00FF, 0x0000, 0x0000, //
 };
 
+// What each byte is to the tokenizer, looked up once per byte of a token.
+enum : uint8_t { kUnquoted = 1, kStopsQuoted = 2 };
+constexpr std::array<uint8_t, 256> kByteClass = [] {
+    std::array<uint8_t, 256> table {};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
+            || c == '/' || c == ':' || c == '.' || c == '-')
+            table[static_cast<size_t>(c)] |= kUnquoted;
+        // The end of a quoted run without escapes: a quote, an escape, or the start of a
+        // character beyond ASCII, which is checked to be UTF-8.
+        if (c == '"' || c == '\'' || c == '\\' || c >= 0x80)
+            table[static_cast<size_t>(c)] |= kStopsQuoted;
+    }
+    return table;
+}();
+
 bool IsUnquoted(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
-        || c == '/' || c == ':' || c == '.' || c == '-';
+    return (kByteClass[c] & kUnquoted) != 0;
 }
 
 bool IsHighSurrogate(uint32_t unit)
@@ -206,7 +224,59 @@ private:
         char close; // '}', ')', or NUL for a .strings file's entries, which the text's end closes
         State state;
         size_t span; // its place in the layout's containers
+        const PlistStore::Key* key = nullptr; // its key in its parent; nil at the top
     };
+
+    // How many entries a container holds is known only when it closes. Its node gets room for as
+    // many as the last container of its key and kind at its depth held, else the last of its kind
+    // there: in an Xcode project nearly always right, since objects come in sections of one kind
+    // with the same keys. Left to grow by doubling, nodes' entry arrays were 45% empty.
+    struct Model {
+        const PlistStore::Key* key = nullptr;
+        bool array = false;
+        uint32_t entries = 0;
+    };
+    struct Level {
+        Model recent[8];
+        size_t next = 0;
+        uint32_t last[2] = { 0, 0 }; // dicts, arrays
+    };
+    // A wrong guess costs at most this many empty entries; larger containers grow from it.
+    static constexpr uint32_t kLargestGuess = 1024;
+
+    uint32_t Guess(const PlistStore::Key& key, bool array) const
+    {
+        const size_t depth = frames_.size();
+        if (depth >= levels_.size())
+            return 0;
+        const Level& level = levels_[depth];
+        for (const Model& model : level.recent) {
+            if (model.key == &key && model.array == array)
+                return model.entries;
+        }
+        return level.last[array];
+    }
+
+    void Remember(const Frame& frame)
+    {
+        const size_t depth = frames_.size() - 1;
+        if (!frame.node || !frame.key)
+            return;
+        if (depth >= levels_.size())
+            levels_.resize(depth + 1);
+        Level& level = levels_[depth];
+        const bool array = frame.close == ')';
+        const auto entries = static_cast<uint32_t>(std::min<int32_t>(frame.node->count(), kLargestGuess));
+        level.last[array] = entries;
+        for (Model& model : level.recent) {
+            if (model.key == frame.key && model.array == array) {
+                model.entries = entries;
+                return;
+            }
+        }
+        level.recent[level.next] = { frame.key, array, entries };
+        level.next = (level.next + 1) % std::size(level.recent);
+    }
 
     bool Fail(size_t offset, const std::string& what)
     {
@@ -255,15 +325,15 @@ private:
         }
     }
 
-    void Open(plistDict* node, char bracket)
+    void Open(plistDict* node, char bracket, const PlistStore::Key* key = nullptr)
     {
         size_t span = 0;
         if (layout_) {
             span = layout_->containers.size();
             layout_->containers.push_back({ at_, 0 });
         }
-        frames_.push_back(
-            { node, at_, bracket == '{' ? '}' : ')', bracket == '{' ? State::Key : State::Element, span });
+        frames_.push_back({ node, at_, bracket == '{' ? '}' : ')',
+            bracket == '{' ? State::Key : State::Element, span, key });
         ++at_;
     }
 
@@ -272,6 +342,7 @@ private:
     {
         if (layout_ && frames_.back().close != '\0')
             layout_->containers[frames_.back().span].end = at_;
+        Remember(frames_.back());
         frames_.pop_back();
     }
 
@@ -367,15 +438,19 @@ private:
         const char c = text_[at_];
         if (c == '{' || c == '(') {
             plistDict* child = nullptr;
+            const PlistStore::Key* interned = nullptr;
             if (node) {
-                plistDict& made = node->LoadKeptContainer(node->InternKey(key), c == '(', 0);
+                interned = &node->InternKey(key);
                 // The container at the limit is kept, empty, as the other readers keep it.
-                if (frames_.size() < static_cast<size_t>(plistDict::kMaxDepth))
+                const bool kept = frames_.size() < static_cast<size_t>(plistDict::kMaxDepth);
+                plistDict& made
+                    = node->LoadKeptContainer(*interned, c == '(', kept ? Guess(*interned, c == '(') : 0);
+                if (kept)
                     child = &made;
                 else
                     result_.tooDeep = true;
             }
-            Open(child, c);
+            Open(child, c, interned);
             return true;
         }
         plistDict::Kind kind = plistDict::Kind::String;
@@ -411,7 +486,8 @@ private:
         const char quote = text_[at_];
         if (quote != '"' && quote != '\'') {
             const size_t start = at_;
-            while (at_ < text_.size() && IsUnquoted(static_cast<unsigned char>(text_[at_])))
+            const size_t n = text_.size();
+            while (at_ < n && IsUnquoted(static_cast<unsigned char>(text_[at_])))
                 ++at_;
             view = text_.substr(start, at_ - start);
             return at_ > start;
@@ -420,8 +496,11 @@ private:
         out.clear();
         bool escaped = false;
         size_t run = at_;
+        const size_t n = text_.size();
         for (;;) {
-            if (at_ >= text_.size())
+            while (at_ < n && (kByteClass[static_cast<unsigned char>(text_[at_])] & kStopsQuoted) == 0)
+                ++at_;
+            if (at_ >= n)
                 return Fail(opened, "a quoted string that is never closed");
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == static_cast<unsigned char>(quote)) {
@@ -710,6 +789,7 @@ private:
     Layout* layout_;
     size_t at_ = 0;
     std::vector<Frame> frames_;
+    std::vector<Level> levels_; // by depth
     std::string_view key_;
     std::string keyBuffer_;
     std::string valueBuffer_;

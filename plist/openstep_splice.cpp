@@ -109,11 +109,99 @@ private:
         bool unchanged = true;
     };
 
-    size_t EndOf(size_t open) const
+    // The container whose bracket is at `open`: its place among the spans, looked for onwards
+    // from the last one found (in steps that double), since the walks go forward through the text.
+    size_t SpanAt(size_t open) const
     {
-        const auto span = std::lower_bound(
-            spans_.begin(), spans_.end(), open, [](const Layout::Span& s, size_t at) { return s.open < at; });
-        return span->end;
+        const size_t n = spans_.size();
+        size_t low = hint_ < n && spans_[hint_].open <= open ? hint_ : 0;
+        size_t high = low;
+        if (low < n && spans_[low].open < open) {
+            for (size_t step = 1;; step *= 2) {
+                high = low + step;
+                if (high >= n || spans_[high].open >= open)
+                    break;
+                low = high;
+            }
+            high = std::min(high, n);
+        }
+        const auto span = std::lower_bound(spans_.begin() + static_cast<std::ptrdiff_t>(low),
+            spans_.begin() + static_cast<std::ptrdiff_t>(high), open,
+            [](const Layout::Span& s, size_t at) { return s.open < at; });
+        hint_ = static_cast<size_t>(span - spans_.begin());
+        return hint_;
+    }
+
+    size_t EndOf(size_t open) const { return spans_[SpanAt(open)].end; }
+
+    // Whether `node` is what the text holds in the container spans_[index], entry for entry: the
+    // same keys in the same order, each scalar of the same kind and value, each container the same
+    // in turn. Entries() would then write its bytes back as they stand, one by one; here they go
+    // in one piece. The answer is kept with the node it is for, so no container is looked at twice
+    // (a check that fails deep inside is not repeated by each container around it).
+    bool Unchanged(const plistDict& node, size_t index)
+    {
+        if (answers_.empty())
+            answers_.assign(spans_.size(), 0);
+        const auto self = reinterpret_cast<uintptr_t>(&node);
+        if ((answers_[index] & ~uintptr_t(1)) == self)
+            return (answers_[index] & 1) == 0;
+        const bool same = Same(node, index);
+        answers_[index] = self | (same ? 0 : 1);
+        return same;
+    }
+
+    bool Same(const plistDict& node, size_t index)
+    {
+        const bool dict = !node.isArray();
+        const Layout::Span span = spans_[index];
+        if (text_[span.open] != (dict ? '{' : '('))
+            return false;
+        const size_t close = span.end - 1;
+        size_t at = span.open + 1;
+        const int32_t n = node.count();
+        for (int32_t i = 0; i < n; ++i) {
+            const plistDict::Entry& entry = node.EntryAt(i);
+            at = tokens_.SkipBlanks(at);
+            if (at >= close)
+                return false;
+            if (dict) {
+                std::string_view key;
+                at = tokens_.String(at, key);
+                if (at == kNone || key != entry.key())
+                    return false;
+                at = tokens_.SkipBlanks(at);
+                if (text_[at] == ';') { // a key alone is its own value
+                    if (entry.isContainer() || entry.kind() != plistDict::Kind::String
+                        || entry.value() != key)
+                        return false;
+                    ++at;
+                    continue;
+                }
+                if (text_[at] != '=')
+                    return false;
+                at = tokens_.SkipBlanks(at + 1);
+            }
+            if (text_[at] == '{' || text_[at] == '(') {
+                const size_t next = SpanAt(at);
+                if (next >= spans_.size() || spans_[next].open != at || !entry.child()
+                    || !Unchanged(*entry.child(), next))
+                    return false;
+                at = spans_[next].end;
+            } else {
+                plistDict::Kind kind = plistDict::Kind::String;
+                std::string_view value;
+                at = tokens_.Scalar(at, kind, value);
+                if (at == kNone || entry.isContainer() || kind != entry.kind() || value != entry.value())
+                    return false;
+            }
+            at = tokens_.SkipBlanks(at);
+            if (at < close && text_[at] == (dict ? ';' : ','))
+                ++at;
+            else if (dict || i + 1 < n)
+                return false;
+        }
+        return tokens_.SkipBlanks(at) == close;
     }
 
     // The blanks that start the line `at` stands on, when nothing else precedes it there.
@@ -149,47 +237,99 @@ private:
     }
 
     // The items of the container whose body runs from `at` to `close`.
-    void Scan(size_t at, size_t close, bool dict, std::vector<Item>& items)
+    // The item after `at` (where the one before it stopped, or the body's start) into `item`, `at`
+    // then where it stops; false at the end of the container's body, `close`.
+    bool ScanItem(size_t& at, size_t close, bool dict, Item& item)
+    {
+        const size_t previous = at;
+        at = tokens_.SkipBlanks(at);
+        if (at >= close)
+            return false;
+        item = Item {};
+        item.start = LineStart(previous, at);
+        if (dict) {
+            item.keyStart = at;
+            at = item.keyEnd = tokens_.String(at, item.key);
+            item.key = Own(item.key);
+            at = tokens_.SkipBlanks(at);
+            if (text_[at] == ';') {
+                item.keyOnly = true;
+                item.valueStart = item.valueEnd = item.keyEnd;
+                item.kind = plistDict::Kind::String;
+                item.value = item.key;
+            } else {
+                at = tokens_.SkipBlanks(at + 1); // past "="
+            }
+        } else {
+            item.keyStart = item.keyEnd = at;
+        }
+        if (!item.keyOnly) {
+            item.valueStart = at;
+            item.container = text_[at] == '{' || text_[at] == '(';
+            at = item.valueEnd = item.container ? EndOf(at) : tokens_.Scalar(at, item.kind, item.value);
+            item.value = Own(item.value);
+            at = tokens_.SkipBlanks(at);
+        }
+        if (at < close && text_[at] == (dict ? ';' : ',')) {
+            item.separated = true;
+            ++at;
+        }
+        item.stop = at = LineStop(at);
+        return true;
+    }
+
+    // The items of the container whose body runs from `at` to `close`.
+    void Scan(size_t at, size_t close, bool dict, size_t expected, std::vector<Item>& items)
     {
         items.clear();
-        size_t previous = at;
-        for (;;) {
-            at = tokens_.SkipBlanks(at);
-            if (at >= close)
-                break;
-            Item item {};
-            item.start = LineStart(previous, at);
-            if (dict) {
-                item.keyStart = at;
-                at = item.keyEnd = tokens_.String(at, item.key);
-                item.key = Own(item.key);
-                at = tokens_.SkipBlanks(at);
-                if (text_[at] == ';') {
-                    item.keyOnly = true;
-                    item.valueStart = item.valueEnd = item.keyEnd;
-                    item.kind = plistDict::Kind::String;
-                    item.value = item.key;
-                } else {
-                    at = tokens_.SkipBlanks(at + 1); // past "="
-                }
-            } else {
-                item.keyStart = item.keyEnd = at;
-            }
-            if (!item.keyOnly) {
-                item.valueStart = at;
-                item.container = text_[at] == '{' || text_[at] == '(';
-                at = item.valueEnd = item.container ? EndOf(at) : tokens_.Scalar(at, item.kind, item.value);
-                item.value = Own(item.value);
-                at = tokens_.SkipBlanks(at);
-            }
-            if (at < close && text_[at] == (dict ? ';' : ',')) {
-                item.separated = true;
-                ++at;
-            }
-            item.stop = at = LineStop(at);
-            previous = at;
-            items.push_back(std::move(item));
+        items.reserve(expected); // as many as the tree holds, mostly: no copy while they grow
+        for (Item item; ScanItem(at, close, dict, item);)
+            items.push_back(item);
+    }
+
+    // Whether the text holds the node's entries one for one in their order, each item the entry
+    // matching finds for it (a dict's by its key; an array's each the same kind of value, as
+    // MatchElements first tries): then the entries are written in one walk with the text, its
+    // items never gathered, which a project's objects dict needs when one object in it changed.
+    bool InStep(const plistDict& node, size_t at, size_t close, bool dict)
+    {
+        const int32_t n = node.count();
+        int32_t s = 0;
+        for (Item item; ScanItem(at, close, dict, item); ++s) {
+            if (s >= n)
+                return false;
+            const plistDict::Entry& entry = node.EntryAt(s);
+            const bool same = dict ? entry.key() == item.key
+                : entry.isContainer()
+                ? item.container
+                : !item.container && entry.kind() == item.kind && entry.value() == item.value;
+            if (!same)
+                return false;
         }
+        return s == n;
+    }
+
+    // The entries of a container InStep() found in step with the text, written in that walk.
+    Outcome InStepEntries(const plistDict& node, size_t bodyStart, size_t close, bool dict)
+    {
+        Outcome outcome;
+        const int32_t n = node.count();
+        ++depth_;
+        size_t at = bodyStart;
+        Item item;
+        for (int32_t s = 0; s < n; ++s) {
+            const size_t from = at;
+            if (!ScanItem(at, close, dict, item))
+                break; // not met: InStep() counted them
+            out_.append(text_.data() + from, item.start - from);
+            const Outcome kept = Existing(node.EntryAt(s), item, dict, !dict && s + 1 < n);
+            if (!kept.written)
+                return { false, false };
+            outcome.unchanged = outcome.unchanged && kept.unchanged;
+        }
+        --depth_;
+        out_.append(text_.data() + at, close - at);
+        return outcome;
     }
 
     // The quote a token opens with, NUL for a bare one.
@@ -301,7 +441,12 @@ private:
 
     Outcome Container(const plistDict& node, size_t open)
     {
-        const size_t end = EndOf(open);
+        const size_t index = SpanAt(open);
+        const size_t end = spans_[index].end;
+        if (Unchanged(node, index)) {
+            out_.append(text_.data() + open, end - open);
+            return {};
+        }
         return Entries(node, open, end);
     }
 
@@ -320,6 +465,8 @@ private:
         const bool blank = body.find_first_not_of(" \t\r\n") == std::string_view::npos;
         if (!blank || strings)
             out_ += body;
+        if (strings && EndsInsideComment(body))
+            out_ += " */"; // else the new entries would be read as the rest of the comment
         if (blank && !strings)
             out_ += lineEnd_;
         for (int32_t t = 0; t < node.count(); ++t) {
@@ -329,6 +476,24 @@ private:
         if (blank && !strings)
             out_ += Indent(open);
         return { true, false };
+    }
+
+    // Whether a text of blanks and comments ends inside a "/*" comment, left open.
+    static bool EndsInsideComment(std::string_view body)
+    {
+        for (size_t at = 0; at < body.size();) {
+            if (body.compare(at, 2, "//") == 0) {
+                at = body.find_first_of("\r\n", at);
+            } else if (body.compare(at, 2, "/*") == 0) {
+                const size_t end = body.find("*/", at + 2);
+                if (end == std::string_view::npos)
+                    return true;
+                at = end + 2;
+            } else {
+                ++at;
+            }
+        }
+        return false;
     }
 
     // Which entry of a dict each item is, by its exact key. A key the text holds twice is one
@@ -426,8 +591,16 @@ private:
         const bool dict = !node.isArray();
         const size_t bodyStart = strings ? 0 : open + 1;
         const size_t close = strings ? end : end - 1;
+        if (InStep(node, bodyStart, close, dict)) {
+            if (!strings)
+                out_ += text_[open];
+            const Outcome outcome = InStepEntries(node, bodyStart, close, dict);
+            if (outcome.written && !strings)
+                out_ += text_[end - 1];
+            return outcome;
+        }
         std::vector<Item>& items = Level();
-        Scan(bodyStart, close, dict, items);
+        Scan(bodyStart, close, dict, static_cast<size_t>(node.count()), items);
         const auto n = static_cast<size_t>(node.count());
         std::vector<int32_t> match(items.size(), -1);
         std::vector<int32_t> source(n, -1);
@@ -545,6 +718,9 @@ private:
     // The items of each level being written; a deque, so a deeper level's do not move them.
     std::deque<std::vector<Item>> levels_;
     size_t depth_ = 0;
+    // Per span, the node Unchanged() answered for, its low bit set when the answer was no.
+    std::vector<uintptr_t> answers_;
+    mutable size_t hint_ = 0; // where SpanAt found the last span
     std::string_view lineEnd_ = "\n"; // the text's own
 };
 

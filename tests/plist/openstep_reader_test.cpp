@@ -362,12 +362,12 @@ std::vector<std::string> ReferenceTrees(const std::vector<fs::path>& files)
     return test::PythonLines(Fixtures() / "openstep_to_json.py", files);
 }
 
-TEST(OpenStepReader, RealFilesReadAsTheIndependentReaderReadsThem)
+TEST(OpenStepReader, FixturesReadAsTheIndependentReaderReadsThem)
 {
     if (std::system("/usr/bin/python3 -c 'import openstep_plist' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Debian's python3-openstep-plist is not installed (scripts/ensure-deps installs it)";
     const std::vector<fs::path> files = FixtureFiles();
-    ASSERT_GE(files.size(), 8u);
+    ASSERT_GE(files.size(), 5u);
     const std::vector<std::string> trees = ReferenceTrees(files);
     ASSERT_EQ(trees.size(), files.size());
     for (size_t i = 0; i < files.size(); ++i) {

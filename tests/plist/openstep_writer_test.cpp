@@ -140,6 +140,10 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
             "/* Title */\n\"title\" = \"Hi\";\n\n\"bye\" = \"Bye\";\n\"new\" = \"New\";\n" },
         { "an empty .strings file takes quoted entries", "// none yet\n",
             [](plistDict& tree) { tree.SetString("k", "v"); }, "// none yet\n\"k\" = \"v\";\n" },
+        { "... after closing a comment it leaves open, which would take them in", "/* none yet",
+            [](plistDict& tree) { tree.SetString("k", "v"); }, "/* none yet */\n\"k\" = \"v\";\n" },
+        { "... after a closed one that a \"/*\" in a line comment does not open", "// a /* b\n/* c */",
+            [](plistDict& tree) { tree.SetString("k", "v"); }, "// a /* b\n/* c */\n\"k\" = \"v\";\n" },
         { "CR LF line ends", "{\r\n\ta = b;\r\n}\r\n", [](plistDict& tree) { tree.SetString("c", "d"); },
             "{\r\n\ta = b;\r\n\tc = d;\r\n}\r\n" },
         { "a UTF-8 mark stays", "\xEF\xBB\xBF\"a\" = \"b\";\n",
@@ -165,6 +169,38 @@ TEST(OpenStepSplice, EditsChangeOnlyWhatTheyConcern)
     }
 }
 
+// Containers the edit does not reach are written in one piece; each case is one that must not
+// be taken for such a container, or one that must.
+TEST(OpenStepSplice, ContainersBesideAnEditKeepTheirBytes)
+{
+    const EditCase cases[] = {
+        { "spacing, comments, quotes and a trailing comma beside an edit",
+            "{ a = { x = \"1\" /*c*/ ; y=(p,q,) ; }; b = { z = 1; }; }",
+            [](plistDict& tree) { tree.child("b")->SetString("z", "2"); },
+            "{ a = { x = \"1\" /*c*/ ; y=(p,q,) ; }; b = { z = 2; }; }" },
+        { "keys alone and a key held twice, beside an edit", "{ k; m = { n; o = 1; o = 2; }; z = 1; }",
+            [](plistDict& tree) { tree.SetString("z", "2"); }, "{ k; m = { n; o = 1; o = 2; }; z = 2; }" },
+        { "a key removed and another added: as many entries, not the same", "{ d = { a = 1; b = 2; }; }",
+            [](plistDict& tree) {
+                tree.child("d")->Remove("a");
+                tree.child("d")->SetString("c", "3");
+            },
+            "{ d = { b = 2; c = 3; }; }" },
+        { "a value taken out of its removed container", "{ d = { x = a; }; y = b; }",
+            [](plistDict& tree) {
+                tree.Remove("d");
+                tree.SetString("x", "a");
+            },
+            "{ y = b; x = a; }" },
+        { "an element of an unchanged array changed in a later one", "( (a, b), (a, b) )",
+            [](plistDict& tree) { tree.index(1)->SetString("1", "c"); }, "( (a, b), (a, c) )" },
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Edited(c.text, c.edit), c.expected);
+    }
+}
+
 fs::path Fixture(const char* name)
 {
     return fs::path(OLV_PLIST_TEST_SOURCE_DIR) / "fixtures" / "openstep" / name;
@@ -181,24 +217,25 @@ std::string Replaced(
     return text.replace(at, from.size(), to);
 }
 
-TEST(OpenStepSplice, OneEditToARealProjectChangesOnlyItsBytes)
+TEST(OpenStepSplice, OneEditToAnXcodeProjectChangesOnlyItsBytes)
 {
-    const std::string original = test::ReadTextFile(Fixture("untar-project.pbxproj").string());
-    const std::string target = "8D5B49AC048680CD000E48DA";
-    const std::string object = "\t\t" + target + " /* Untar */ = {";
+    const std::string original = test::ReadTextFile(Fixture("lantern-project.pbxproj").string());
+    const std::string target = "7A3E5C016000000000000001";
+    const std::string object = "\t\t" + target + " /* Lantern */ = {";
     const auto node = [&target](plistDict& tree) { return tree.child("objects")->child(target); };
 
     EXPECT_EQ(
-        Edited(original, [&](plistDict& tree) { node(tree)->SetString("productName", "Untar & Keep"); }),
-        Replaced(original, object, "productName = \"Untar And Delete\";", "productName = \"Untar & Keep\";"));
+        Edited(original, [&](plistDict& tree) { node(tree)->SetString("productName", "Lantern & Moon"); }),
+        Replaced(
+            original, object, "productName = \"Lantern Night Light\";", "productName = \"Lantern & Moon\";"));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->SetString("added", "a b"); }),
         Replaced(original, object, "\t\t};\n", "\t\t\tadded = \"a b\";\n\t\t};\n"));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->Remove("dependencies"); }),
         Replaced(original, object, "\t\t\tdependencies = (\n\t\t\t);\n", ""));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->Rename("name", "title"); }),
-        Replaced(original, object, "\t\t\tname = Untar;", "\t\t\ttitle = Untar;"));
+        Replaced(original, object, "\t\t\tname = Lantern;", "\t\t\ttitle = Lantern;"));
     EXPECT_EQ(Edited(original, [&](plistDict& tree) { node(tree)->child("buildPhases")->Remove(1); }),
-        Replaced(original, object, "\t\t\t\tB53D27B30DA1ACE500FE9F72 /* Headers */,\n", ""));
+        Replaced(original, object, "\t\t\t\t7A3E5C015000000000000001 /* Headers */,\n", ""));
 }
 
 struct WriteCase {

@@ -52,11 +52,11 @@ protected:
     {
         ASSERT_EQ(::symlink(kOlvPlist.c_str(), plutil_.c_str()), 0);
         WriteFile(strings_,
-            Utf16(u"/* Localized versions of Info.plist keys */\n\n"
-                  u"CFBundleName = \"Untar\";\n"
+            Utf16(u"/* What Finder shows */\n\n"
+                  u"CFBundleName = \"Lantern\";\n"
                   u"NSHumanReadableCopyright = \"© 2009, caf\u00e9\";\n"));
-        WriteFile(project_, ReadFile(kFixtures + "/untar-project.pbxproj"));
-        WriteFile(bindings_, ReadFile(kFixtures + "/beingmrkenny-DefaultKeyBinding.dict"));
+        WriteFile(project_, ReadFile(kFixtures + "/lantern-project.pbxproj"));
+        WriteFile(bindings_, ReadFile(kFixtures + "/DefaultKeyBinding.dict"));
     }
 
     ProcessResult Plutil(const std::vector<std::string>& args, const std::string& input = {}) const
@@ -93,7 +93,7 @@ void Check(const ProcessResult& result, const Line& line)
 
 TEST_F(PlutilOnOldStyle, ReadOnlyVerbsRunAsScriptsCallThem)
 {
-    const std::string root = "089C1669FE841209C02AAC07";
+    const std::string root = "7A3E5C017000000000000001";
     const std::string broken = folder_ / "Broken.strings";
     WriteFile(broken, "\"a\" = \"b\";\n\"c\" = \"d\"\n");
     const std::string empty = folder_ / "empty.plist";
@@ -107,7 +107,7 @@ TEST_F(PlutilOnOldStyle, ReadOnlyVerbsRunAsScriptsCallThem)
                   "text ends inside the entries that begin at line 1, column 1\n" },
         { { "-extract", "NSHumanReadableCopyright", "raw", strings_ }, "", 0, "© 2009, café\n", "" },
         { { "-convert", "json", "-o", "-", strings_ }, "", 0,
-            "{\"CFBundleName\":\"Untar\",\"NSHumanReadableCopyright\":\"© 2009, café\"}\n", "" },
+            "{\"CFBundleName\":\"Lantern\",\"NSHumanReadableCopyright\":\"© 2009, café\"}\n", "" },
         // Xcode projects: values are text, numbers included, as Apple reads them.
         { { "-extract", "rootObject", "raw", project_ }, "", 0, root + "\n", "" },
         { { "-extract", "objects." + root + ".isa", "raw", "-o", "-", project_ }, "", 0, "PBXProject\n", "" },
@@ -118,19 +118,27 @@ TEST_F(PlutilOnOldStyle, ReadOnlyVerbsRunAsScriptsCallThem)
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
             "1.0//EN\" "
             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<array>\n"
-            "\t<string>8D5B49AC048680CD000E48DA</string>\n</array>\n</plist>\n",
+            "\t<string>7A3E5C016000000000000001</string>\n</array>\n</plist>\n",
             "" },
         // Key bindings, with \U escapes and text beyond ASCII.
         { { "-p", bindings_ }, "", 0,
             u8"{\n  \"$\uF729\" => \"moveToBeginningOfLineAndModifySelection:\"\n"
             u8"  \"$\uF72B\" => \"moveToEndOfLineAndModifySelection:\"\n"
+            u8"  \"^@\uF700\" => [\n    0 => \"moveUp:\"\n    1 => \"moveToBeginningOfParagraph:\"\n  ]\n"
+            u8"  \"^@\uF701\" => [\n    0 => \"moveDown:\"\n    1 => \"moveToEndOfParagraph:\"\n  ]\n"
+            u8"  \"^w\" => \"deleteWordBackward:\"\n"
+            u8"  \"^x\" => {\n    \"^f\" => \"openDocument:\"\n    \"^s\" => \"saveDocument:\"\n"
+            u8"    \"k\" => {\n      \"k\" => \"deleteToEndOfParagraph:\"\n    }\n    \"u\" => \"undo:\"\n  "
+            u8"}\n"
+            u8"  \"~-\" => [\n    0 => \"insertText:\"\n    1 => \"—\"\n  ]\n"
             u8"  \"~[\" => [\n    0 => \"insertText:\"\n    1 => \"‘\"\n  ]\n"
             u8"  \"~]\" => [\n    0 => \"insertText:\"\n    1 => \"’\"\n  ]\n"
             u8"  \"~{\" => [\n    0 => \"insertText:\"\n    1 => \"“\"\n  ]\n"
             u8"  \"~}\" => [\n    0 => \"insertText:\"\n    1 => \"”\"\n  ]\n"
-            u8"  \"\uF729\" => \"moveToBeginningOfLine:\"\n  \"\uF72B\" => \"moveToEndOfLine:\"\n"
-            u8"  \"\uF72C\" => \"pageUp:\"\n  \"\uF72D\" => \"pageDown:\"\n}\n",
+            u8"  \"\uF729\" => \"moveToBeginningOfLine:\"\n  \"\uF72B\" => \"moveToEndOfLine:\"\n}\n",
             "" },
+        // A dict within a dict, its key a control key.
+        { { "-extract", "^x.k.k", "raw", bindings_ }, "", 0, "deleteToEndOfParagraph:\n", "" },
         { { "-extract", "~[.1", "raw", bindings_ }, "", 0, u8"‘\n", "" },
         // What `defaults read` prints, piped in.
         { { "-convert", "xml1", "-o", "-", "-" }, kDefaultsRead, 0,
@@ -196,8 +204,8 @@ Identity IdentityOf(const std::string& file)
 // edit concerns changed; -o writes the edited text elsewhere and leaves the file alone.
 TEST_F(PlutilOnOldStyle, EditsKeepTheFilesFormAndEveryOtherByte)
 {
-    const std::u16string head = u"/* Localized versions of Info.plist keys */\n\n";
-    const std::u16string name = u"CFBundleName = \"Untar\";\n";
+    const std::u16string head = u"/* What Finder shows */\n\n";
+    const std::u16string name = u"CFBundleName = \"Lantern\";\n";
     const std::u16string copyright = u"NSHumanReadableCopyright = \"© 2009, caf\u00e9\";\n";
     struct Edit {
         std::vector<std::string> args;
@@ -211,7 +219,7 @@ TEST_F(PlutilOnOldStyle, EditsKeepTheFilesFormAndEveryOtherByte)
         { { "set", "CFBundleName", "string", "Unpack" }, head + u"CFBundleName = \"Unpack\";\n" + copyright },
         { { "remove", "NSHumanReadableCopyright" }, head + name },
         { { "rename", "CFBundleName", "CFBundleDisplayName" },
-            head + u"CFBundleDisplayName = \"Untar\";\n" + copyright },
+            head + u"CFBundleDisplayName = \"Lantern\";\n" + copyright },
     };
     const std::string original = ReadFile(strings_);
     for (const Edit& edit : edits) {
@@ -235,7 +243,7 @@ TEST_F(PlutilOnOldStyle, EditsKeepTheFilesFormAndEveryOtherByte)
     EXPECT_TRUE(IdentityOf(strings_) == before);
 }
 
-// cat prints every real file as it stands; convert writes old-style text, which reads back as
+// cat prints every fixture as it stands; convert writes old-style text, which reads back as
 // the same strings; converting old-style text to it keeps the file as it is.
 TEST_F(PlutilOnOldStyle, CatAndConvertToOldStyleText)
 {
@@ -243,10 +251,8 @@ TEST_F(PlutilOnOldStyle, CatAndConvertToOldStyleText)
         args.insert(args.begin(), kOlvPlist);
         return RunProcess(args);
     };
-    for (const char* name : { "untar-project.pbxproj", "collection-view.pbxproj", "music-cube.pbxproj",
-             "beingmrkenny-InfoPlist.strings", "untar-InfoPlist.strings",
-             "changelanguage-zh-Hans-Localizable.strings", "beingmrkenny-DefaultKeyBinding.dict",
-             "customkeys-DefaultKeyBinding.dict" }) {
+    for (const char* name : { "lantern-project.pbxproj", "generated-project.pbxproj",
+             "utf16-InfoPlist.strings", "utf8-Localizable.strings", "DefaultKeyBinding.dict" }) {
         SCOPED_TRACE(name);
         const std::string file = kFixtures + "/" + name;
         const ProcessResult cat = olvPlist({ "cat", file });
@@ -279,24 +285,94 @@ TEST_F(PlutilOnOldStyle, OlvPlistsOwnVerbsReadIt)
         return RunProcess(args);
     };
     Check(olvPlist({ "lint", bindings_ }), { {}, "", 0, bindings_ + ": OK\n", "" });
-    Check(olvPlist({ "get", project_, "objects:089C1669FE841209C02AAC07:isa" }),
+    Check(olvPlist({ "get", project_, "objects:7A3E5C017000000000000001:isa" }),
         { {}, "", 0, "PBXProject\n", "" });
     Check(olvPlist({ "json", strings_ }),
         { {}, "", 0,
-            "{\"dict\": [[\"CFBundleName\", {\"string\": \"Untar\"}], [\"NSHumanReadableCopyright\", "
+            "{\"dict\": [[\"CFBundleName\", {\"string\": \"Lantern\"}], [\"NSHumanReadableCopyright\", "
             "{\"string\": \"© 2009, café\"}]]}\n",
             "" });
     Check(olvPlist({ "print", strings_ }),
         { {}, "", 0,
-            "{\n  \"CFBundleName\" => \"Untar\"\n  \"NSHumanReadableCopyright\" => \"© 2009, café\"\n}\n",
+            "{\n  \"CFBundleName\" => \"Lantern\"\n  \"NSHumanReadableCopyright\" => \"© 2009, café\"\n}\n",
             "" });
     const std::string out = folder_ / "out.plist";
     Check(olvPlist({ "convert", strings_, "binary1", "-o", out }), { {}, "", 0, "", "" });
     EXPECT_EQ(ReadFile(out).substr(0, 8), "bplist00");
-    Check(Plutil({ "-extract", "CFBundleName", "raw", out }), { {}, "", 0, "Untar\n", "" });
+    Check(Plutil({ "-extract", "CFBundleName", "raw", out }), { {}, "", 0, "Lantern\n", "" });
 }
 
-// The JSON plutil makes of a real project is the tree the independent openstep_plist reads.
+// PlistBuddy and defaults on old-style files: they read them, and their edits keep every byte the
+// edit does not concern, as the plutil verbs do; a file they cannot read is left as it was.
+TEST_F(PlutilOnOldStyle, PlistBuddyAndDefaultsReadAndEditInPlace)
+{
+    const std::string buddy = folder_ / "PlistBuddy";
+    const std::string defaults = folder_ / "defaults";
+    ASSERT_EQ(::symlink(kOlvPlist.c_str(), buddy.c_str()), 0);
+    ASSERT_EQ(::symlink(kOlvPlist.c_str(), defaults.c_str()), 0);
+    const std::string settings = folder_ / "settings.plist";
+    const std::string domain = (folder_ / "settings").string();
+    const std::string text = "// kept\n{\n\tname = \"Old\"; /* beside */\n\tlist = (a, \"b c\");\n}\n";
+    const std::string broken = "{ a = b; c = }\n";
+    const std::string target = "7A3E5C016000000000000001";
+    struct Case {
+        const char* name;
+        std::string file; // its path
+        std::string before; // its bytes, or empty: as SetUp wrote it
+        std::vector<std::string> argv;
+        int status;
+        std::string out;
+        std::string err; // its start
+        std::string after; // the file's bytes after; empty: as before
+    };
+    const std::string project = ReadFile(project_);
+    std::string renamed = project;
+    const std::string productName = "productName = \"Lantern Night Light\";";
+    renamed.replace(renamed.find(productName), productName.size(), "productName = \"Lantern & Moon\";");
+    const Case cases[] = {
+        { "PlistBuddy prints a value", settings, text, { buddy, "-c", "Print :list:1", settings }, 0, "b c\n",
+            "", "" },
+        { "PlistBuddy prints a .strings file", strings_, "", { buddy, "-c", "Print :CFBundleName", strings_ },
+            0, "Lantern\n", "", "" },
+        { "PlistBuddy sets, adds and deletes, the rest kept", settings, text,
+            { buddy, "-c", "Set :name New", "-c", "Add :count integer 3", "-c", "Delete :list:0", settings },
+            0, "", "", "// kept\n{\n\tname = \"New\"; /* beside */\n\tlist = (\"b c\");\n\tcount = 3;\n}\n" },
+        { "PlistBuddy edits a project in place", project_, "",
+            { buddy, "-c", "Set :objects:" + target + ":productName 'Lantern & Moon'", project_ }, 0, "", "",
+            renamed },
+        { "PlistBuddy's new top level is written anew", settings, text,
+            { buddy, "-c", "Clear array", "-c", "Add :0 string z", "-c", "Save", settings }, 0, "", "",
+            "(\n\tz,\n)\n" },
+        { "PlistBuddy leaves a broken file as it was", settings, broken,
+            { buddy, "-c", "Set :a x", settings }, 1, "",
+            "Error Reading File: " + settings + "\n" + settings
+                + ": Not a plist file (as old-style text, line 1, column 14: expected a value, found '}')\n",
+            "" },
+        { "defaults reads the domain", settings, text, { defaults, "read", domain }, 0,
+            "{\n    list =     (\n        a,\n        \"b c\"\n    );\n    name = Old;\n}\n", "", "" },
+        { "defaults reads a key", settings, text, { defaults, "read", domain, "name" }, 0, "Old\n", "", "" },
+        { "defaults writes a key, the rest kept", settings, text,
+            { defaults, "write", domain, "name", "New" }, 0, "", "",
+            "// kept\n{\n\tname = \"New\"; /* beside */\n\tlist = (a, \"b c\");\n}\n" },
+        { "defaults deletes a key, the rest kept", settings, text, { defaults, "delete", domain, "list" }, 0,
+            "", "", "// kept\n{\n\tname = \"Old\"; /* beside */\n}\n" },
+        { "defaults leaves a broken file as it was", settings, broken,
+            { defaults, "write", domain, "a", "x" }, 1, "", "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.before.empty())
+            WriteFile(c.file, c.before);
+        const std::string before = ReadFile(c.file);
+        const ProcessResult result = RunProcess(c.argv);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(ReadFile(c.file), c.after.empty() ? before : c.after);
+    }
+}
+
+// The JSON plutil makes of a project is the tree the independent openstep_plist reads.
 TEST_F(PlutilOnOldStyle, ProjectAsJsonIsTheTreeOpenStepPlistReads)
 {
     if (RunProcess({ "/usr/bin/python3", "-c", "import openstep_plist" }).status != 0)

@@ -59,7 +59,8 @@ bool ReadDomain(const Call& call, const std::string& domain, std::unique_ptr<pli
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return false;
-    document = std::make_unique<plist>(std::filesystem::path(file));
+    openstepformat::Layout layout;
+    document = LoadFile(file, layout).document;
     return !document->error();
 }
 

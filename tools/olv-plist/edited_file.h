@@ -1,9 +1,11 @@
 // A file that PlistBuddy's and defaults' faces open once and save whole: its edit lock held from
 // opening to the end, a missing file started as an empty dict and written only when saved, and a
-// file that is not read whole, or not as a property list, never saved over.
+// file that is not read whole, or not as a property list, never saved over. Old-style text is
+// read too, and saved into its own bytes as the plutil verbs save it.
 #pragma once
 
 #include "plist/file_lock.h"
+#include "olvander/plist/openstep_format.h"
 
 #include <memory>
 #include <string>
@@ -13,6 +15,15 @@ class plist;
 }
 
 namespace olv::plisttool {
+
+// An existing file read as the library reads it, or as old-style text (with a dict or an array at
+// the top) when it holds such text, its places then in `layout`. The document's error() and
+// errorMessage() tell a file that is neither, the old-style reader's fault named in the message.
+struct LoadedFile {
+    std::unique_ptr<plist> document;
+    bool openStep = false;
+};
+LoadedFile LoadFile(const std::string& path, openstepformat::Layout& layout);
 
 class EditedFile {
 public:
@@ -34,7 +45,8 @@ public:
     // Missing.
     Opened Reload();
 
-    // Writes the document, whole or not at all; false with `why`.
+    // Writes the document, whole or not at all; false with `why`. Old-style text keeps every byte
+    // the edits did not concern; given a new top level, it is written anew in Xcode's layout.
     bool Save(std::string& why);
 
     plist& document() { return *document_; }
@@ -47,6 +59,10 @@ private:
     std::unique_ptr<plistfile::EditLock> lock_;
     std::unique_ptr<plist> document_;
     std::string why_;
+    bool openStep_ = false;
+    openstepformat::Layout layout_;
+    const char* readText_ = nullptr; // the old-style text the document was read from
+    size_t readSize_ = 0;
 };
 
 } // namespace olv::plisttool
