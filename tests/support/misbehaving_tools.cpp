@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 namespace olv::test {
@@ -26,6 +27,21 @@ std::string RunMarker()
     return marker;
 }
 
+// A process may end while it is being looked at: its files then read as nothing.
+static std::string ReadOfAProcess(const std::string& path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char block[4096];
+    ssize_t got;
+    while ((got = read(fd, block, sizeof block)) > 0)
+        text.append(block, static_cast<size_t>(got));
+    close(fd);
+    return got < 0 ? std::string() : text;
+}
+
 int ProcessesWith(const std::string& marker)
 {
     int count = 0;
@@ -34,9 +50,8 @@ int ProcessesWith(const std::string& marker)
         return 0;
     while (dirent* entry = readdir(proc)) {
         const std::string folder = std::string("/proc/") + entry->d_name;
-        std::ifstream in(folder + "/cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ifstream stat(folder + "/stat");
+        const std::string line = ReadOfAProcess(folder + "/cmdline");
+        std::istringstream stat(ReadOfAProcess(folder + "/stat"));
         std::string skip, state;
         stat >> skip >> skip >> state;
         if (state != "Z" && line.find(marker) != std::string::npos)
