@@ -4,8 +4,8 @@
 // read too, and saved into its own bytes as the plutil verbs save it.
 #pragma once
 
-#include "plist/file_lock.h"
 #include "olvander/plist/openstep_format.h"
+#include "plist/file_lock.h"
 
 #include <memory>
 #include <string>
