@@ -7,6 +7,7 @@
 #include "plist_text.h"
 
 #include <array>
+#include <cassert>
 #include <cstring>
 
 namespace olv {
@@ -89,6 +90,12 @@ void plistDict::Entry::Release()
     flags_ &= static_cast<uint8_t>(~(kOwnsText | kBoxed));
 }
 
+const std::string& plistDict::Entry::key() const
+{
+    static const std::string none;
+    return key_ ? key_->text : none;
+}
+
 std::optional<bool> plistDict::Entry::searched() const
 {
     if (!(flags_ & kHasMark))
@@ -109,6 +116,8 @@ plistDict::plistDict() = default;
 
 const std::string& plistDict::name() const
 {
+    if (parent_ && parent_->isArray_)
+        return store_->Number(position_).text;
     static const std::string none;
     return name_ ? name_->text : none;
 }
@@ -201,7 +210,7 @@ const PlistStore::Key& plistDict::InternKey(std::string_view key)
 void plistDict::LoadKept(const PlistStore::Key& key, Kind kind, std::string_view kept)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(key, created);
     SetScalarKept(entry, kKindNames[static_cast<size_t>(kind)], kind, kept);
     if (isArray_)
         indexOf_ = count();
@@ -210,7 +219,7 @@ void plistDict::LoadKept(const PlistStore::Key& key, Kind kind, std::string_view
 plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray, size_t entries)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(key, created);
     plistDict& child = SetContainer(entry, isArray);
     child.entries_.Reserve(child.Store(), entries);
     if (isArray_)
@@ -229,20 +238,29 @@ plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
     entry.kind_ = isArray ? Kind::Array : Kind::Dict;
     entry.child_ = child; // owned from here on, also should Reset throw
     child->store_ = store_;
-    child->Reset(entry.key_->text, isArray, this, rootClass_);
+    if (isArray_) {
+        assert(&entry >= entries_.begin() && &entry < entries_.end());
+        child->position_ = static_cast<uint32_t>(&entry - entries_.begin());
+    }
+    child->Reset(
+        isArray_ ? std::string_view() : std::string_view(entry.key_->text), isArray, this, rootClass_);
     return *child;
 }
 
 const plistDict::Entry* plistDict::Find(std::string_view key) const
 {
     uint32_t position = PositionOf(key);
-    return position == kNoPosition ? nullptr : &entries_[position];
+    if (position == kNoPosition)
+        return nullptr;
+    KeyAt(position);
+    return &entries_[position];
 }
 
 const plistDict::Entry& plistDict::EntryAt(int32_t position) const
 {
     if (position < 0 || static_cast<size_t>(position) >= entries_.size())
         throw OutOfBoundsException("plistDict.EntryAt");
+    KeyAt(static_cast<size_t>(position));
     return entries_[static_cast<size_t>(position)];
 }
 
@@ -276,17 +294,16 @@ plistDict* plistDict::child(std::string_view name)
         return nullptr;
     }
     AddChild(name);
-    return Find(name)->child();
+    // In an array a name that is no position appends an element, which the name does not find.
+    return isArray_ ? entries_.back().child() : Find(name)->child();
 }
 
 plistDict* plistDict::index(int32_t i)
 {
-    std::string key = std::to_string(i);
-    // Arrays keep element i at position i; look there before asking the index.
-    if (i >= 0 && static_cast<size_t>(i) < entries_.size()
-        && entries_[static_cast<size_t>(i)].key_->text == key)
-        return entries_[static_cast<size_t>(i)].child();
-    const Entry* entry = Find(key);
+    if (isArray_)
+        return i >= 0 && static_cast<size_t>(i) < entries_.size() ? entries_[static_cast<size_t>(i)].child()
+                                                                  : nullptr;
+    const Entry* entry = Find(std::to_string(i));
     return entry ? entry->child() : nullptr;
 }
 
@@ -389,7 +406,7 @@ std::string plistDict::CurrentKey()
         currentIndex_ = 0;
         return {};
     }
-    return entries_[static_cast<size_t>(currentIndex_)].key_->text;
+    return KeyAt(static_cast<size_t>(currentIndex_));
 }
 
 } // namespace olv

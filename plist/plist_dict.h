@@ -1,7 +1,7 @@
-// One node of a property-list tree: a dict (entries named by keys) or an array (entries keyed
-// "0", "1", ... in order). A scalar entry is a type name and a value text; a dict or array entry
-// owns a child node. Keys keep the spelling they were stored with and entries the order in which
-// they were added. Lookups ignore letter case but prefer the exact spelling: a file may hold
+// One node of a property-list tree: a dict (entries named by keys) or an array (elements in
+// order, found by position; their keys read as "0", "1", ...). A scalar entry is a type name and a value
+// text; a dict or array entry owns a child node. Keys keep the spelling they were stored with and entries the
+// order in which they were added. Lookups ignore letter case but prefer the exact spelling: a file may hold
 // Name, name and NAME, which are kept and written back as three entries; asking for "name" finds
 // the second, asking for "nAME" the first.
 //
@@ -50,7 +50,9 @@ public:
         Entry& operator=(const Entry&) = delete;
         ~Entry() { Release(); }
 
-        const std::string& key() const { return key_->text; }
+        // An array element's key is its position, spelt by the node that hands it out (EntryAt,
+        // Find); elements move, so it is not kept.
+        const std::string& key() const;
         // The type name as stored ("string", "dict", or whatever element name the reader met).
         std::string_view type() const;
         Kind kind() const { return kind_; }
@@ -89,7 +91,7 @@ public:
         // Frees the child, the box or the owned text; the entry is then a scalar with the empty text.
         void Release();
 
-        const PlistStore::Key* key_ = nullptr;
+        mutable const PlistStore::Key* key_ = nullptr;
         union {
             const char* text_ = ""; // a scalar's value
             plistDict* child_; // a container's node, owned
@@ -283,6 +285,9 @@ public:
 
     // Removes the array element at `position`; later elements move down one number.
     void Remove(int32_t position);
+    // Moves the array element at `from` to `to`; those between move one place towards `from`.
+    // O(distance), subtrees stay where they are.
+    void MoveElement(int32_t from, int32_t to);
     // Removes the entry `key`; in an array a number names an element, as above. A key that is
     // not there changes nothing.
     void Remove(std::string_view key);
@@ -361,6 +366,13 @@ private:
     Entry& ExactEntryFor(const PlistStore::Key& key, bool& created);
     void EraseEntry(uint32_t position);
     void RebuildIndex();
+    // An array's element at the position `key` spells; kNoPosition for any other key.
+    uint32_t ElementPosition(std::string_view key) const;
+    Entry& AppendElement();
+    // Tells the child nodes of elements from..to-1 their positions, after elements moved.
+    void Renumber(size_t from, size_t to);
+    // The key of the entry at `position`: an array element's spelt from its position.
+    const std::string& KeyAt(size_t position) const;
     size_t GroupSlot(std::string_view key, bool& found) const;
     size_t GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const;
     uint32_t ExactPosition(std::string_view key) const;
@@ -423,6 +435,7 @@ private:
     };
     std::unique_ptr<KeyIndex> index_;
     const PlistStore::Key* name_ = nullptr; // set by Reset, which every maker of a node calls
+    uint32_t position_ = 0; // in a parent array, which keeps it in step
     plistDict* parent_ = nullptr;
     plist* rootClass_ = nullptr;
     int32_t indexOf_ = -1;

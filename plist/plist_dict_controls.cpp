@@ -161,7 +161,8 @@ plistDict* plistDict::DictEntry(std::string_view key)
     }
     plistDict* node = child(key);
     bool created = false;
-    SetMark(EntryFor(key, created), false);
+    if (node && Exists(key)) // an array's key that is no position finds nothing
+        SetMark(EntryFor(key, created), false);
     return node;
 }
 

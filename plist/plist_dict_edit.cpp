@@ -8,6 +8,8 @@
 #include "plist_edit_messages.h"
 #include "plist_text.h"
 
+#include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace olv {
@@ -63,23 +65,34 @@ void plistDict::Remove(std::string_view key)
 
 bool plistDict::RemoveElement(int32_t index)
 {
-    uint32_t position = PositionOf(std::to_string(index));
-    if (position == kNoPosition)
+    assert(isArray_);
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size())
         return false;
-    // The element's subtree goes with it. Later elements move down one number, containers
-    // included, so that each is still found under its (new) key; their marks move with them.
-    Touch();
-    entries_.Erase(position);
-    for (Entry& entry : entries_) {
-        int32_t number = 0;
-        if (ParseIndex(entry.key_->text, number) && number > index) {
-            entry.key_ = &Store().Number(static_cast<size_t>(number - 1));
-            if (entry.isContainer())
-                entry.child_->name_ = entry.key_;
-        }
-    }
-    RebuildIndex();
+    // The element's subtree goes with it; later elements move down one place, marks and all.
+    EraseEntry(static_cast<uint32_t>(index));
     return true;
+}
+
+void plistDict::MoveElement(int32_t from, int32_t to)
+{
+    SetError(false, {});
+    if (!CheckArray())
+        return;
+    if (from < 0 || to < 0 || from >= count() || to >= count()) {
+        SetError(true, plistmessage::Format(plistmessage::kSubscriptOutOfRange));
+        return;
+    }
+    if (from == to)
+        return;
+    Touch();
+    auto* const first = entries_.begin();
+    const auto f = static_cast<size_t>(from);
+    const auto t = static_cast<size_t>(to);
+    if (f < t)
+        std::rotate(first + f, first + f + 1, first + t + 1);
+    else
+        std::rotate(first + t, first + f, first + f + 1);
+    Renumber(std::min(f, t), std::max(f, t) + 1);
 }
 
 // ---- Copying and moving
@@ -107,7 +120,7 @@ void plistDict::Move(
         SetError(true, plistmessage::Format(plistmessage::kSourceDoesNotExist));
         return;
     }
-    const std::string sourceKey = entries_[position].key_->text;
+    const std::string sourceKey = KeyAt(position);
     const std::string name(newName.empty() ? std::string_view(sourceKey) : newName);
 
     // Onto itself: there is nothing to copy, and removing the source would lose the entry.
@@ -214,7 +227,8 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
         into->uidShapedDict_ = from->uidShapedDict_;
     const bool exactKeys = from->HasCaseVariants();
     for (const Entry& entry : from->entries_)
-        CopyEntry(entry, *into, entry.key_->text, exactKeys);
+        CopyEntry(
+            entry, *into, from->isArray_ ? std::string_view() : std::string_view(entry.key()), exactKeys);
 }
 
 bool plistDict::IsWithin(const plistDict& ancestor) const

@@ -195,7 +195,7 @@ bool plist::ReadStructure(std::string_view text)
         // The path stays on the entry: reported now, the next call passes over it.
         step.node->SetMark(entry, true);
         foundDict_ = step.node;
-        foundKey_ = entry.key();
+        foundKey_ = step.node->KeyAt(step.position);
         foundType_.assign(entry.type());
         foundValue_ = entry.value();
         return true;
