@@ -35,60 +35,8 @@ Kind KindOfName(std::string_view type)
 
 // ---- Entry
 
-std::string_view plistDict::Entry::type() const
-{
-    if ((flags_ & kBoxed) && boxed_->typeName)
-        return boxed_->typeName->text;
-    return kKindNames[static_cast<size_t>(kind_)];
-}
-
-plistDict::Entry::Entry(Entry&& other) noexcept
-    : key_(other.key_)
-    , text_(other.text_)
-    , size_(other.size_)
-    , kind_(other.kind_)
-    , flags_(other.flags_)
-{
-    // What the other entry owned is this one's now.
-    other.kind_ = Kind::String;
-    other.text_ = "";
-    other.size_ = 0;
-    other.flags_ = 0;
-}
-
-plistDict::Entry& plistDict::Entry::operator=(Entry&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        key_ = other.key_;
-        text_ = other.text_;
-        size_ = other.size_;
-        kind_ = other.kind_;
-        flags_ = other.flags_;
-        other.kind_ = Kind::String;
-        other.text_ = "";
-        other.size_ = 0;
-        other.flags_ = 0;
-    }
-    return *this;
-}
-
-void plistDict::Entry::Release()
-{
-    if (isContainer()) {
-        DestroyNode(child_);
-    } else if (flags_ & kBoxed) {
-        if (flags_ & kOwnsText)
-            delete[] boxed_->text;
-        delete boxed_;
-    } else if (flags_ & kOwnsText) {
-        delete[] text_;
-    }
-    kind_ = Kind::String;
-    text_ = "";
-    size_ = 0;
-    flags_ &= static_cast<uint8_t>(~(kOwnsText | kBoxed));
-}
+// A library of 50,000 tracks holds a million of them.
+static_assert(sizeof(plistDict::Entry) == 24, "an entry is a key, a value and its marks in 24 bytes");
 
 const std::string& plistDict::Entry::key() const
 {
@@ -98,15 +46,16 @@ const std::string& plistDict::Entry::key() const
 
 std::optional<bool> plistDict::Entry::searched() const
 {
-    if (!(flags_ & kHasMark))
+    if (mark_ == Mark::None)
         return std::nullopt;
-    return (flags_ & kMarkTrue) != 0;
+    return mark_ == Mark::Reported;
 }
 
 // ---- Construction
 
 void plistDict::DestroyNode(plistDict* node)
 {
+    assert(node && node->store_);
     const std::shared_ptr<PlistStore> store = node->store_; // the node may hold its last reference
     node->~plistDict();
     store->Free(node, sizeof(plistDict));
@@ -167,34 +116,28 @@ void plistDict::SetScalarKept(Entry& entry, std::string_view type, std::string_v
     SetScalarKept(entry, type, KindOf(type), kept);
 }
 
+const PlistStore::Key* plistDict::TypeNameOf(std::string_view type, Kind kind)
+{
+    if (kind != Kind::Other && type == kKindNames[static_cast<size_t>(kind)])
+        return nullptr;
+    return &Store().Intern(type);
+}
+
 void plistDict::SetScalarKept(Entry& entry, std::string_view type, Kind kind, std::string_view kept)
 {
+    // Made whole before the entry changes, so that running out of memory changes nothing.
+    PlistEntryValue value = PlistEntryValue::Viewed(kind, TypeNameOf(type, kind), kept);
     Touch();
-    entry.Release();
-    entry.kind_ = kind;
-    const bool ownName = kind == Kind::Other || type != kKindNames[static_cast<size_t>(kind)];
-    const char* text = kept.empty() ? "" : kept.data();
-    if (ownName || kept.size() > UINT32_MAX) {
-        entry.boxed_ = new Entry::Boxed { ownName ? &Store().Intern(type) : nullptr, text, kept.size() };
-        entry.flags_ |= Entry::kBoxed;
-    } else {
-        entry.text_ = text;
-        entry.size_ = static_cast<uint32_t>(kept.size());
-    }
-    entry.flags_ |= Entry::kHasValue;
+    entry.held() = std::move(value);
 }
 
 void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view value)
 {
     // Copied before the old text goes: `value` may be a view of it.
-    char* copy = nullptr;
-    if (!value.empty()) {
-        copy = new char[value.size()];
-        std::memcpy(copy, value.data(), value.size());
-    }
-    SetScalarKept(entry, type, std::string_view(copy ? copy : "", value.size()));
-    if (copy)
-        entry.flags_ |= Entry::kOwnsText;
+    const Kind kind = KindOf(type);
+    PlistEntryValue copy = PlistEntryValue::Copied(kind, TypeNameOf(type, kind), value);
+    Touch();
+    entry.held() = std::move(copy);
 }
 
 std::string_view plistDict::KeepText(std::string_view text)
@@ -232,11 +175,9 @@ plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray
 plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
 {
     Touch();
-    entry.Release();
-    entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
-    auto* child = new (Store().Allocate(sizeof(plistDict))) plistDict();
-    entry.kind_ = isArray ? Kind::Array : Kind::Dict;
-    entry.child_ = child; // owned from here on, also should Reset throw
+    PlistStore& store = Store();
+    auto* child = new (store.Allocate(sizeof(plistDict))) plistDict();
+    entry.held() = PlistEntryValue::Node(isArray, child); // owned from here on, also should Reset throw
     child->store_ = store_;
     if (isArray_) {
         assert(&entry >= entries_.begin() && &entry < entries_.end());
@@ -317,7 +258,7 @@ void plistDict::AddChild(std::string_view name)
         return;
     }
     SetContainer(entry, false);
-    entry.flags_ |= Entry::kHasMark;
+    entry.mark_ = Entry::Mark::Unreported;
 }
 
 bool plistDict::AddArray(std::string_view name)
@@ -330,7 +271,7 @@ bool plistDict::AddArray(std::string_view name)
         return false;
     }
     SetContainer(entry, true);
-    entry.flags_ |= Entry::kHasMark;
+    entry.mark_ = Entry::Mark::Unreported;
     return true;
 }
 

@@ -9,6 +9,7 @@
 // document (`plist`) that owns the tree, and a node that belongs to no document records nothing.
 #pragma once
 
+#include "plist_entry_value.h"
 #include "plist_store.h"
 #include "plist_store_array.h"
 #include "plist_text_view.h"
@@ -35,71 +36,36 @@ class ValueControl;
 
 class plistDict {
 public:
-    // What an entry's type name stands for. A name the reader met that is none of the eight is
-    // Other and behaves like a scalar type.
-    enum class Kind : uint8_t { String, Integer, Real, Boolean, Date, Data, Dict, Array, Other };
+    using Kind = PlistKind;
 
     // One entry, read-only to everyone but the node. Its key and type name are the tree's shared
     // copies; its value text is a view of the text it was read from until it is set.
-    class Entry {
+    class Entry : private PlistEntryValue {
     public:
         Entry() = default;
-        Entry(Entry&& other) noexcept;
-        Entry& operator=(Entry&& other) noexcept;
-        Entry(const Entry&) = delete;
-        Entry& operator=(const Entry&) = delete;
-        ~Entry() { Release(); }
+        Entry(Entry&& other) noexcept = default;
+        Entry& operator=(Entry&& other) noexcept = default;
 
         // An array element's key is its position, spelt by the node that hands it out (EntryAt,
         // Find); elements move, so it is not kept.
         const std::string& key() const;
-        // The type name as stored ("string", "dict", or whatever element name the reader met).
-        std::string_view type() const;
-        Kind kind() const { return kind_; }
-        bool isContainer() const { return kind_ == Kind::Dict || kind_ == Kind::Array; }
-        // Scalars hold a value text; containers, and a value cut off by the end of its file, do not.
-        bool hasValue() const { return (flags_ & kHasValue) != 0; }
-        PlistText value() const
-        {
-            if (isContainer())
-                return {};
-            if (flags_ & kBoxed)
-                return { boxed_->text, boxed_->size };
-            return { text_, size_ };
-        }
-        // The child node of a dict or array entry; nil for a scalar.
-        plistDict* child() const { return isContainer() ? child_ : nullptr; }
+        using PlistEntryValue::child;
+        using PlistEntryValue::hasValue;
+        using PlistEntryValue::isContainer;
+        using PlistEntryValue::kind;
+        using PlistEntryValue::type;
+        using PlistEntryValue::value;
         // The search mark: none, false (not reported yet) or true (reported).
         std::optional<bool> searched() const;
 
     private:
         friend class plistDict;
-        static constexpr uint8_t kHasValue = 1;
-        static constexpr uint8_t kHasMark = 2;
-        static constexpr uint8_t kMarkTrue = 4;
-        static constexpr uint8_t kOwnsText = 8; // the value text was allocated for this entry
-        static constexpr uint8_t kBoxed = 16; // boxed_: a type name of its own, or a text of 4 GiB and more
+        enum class Mark : uint8_t { None, Unreported, Reported };
 
-        // What does not fit the entry's 24 bytes, rare: an element name other than the
-        // kind's own spelling, or a value too long for 32 bits.
-        struct Boxed {
-            const PlistStore::Key* typeName; // nil: the kind's own spelling
-            const char* text;
-            size_t size;
-        };
+        PlistEntryValue& held() { return *this; }
 
-        // Frees the child, the box or the owned text; the entry is then a scalar with the empty text.
-        void Release();
-
+        Mark mark_ = Mark::None; // in the value's last bytes
         mutable const PlistStore::Key* key_ = nullptr;
-        union {
-            const char* text_ = ""; // a scalar's value
-            plistDict* child_; // a container's node, owned
-            Boxed* boxed_; // owned
-        };
-        uint32_t size_ = 0;
-        Kind kind_ = Kind::String;
-        uint8_t flags_ = 0;
     };
 
     // An empty dict that belongs to no document; its creator completes it.
@@ -343,6 +309,7 @@ protected:
 
 private:
     friend class plist;
+    friend class PlistEntryValue; // which ends the child nodes it owns
 
     static constexpr uint32_t kNoPosition = UINT32_MAX;
     // Up to this many entries a node is searched in place: a track of a music library (some 20
@@ -387,6 +354,8 @@ private:
     void SetScalarKept(Entry& entry, std::string_view type, Kind kind, std::string_view kept);
     // What a type name stands for.
     static Kind KindOf(std::string_view type);
+    // Nil for the kind's own spelling of its type name, else the store's copy of `type`.
+    const PlistStore::Key* TypeNameOf(std::string_view type, Kind kind);
     PlistStore& Store();
     // Ends a child node, which lives in its store's memory.
     static void DestroyNode(plistDict* node);

@@ -165,17 +165,17 @@ std::string plistDict::CopyConflict(
     if (source.isContainer()) {
         if (!existing->isContainer()) {
             const LocalText& exists
-                = source.kind_ == Kind::Dict ? plistmessage::kChildExists : plistmessage::kArrayExists;
+                = source.kind() == Kind::Dict ? plistmessage::kChildExists : plistmessage::kArrayExists;
             return plistmessage::Format(exists, { name });
         }
-        if (existing->kind_ != source.kind_)
+        if (existing->kind() != source.kind())
             return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
         // An existing container of the same kind takes the entries in: an array appends them,
         // a dict must accept each one.
-        if (source.kind_ == Kind::Dict) {
-            const bool exactKeys = source.child_->HasCaseVariants();
-            for (const Entry& entry : source.child_->entries_) {
-                std::string refusal = CopyConflict(entry, *existing->child_, entry.key_->text, exactKeys);
+        if (source.kind() == Kind::Dict) {
+            const bool exactKeys = source.child()->HasCaseVariants();
+            for (const Entry& entry : source.child()->entries_) {
+                std::string refusal = CopyConflict(entry, *existing->child(), entry.key_->text, exactKeys);
                 if (!refusal.empty())
                     return refusal;
             }
@@ -185,7 +185,7 @@ std::string plistDict::CopyConflict(
     if (existing->isContainer())
         return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
     // As the keyed setters: data replaces any value, every other type only its own.
-    if (source.kind_ != Kind::Data && !plisttext::EqualsIgnoringCase(existing->type(), source.type()))
+    if (source.kind() != Kind::Data && !plisttext::EqualsIgnoringCase(existing->type(), source.type()))
         return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
     return {};
 }
@@ -196,7 +196,7 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
     // typed getters would round reals, clip integers and reformat dates.
     // `source` may live in `destination`, whose entries move as they grow: take what is
     // needed first.
-    const Kind kind = source.kind_;
+    const Kind kind = source.kind();
     const std::string type(source.type());
     const std::string value(source.value());
     const bool hasValue = source.hasValue();
@@ -218,7 +218,7 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
     if (!from) {
         destination.SetScalar(*target, type, value);
         if (!hasValue)
-            target->flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
+            target->DropValue();
         return;
     }
     plistDict* into = created || !target->child() ? &destination.SetContainer(*target, kind == Kind::Array)
@@ -266,7 +266,7 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     Entry& entry = entries_[position];
     entry.key_ = &Store().Intern(newKey);
     if (entry.isContainer())
-        entry.child_->name_ = entry.key_;
+        entry.child()->name_ = entry.key_;
     SetMark(entry, false);
     RebuildIndex();
 }

@@ -261,7 +261,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
         if (!ReadContent(stream, token.name, scratch, text, markup, &span)) {
             // Cut off by the end of the text: the entry keeps its type but holds no value.
             SetScalarKept(entry, token.name, kind, {});
-            entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
+            entry.DropValue();
             NoteEndedEarly(stream, end);
             break;
         }

@@ -173,7 +173,7 @@ void plistDict::StoreSetter(std::string_view key, std::string_view type, std::st
     bool created = false;
     Entry& entry = EntryFor(key, created);
     SetScalar(entry, type, value);
-    entry.flags_ = static_cast<uint8_t>((entry.flags_ | Entry::kHasMark) & ~Entry::kMarkTrue);
+    entry.mark_ = Entry::Mark::Unreported;
 }
 
 void plistDict::SetString(std::string_view key, std::string_view value)
@@ -213,7 +213,7 @@ void plistDict::SetData(std::string_view key, std::string_view base64)
     bool created = false;
     Entry& entry = EntryFor(key, created);
     SetScalar(entry, kData, base64);
-    entry.flags_ = static_cast<uint8_t>((entry.flags_ | Entry::kHasMark) & ~Entry::kMarkTrue);
+    entry.mark_ = Entry::Mark::Unreported;
 }
 
 void plistDict::SetDate(std::string_view key, const PlistDate& value)

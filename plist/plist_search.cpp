@@ -103,15 +103,10 @@ private:
 
 void plistDict::SetMark(Entry& entry, bool reported)
 {
-    entry.flags_ |= Entry::kHasMark;
-    if (reported) {
-        entry.flags_ |= Entry::kMarkTrue;
-    } else {
-        // An entry reported before may be reported again: a search in progress must see it.
-        if (entry.flags_ & Entry::kMarkTrue)
-            Touch();
-        entry.flags_ &= static_cast<uint8_t>(~Entry::kMarkTrue);
-    }
+    // An entry reported before may be reported again: a search in progress must see it.
+    if (!reported && entry.mark_ == Entry::Mark::Reported)
+        Touch();
+    entry.mark_ = reported ? Entry::Mark::Reported : Entry::Mark::Unreported;
 }
 
 bool plist::Find(std::string_view text)
