@@ -257,7 +257,9 @@ void plistDict::AddChild(std::string_view name)
         SetError(true, plistmessage::Format(plistmessage::kChildExists, { name }));
         return;
     }
+    TakeBack takeBack(*this, created);
     SetContainer(entry, false);
+    takeBack.Keep();
     entry.mark_ = Entry::Mark::Unreported;
 }
 
@@ -270,7 +272,9 @@ bool plistDict::AddArray(std::string_view name)
         SetError(true, plistmessage::Format(plistmessage::kArrayExists, { name }));
         return false;
     }
+    TakeBack takeBack(*this, created);
     SetContainer(entry, true);
+    takeBack.Keep();
     entry.mark_ = Entry::Mark::Unreported;
     return true;
 }

@@ -331,8 +331,9 @@ private:
     // The entry spelt exactly as `key`, appended first when absent: how a reader stores keys.
     Entry& ExactEntryFor(std::string_view key, bool& created);
     Entry& ExactEntryFor(const PlistStore::Key& key, bool& created);
-    void EraseEntry(uint32_t position);
-    void RebuildIndex();
+    void EraseEntry(uint32_t position) noexcept;
+    // Without memory for an index the node is searched in place, which finds the same entries.
+    void RebuildIndex() noexcept;
     // An array's element at the position `key` spells; kNoPosition for any other key.
     uint32_t ElementPosition(std::string_view key) const;
     Entry& AppendElement();
@@ -344,7 +345,23 @@ private:
     size_t GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const;
     uint32_t ExactPosition(std::string_view key) const;
     void ExactInsert(uint32_t position);
-    void BuildExactIndex();
+    void BuildExactIndex() noexcept;
+    // Takes back the entry appended last when what fills it throws, so a failed edit adds
+    // nothing; Keep once it is filled.
+    class TakeBack {
+    public:
+        TakeBack(plistDict& node, bool appended)
+            : node_(appended ? &node : nullptr)
+        {
+        }
+        TakeBack(const TakeBack&) = delete;
+        TakeBack& operator=(const TakeBack&) = delete;
+        ~TakeBack();
+        void Keep() { node_ = nullptr; }
+
+    private:
+        plistDict* node_;
+    };
 
     // Makes `entry` a scalar of the given type with (a copy of) the value text, dropping a child
     // it had.

@@ -215,8 +215,12 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
         target = exactKey ? &destination.ExactEntryFor(key, created) : &destination.EntryFor(key, created);
         destination.SetMark(*target, false);
     }
+    // A copy that runs out of memory takes back what it added; one merged into an existing
+    // container keeps the entries copied before.
+    TakeBack takeBack(destination, created);
     if (!from) {
         destination.SetScalar(*target, type, value);
+        takeBack.Keep();
         if (!hasValue)
             target->DropValue();
         return;
@@ -229,6 +233,7 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
     for (const Entry& entry : from->entries_)
         CopyEntry(
             entry, *into, from->isArray_ ? std::string_view() : std::string_view(entry.key()), exactKeys);
+    takeBack.Keep();
 }
 
 bool plistDict::IsWithin(const plistDict& ancestor) const

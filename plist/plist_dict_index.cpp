@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 namespace olv {
 namespace {
@@ -66,9 +67,14 @@ void plistDict::ExactInsert(uint32_t position)
     index_->exact[slot] = position + 1;
 }
 
-void plistDict::BuildExactIndex()
+void plistDict::BuildExactIndex() noexcept
 {
-    index_->exact.assign(SlotsFor(entries_.size()), 0);
+    try {
+        index_->exact.assign(SlotsFor(entries_.size()), 0);
+    } catch (const std::bad_alloc&) {
+        index_.reset();
+        return;
+    }
     for (uint32_t i = 0; i < entries_.size(); ++i)
         ExactInsert(i);
 }
@@ -133,13 +139,18 @@ bool plistDict::HasCaseVariants() const
     return false;
 }
 
-void plistDict::RebuildIndex()
+void plistDict::RebuildIndex() noexcept
 {
     index_.reset();
     if (isArray_ || entries_.size() <= kIndexThreshold) // an array is found by position
         return;
-    index_ = std::make_unique<KeyIndex>();
-    index_->groups.assign(SlotsFor(entries_.size()), 0);
+    try {
+        index_ = std::make_unique<KeyIndex>();
+        index_->groups.assign(SlotsFor(entries_.size()), 0);
+    } catch (const std::bad_alloc&) {
+        index_.reset();
+        return;
+    }
     bool variants = false;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         bool found = false;
@@ -231,7 +242,13 @@ plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& cre
     return AppendEntry(key);
 }
 
-void plistDict::EraseEntry(uint32_t position)
+plistDict::TakeBack::~TakeBack()
+{
+    if (node_)
+        node_->EraseEntry(static_cast<uint32_t>(node_->entries_.size() - 1));
+}
+
+void plistDict::EraseEntry(uint32_t position) noexcept
 {
     assert(position < entries_.size());
     Touch();

@@ -172,7 +172,9 @@ void plistDict::StoreSetter(std::string_view key, std::string_view type, std::st
         return;
     bool created = false;
     Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
     SetScalar(entry, type, value);
+    takeBack.Keep();
     entry.mark_ = Entry::Mark::Unreported;
 }
 
@@ -212,7 +214,9 @@ void plistDict::SetData(std::string_view key, std::string_view base64)
     }
     bool created = false;
     Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
     SetScalar(entry, kData, base64);
+    takeBack.Keep();
     entry.mark_ = Entry::Mark::Unreported;
 }
 
@@ -273,16 +277,24 @@ void plistDict::AppendDict()
 {
     std::string key;
     bool created = false;
-    if (NextArrayKey(key))
-        SetContainer(EntryFor(key, created), false);
+    if (!NextArrayKey(key))
+        return;
+    Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
+    SetContainer(entry, false);
+    takeBack.Keep();
 }
 
 void plistDict::AppendArray()
 {
     std::string key;
     bool created = false;
-    if (NextArrayKey(key))
-        SetContainer(EntryFor(key, created), true);
+    if (!NextArrayKey(key))
+        return;
+    Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
+    SetContainer(entry, true);
+    takeBack.Keep();
 }
 
 void plistDict::AppendScalar(std::string_view type, std::string value)
@@ -294,7 +306,9 @@ void plistDict::AppendScalar(std::string_view type, std::string value)
     // given by hand may still hold it.
     bool created = false;
     Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
     SetScalar(entry, type, value);
+    takeBack.Keep();
 }
 
 } // namespace olv
