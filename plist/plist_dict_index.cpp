@@ -174,7 +174,7 @@ plistDict::Entry& plistDict::AppendEntry(const PlistStore::Key& key)
     if (isArray_)
         return AppendElement();
     Touch();
-    entries_.Append(Store()).key_ = &key;
+    entries_.emplace_back().key_ = &key;
     const size_t n = entries_.size();
     if (!index_ || n * 3 > index_->groups.size() * 2) {
         RebuildIndex();
@@ -220,7 +220,7 @@ plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& cre
             return entries_[index_->groups[slot] - 1];
         created = true;
         Touch();
-        entries_.Append(Store()).key_ = &key;
+        entries_.emplace_back().key_ = &key;
         if (found)
             BuildExactIndex();
         else
@@ -252,7 +252,7 @@ void plistDict::EraseEntry(uint32_t position) noexcept
 {
     assert(position < entries_.size());
     Touch();
-    entries_.Erase(position);
+    entries_.erase(entries_.begin() + position);
     if (isArray_)
         Renumber(position, entries_.size());
     else
@@ -279,8 +279,7 @@ plistDict::Entry& plistDict::AppendElement()
 {
     assert(isArray_);
     Touch();
-    Entry& entry = entries_.Append(Store());
-    return entry;
+    return entries_.emplace_back();
 }
 
 void plistDict::Renumber(size_t from, size_t to)
