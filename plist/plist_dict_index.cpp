@@ -35,6 +35,7 @@ size_t plistDict::GroupSlot(std::string_view key, bool& found) const
 
 size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const
 {
+    assert(!isArray_ && index_ && (index_->groups.size() & (index_->groups.size() - 1)) == 0);
     const size_t mask = index_->groups.size() - 1;
     size_t slot = foldedHash & mask;
     for (; index_->groups[slot] != 0; slot = (slot + 1) & mask) {
@@ -50,6 +51,7 @@ size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& fou
 
 uint32_t plistDict::ExactPosition(std::string_view key) const
 {
+    assert(index_ && !index_->exact.empty() && (index_->exact.size() & (index_->exact.size() - 1)) == 0);
     const size_t mask = index_->exact.size() - 1;
     for (size_t slot = plisttext::ExactHash(key) & mask; index_->exact[slot] != 0; slot = (slot + 1) & mask) {
         if (entries_[index_->exact[slot] - 1].key_->text == key)
@@ -60,6 +62,7 @@ uint32_t plistDict::ExactPosition(std::string_view key) const
 
 void plistDict::ExactInsert(uint32_t position)
 {
+    assert(index_ && position < entries_.size() && entries_[position].key_);
     const size_t mask = index_->exact.size() - 1;
     size_t slot = plisttext::ExactHash(entries_[position].key_->text) & mask;
     while (index_->exact[slot] != 0)

@@ -34,7 +34,10 @@ PlistStore::~PlistStore()
 // reading or writing past a text kept here, or into a freed room, is caught as on the heap.
 PlistStore::Blocks::~Blocks()
 {
+    // A mapping given back keeps its poison, which would fall on the next one at its address.
     for (const TextBuffer& block : blocks_)
+        ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity());
+    for (const TextBuffer& block : large_)
         ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity());
 }
 
@@ -53,15 +56,17 @@ char* PlistStore::Blocks::NewBlock(size_t bytes)
 
 char* PlistStore::Blocks::Take(size_t bytes, size_t align)
 {
-    assert(align != 0 && (align & (align - 1)) == 0 && align <= alignof(std::max_align_t));
+    assert(align != 0 && (align & (align - 1)) == 0);
     size_t skip = (align - reinterpret_cast<uintptr_t>(free_) % align) % align;
     if (!free_ || bytes + skip > left_) {
-        const size_t size = std::max(std::min(std::max(taken_, kFirstBlock), kLargestBlock), bytes);
+        // The pools ask for chunks aligned beyond what a new block promises.
+        const size_t size = std::max(std::min(std::max(taken_, kFirstBlock), kLargestBlock), bytes + align);
         free_ = NewBlock(size);
         left_ = size;
-        skip = 0; // a block starts aligned for anything
+        skip = (align - reinterpret_cast<uintptr_t>(free_) % align) % align;
         ASAN_POISON_MEMORY_REGION(free_, left_);
     }
+    assert(bytes + skip <= left_);
     char* at = free_ + skip;
     free_ = at + bytes;
     left_ -= bytes + skip;
@@ -91,6 +96,7 @@ void PlistStore::Blocks::do_deallocate(void* at, size_t bytes, size_t)
         return; // the pools' chunks, which go back with the blocks
     for (TextBuffer& block : large_) {
         if (block.data() == at) {
+            ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity());
             std::swap(block, large_.back());
             large_.pop_back();
             return;
@@ -120,6 +126,7 @@ std::string_view PlistStore::KeepInPlaceOf(std::string_view span, std::string_vi
     const auto textLines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     if (textLines > spanLines || span.size() - text.size() < spanLines - textLines)
         return Keep(text);
+    assert(span.data() >= text_.data() && span.data() + span.size() <= text_.data() + text_.size());
     char* at = text_.data() + (span.data() - text_.data());
     std::memcpy(at, text.data(), text.size());
     std::memset(at + text.size(), '\n', spanLines - textLines);
@@ -194,6 +201,7 @@ const PlistStore::Key& PlistStore::Intern(std::string_view key)
         for (slot = plisttext::ExactHash(key) & mask; slots_[slot];)
             slot = (slot + 1) & mask;
     }
+    assert(!slots_[slot] && (keyCount_ + 1) * 3 <= slotCount_ * 2);
     const Key* added = new (Allocate(sizeof(Key))) Key { std::string(key), plisttext::HashIgnoringCase(key) };
     slots_[slot] = added;
     ++keyCount_;
@@ -202,6 +210,7 @@ const PlistStore::Key& PlistStore::Intern(std::string_view key)
 
 const PlistStore::Key& PlistStore::Number(size_t i)
 {
+    assert(numbers_.size() <= keyCount_);
     while (numbers_.size() <= i)
         numbers_.push_back(&Intern(std::to_string(numbers_.size())));
     return *numbers_[i];
