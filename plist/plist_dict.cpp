@@ -63,11 +63,6 @@ void plistDict::DestroyNode(plistDict* node)
 
 plistDict::plistDict() = default;
 
-plistDict::plistDict(std::pmr::memory_resource* memory)
-    : entries_(memory)
-{
-}
-
 const std::string& plistDict::name() const
 {
     if (parent_ && parent_->isArray_)
@@ -97,7 +92,7 @@ PlistStore& plistDict::Store()
 void plistDict::Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass)
 {
     Touch();
-    std::pmr::vector<Entry>(entries_.get_allocator()).swap(entries_); // the room goes too
+    entries_.Clear();
     index_.reset();
     name_ = &Store().Intern(name);
     isArray_ = isArray;
@@ -169,7 +164,7 @@ plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray
     bool created = false;
     Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(key, created);
     plistDict& child = SetContainer(entry, isArray);
-    child.entries_.reserve(entries);
+    child.entries_.Reserve(child.Store(), entries);
     if (isArray_)
         indexOf_ = count();
     if (isArray)
@@ -181,12 +176,12 @@ plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
 {
     Touch();
     PlistStore& store = Store();
-    auto* child = new (store.Allocate(sizeof(plistDict))) plistDict(store.memory());
+    auto* child = new (store.Allocate(sizeof(plistDict))) plistDict();
     entry.held() = PlistEntryValue::Node(isArray, child); // owned from here on, also should Reset throw
     child->store_ = store_;
     if (isArray_) {
-        assert(&entry >= entries_.data() && &entry < entries_.data() + entries_.size());
-        child->position_ = static_cast<uint32_t>(&entry - entries_.data());
+        assert(&entry >= entries_.begin() && &entry < entries_.end());
+        child->position_ = static_cast<uint32_t>(&entry - entries_.begin());
     }
     child->Reset(
         isArray_ ? std::string_view() : std::string_view(entry.key_->text), isArray, this, rootClass_);

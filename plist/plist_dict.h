@@ -11,13 +11,13 @@
 
 #include "plist_entry_value.h"
 #include "plist_store.h"
+#include "plist_store_array.h"
 #include "plist_text_view.h"
 #include "plist_values.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -376,8 +376,6 @@ private:
     PlistStore& Store();
     // Ends a child node, which lives in its store's memory.
     static void DestroyNode(plistDict* node);
-    // A child node, whose entries live in `memory`.
-    explicit plistDict(std::pmr::memory_resource* memory);
     // Makes `entry` a container with a fresh child node of this node.
     plistDict& SetContainer(Entry& entry, bool isArray);
     void Reset(std::string_view name, bool isArray, plistDict* parent, plist* rootClass);
@@ -411,7 +409,7 @@ private:
     // Shared by every node of the tree; made when first needed. Declared first: the entries'
     // memory, and the nodes below, are its own, so it goes last.
     std::shared_ptr<PlistStore> store_;
-    std::pmr::vector<Entry> entries_; // in the store's memory, but the top node's
+    PlistStoreArray<Entry> entries_;
     // Open-addressing tables of positions + 1 (0 = empty slot), kept once the node holds more
     // than kIndexThreshold entries; smaller nodes, most of a tree, are searched in place and
     // carry only the pointer. `groups` has one slot per letter-case group, naming its first

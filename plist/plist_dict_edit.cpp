@@ -85,7 +85,7 @@ void plistDict::MoveElement(int32_t from, int32_t to)
     if (from == to)
         return;
     Touch();
-    Entry* const first = entries_.data();
+    auto* const first = entries_.begin();
     const auto f = static_cast<size_t>(from);
     const auto t = static_cast<size_t>(to);
     if (f < t)

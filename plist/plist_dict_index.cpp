@@ -177,7 +177,7 @@ plistDict::Entry& plistDict::AppendEntry(const PlistStore::Key& key)
     if (isArray_)
         return AppendElement();
     Touch();
-    entries_.emplace_back().key_ = &key;
+    entries_.Append(Store()).key_ = &key;
     const size_t n = entries_.size();
     if (!index_ || n * 3 > index_->groups.size() * 2) {
         RebuildIndex();
@@ -223,7 +223,7 @@ plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& cre
             return entries_[index_->groups[slot] - 1];
         created = true;
         Touch();
-        entries_.emplace_back().key_ = &key;
+        entries_.Append(Store()).key_ = &key;
         if (found)
             BuildExactIndex();
         else
@@ -255,7 +255,7 @@ void plistDict::EraseEntry(uint32_t position) noexcept
 {
     assert(position < entries_.size());
     Touch();
-    entries_.erase(entries_.begin() + position);
+    entries_.Erase(position);
     if (isArray_)
         Renumber(position, entries_.size());
     else
@@ -282,7 +282,8 @@ plistDict::Entry& plistDict::AppendElement()
 {
     assert(isArray_);
     Touch();
-    return entries_.emplace_back();
+    Entry& entry = entries_.Append(Store());
+    return entry;
 }
 
 void plistDict::Renumber(size_t from, size_t to)

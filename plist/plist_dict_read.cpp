@@ -229,7 +229,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
             plistDict& child = SetContainer(entry, Is(token.name, "array"));
             if (empty)
                 continue;
-            child.entries_.reserve(siblingCount);
+            child.entries_.Reserve(child.Store(), siblingCount);
             if (depth + 1 < kMaxDepth) {
                 child.LoadEntries(stream, depth + 1, end, lastChild);
             } else {
@@ -285,9 +285,8 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
     }
     if (isArray_)
         indexOf_ = count();
-    if (entries_.capacity() - entries_.size() > entries_.size() / 4 + 1
-        && !PlistStore::HasBlockOfItsOwn(entries_.capacity() * sizeof(Entry)))
-        entries_.shrink_to_fit(); // a block of its own costs nothing where it is not written
+    if (entries_.capacity() - entries_.size() > entries_.size() / 4 + 1)
+        entries_.ShrinkToFit();
 }
 
 void plistDict::Clear(bool isArray)

@@ -132,7 +132,7 @@ void plist::RecordError(bool flag, std::string message)
 
 void plist::ResetRoot()
 {
-    root_->entries_.clear(); // they live in the old store's memory
+    root_->entries_.Clear(); // they live in the old store's memory
     root_->store_.reset(); // the texts of what was read before go with it
     root_->Reset("root", false, nullptr, this);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -20,53 +19,43 @@ constexpr size_t kFirstBlock = 16 * 1024;
 constexpr size_t kLargestBlock = 32 * 1024 * 1024;
 constexpr size_t kAlign = alignof(void*); // all that nodes, entries and tables need
 
+size_t Rooms(size_t bytes)
+{
+    return bytes == 0 ? 1 : (bytes + kAlign - 1) / kAlign; // a freed room holds a pointer
+}
+
 } // namespace
 
+// Under the address sanitizer, the room of the blocks that no one holds is poisoned, so that
+// reading or writing past a node or an entry array is caught as on the heap.
 PlistStore::~PlistStore()
 {
     for (size_t i = 0; i < slotCount_; ++i) {
         if (slots_[i])
             slots_[i]->~Key();
     }
-}
-
-// Under the address sanitizer, the room of the blocks that no one holds is poisoned, so that
-// reading or writing past a text kept here, or into a freed room, is caught as on the heap.
-PlistStore::Blocks::~Blocks()
-{
-    // A mapping given back keeps its poison, which would fall on the next one at its address.
     for (const TextBuffer& block : blocks_)
         ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity());
-    for (const TextBuffer& block : large_)
-        ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity());
 }
 
-char* PlistStore::Blocks::NewBlock(size_t bytes)
+char* PlistStore::NewBlock(size_t bytes)
 {
     blocks_.emplace_back();
-    try {
-        blocks_.back().Reserve(bytes);
-    } catch (...) {
-        blocks_.pop_back();
-        throw;
-    }
+    blocks_.back().Reserve(bytes);
     taken_ += bytes;
     return blocks_.back().data();
 }
 
-char* PlistStore::Blocks::Take(size_t bytes, size_t align)
+char* PlistStore::Take(size_t bytes, size_t align)
 {
-    assert(align != 0 && (align & (align - 1)) == 0);
     size_t skip = (align - reinterpret_cast<uintptr_t>(free_) % align) % align;
     if (!free_ || bytes + skip > left_) {
-        // The pools ask for chunks aligned beyond what a new block promises.
-        const size_t size = std::max(std::min(std::max(taken_, kFirstBlock), kLargestBlock), bytes + align);
+        const size_t size = std::max(std::min(std::max(taken_, kFirstBlock), kLargestBlock), bytes);
         free_ = NewBlock(size);
         left_ = size;
-        skip = (align - reinterpret_cast<uintptr_t>(free_) % align) % align;
+        skip = 0; // a block starts aligned for anything
         ASAN_POISON_MEMORY_REGION(free_, left_);
     }
-    assert(bytes + skip <= left_);
     char* at = free_ + skip;
     free_ = at + bytes;
     left_ -= bytes + skip;
@@ -74,43 +63,12 @@ char* PlistStore::Blocks::Take(size_t bytes, size_t align)
     return at;
 }
 
-void* PlistStore::Blocks::do_allocate(size_t bytes, size_t align)
-{
-    if (!HasBlockOfItsOwn(bytes))
-        return Take(bytes, align);
-    // The arrays of large nodes, which grow by doubling: each freed one goes back to the
-    // system at once instead of waiting for a node of the same size.
-    large_.emplace_back();
-    try {
-        large_.back().Reserve(bytes);
-    } catch (...) {
-        large_.pop_back();
-        throw;
-    }
-    return large_.back().data();
-}
-
-void PlistStore::Blocks::do_deallocate(void* at, size_t bytes, size_t)
-{
-    if (!HasBlockOfItsOwn(bytes))
-        return; // the pools' chunks, which go back with the blocks
-    for (TextBuffer& block : large_) {
-        if (block.data() == at) {
-            ASAN_UNPOISON_MEMORY_REGION(block.data(), block.capacity());
-            std::swap(block, large_.back());
-            large_.pop_back();
-            return;
-        }
-    }
-    assert(!"a large room that is not this store's");
-}
-
 std::string_view PlistStore::Keep(std::string_view part)
 {
     if (part.empty() || Holds(part))
         return part;
     // Large texts get a block of their own, leaving the current one to small ones.
-    char* at = part.size() > kLargestRoom ? blocks_.NewBlock(part.size()) : blocks_.Take(part.size(), 1);
+    char* at = part.size() > kLargestRoom ? NewBlock(part.size()) : Take(part.size(), 1);
     std::memcpy(at, part.data(), part.size());
     return { at, part.size() };
 }
@@ -137,31 +95,48 @@ std::string_view PlistStore::KeepInPlaceOf(std::string_view span, std::string_vi
 
 void* PlistStore::Allocate(size_t bytes)
 {
-    void* at = pool_.allocate(bytes == 0 ? 1 : bytes, kAlign);
-    ASAN_UNPOISON_MEMORY_REGION(at, bytes);
-#ifndef NDEBUG
-    try {
-        rooms_.emplace(at, bytes);
-    } catch (...) {
-        pool_.deallocate(at, bytes == 0 ? 1 : bytes, kAlign);
-        throw;
+    if (HasBlockOfItsOwn(bytes)) {
+        // The arrays of large nodes, which grow by doubling: each freed one goes back to the
+        // system at once instead of waiting for a node of the same size.
+        large_.emplace_back();
+        large_.back().Reserve(bytes);
+        return large_.back().data();
     }
-#endif
-    return at;
+    const size_t rooms = Rooms(bytes);
+    if (rooms >= freed_.size()) // here, so that Free never needs to allocate
+        freed_.resize(std::min(std::max(rooms + 1, freed_.size() * 2), Rooms(kLargestRoom) + 1), nullptr);
+    if (void* at = freed_[rooms]) {
+        ASAN_UNPOISON_MEMORY_REGION(at, sizeof(void*));
+        freed_[rooms] = *static_cast<void**>(at);
+        ASAN_UNPOISON_MEMORY_REGION(at, bytes);
+        return at;
+    }
+    return Take(rooms * kAlign, kAlign);
 }
 
-void PlistStore::Free(void* at, size_t bytes) noexcept
+void PlistStore::Free(void* at, size_t bytes)
 {
     if (!at)
         return;
-#ifndef NDEBUG
-    const auto room = rooms_.find(at);
-    assert(room != rooms_.end() && "a room this store gave");
-    assert(room->second == bytes && "freed with the size it was given");
-    rooms_.erase(room);
-#endif
-    ASAN_POISON_MEMORY_REGION(at, bytes);
-    pool_.deallocate(at, bytes == 0 ? 1 : bytes, kAlign);
+    if (HasBlockOfItsOwn(bytes)) {
+        for (TextBuffer& block : large_) {
+            if (block.data() == at) {
+                std::swap(block, large_.back());
+                large_.pop_back();
+                return;
+            }
+        }
+        return;
+    }
+    const size_t rooms = Rooms(bytes);
+    // A size Allocate never gave would index past the lists.
+    assert(rooms < freed_.size() && "freed with the size it was given");
+    if (rooms >= freed_.size())
+        return; // kept unused until the store goes, rather than written past the lists
+    ASAN_UNPOISON_MEMORY_REGION(at, sizeof(void*)); // a room of under 8 bytes
+    *static_cast<void**>(at) = freed_[rooms];
+    freed_[rooms] = at;
+    ASAN_POISON_MEMORY_REGION(at, rooms * kAlign);
 }
 
 const PlistStore::Key** PlistStore::NewTable(size_t count)

@@ -4,19 +4,16 @@
 // Entries point into it and every node of a tree holds it, so it lives as long as any of them.
 // A value set later is owned by its entry instead, so that setting values never makes it grow.
 //
-// It also gives the tree's nodes, entry arrays and key tables their memory: pools by size
-// (std::pmr::unsynchronized_pool_resource) over blocks that grow with the tree, in huge pages
-// once large, so a 50,000-track library takes a few dozen page faults instead of ten thousand,
-// and all of it goes back at once with the tree.
+// It also gives the tree's nodes, entry arrays and key tables their memory, from blocks that
+// grow with the tree, in huge pages once large: a 50,000-track library then takes a few dozen
+// page faults instead of ten thousand, and all of it goes back at once with the tree.
 #pragma once
 
 #include "text_buffer.h"
 
 #include <cstdint>
-#include <memory_resource>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace olv {
@@ -58,53 +55,27 @@ public:
     // is reused for the same size; it goes back to the system with the store.
     void* Allocate(size_t bytes);
     // `bytes` as given to Allocate. Never throws.
-    void Free(void* at, size_t bytes) noexcept;
-    // What the tree's containers allocate from: Allocate and Free.
-    std::pmr::memory_resource* memory() { return &pool_; }
+    void Free(void* at, size_t bytes);
     // Such a room is a block of its own, whose unused end takes no memory until written.
     static bool HasBlockOfItsOwn(size_t bytes) { return bytes > kLargestRoom; }
 
 private:
-    // Rooms up to this size come from pools by size; larger ones get a block of their own.
+    // Rooms up to this size come from the blocks and are kept in lists by size when freed.
     static constexpr size_t kLargestRoom = 64 * 1024;
 
-    // What the pools are carved from: blocks growing with the tree, from 16 KiB to 32 MiB, of
-    // which nothing goes back before the store; a large room, a block of its own, goes back
-    // as soon as it is freed.
-    class Blocks final : public std::pmr::memory_resource {
-    public:
-        Blocks() = default;
-        Blocks(const Blocks&) = delete;
-        Blocks& operator=(const Blocks&) = delete;
-        ~Blocks() override;
-        // Room for `bytes` at `align` in the current block, a new block when it is full.
-        char* Take(size_t bytes, size_t align);
-        char* NewBlock(size_t bytes);
-
-    private:
-        void* do_allocate(size_t bytes, size_t align) override;
-        void do_deallocate(void* at, size_t bytes, size_t align) override;
-        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
-        {
-            return this == &other;
-        }
-
-        std::vector<TextBuffer> blocks_;
-        char* free_ = nullptr;
-        size_t left_ = 0;
-        size_t taken_ = 0; // all blocks' size, which the next block follows
-        std::vector<TextBuffer> large_; // rooms with a block of their own
-    };
-
+    // Room for `bytes` at `align` in the current block, a new block when it is full.
+    char* Take(size_t bytes, size_t align);
+    char* NewBlock(size_t bytes);
     // An array of `count` key pointers, all nil.
     const Key** NewTable(size_t count);
 
     TextBuffer text_;
-    Blocks blocks_;
-    std::pmr::unsynchronized_pool_resource pool_ { { 0, kLargestRoom }, &blocks_ };
-#ifndef NDEBUG
-    std::unordered_map<const void*, size_t> rooms_; // what Allocate gave and Free has not had back
-#endif
+    std::vector<TextBuffer> blocks_;
+    char* free_ = nullptr;
+    size_t left_ = 0;
+    size_t taken_ = 0; // all blocks' size, which the next block follows
+    std::vector<void*> freed_; // per size, the first of a list of freed rooms
+    std::vector<TextBuffer> large_; // rooms with a block of their own
 
     // Open addressing by exact text; a power of two in size, at most two thirds full.
     const Key** slots_ = nullptr;

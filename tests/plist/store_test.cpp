@@ -1,14 +1,14 @@
 // The memory a tree's store gives its nodes, entry arrays and tables: rooms of any size, reused
-// when freed, and vectors on it that keep their elements through growing, erasing and clearing.
+// when freed, and arrays in it that keep their elements through growing, erasing and clearing.
 #include "plist/plist.h"
 #include "plist/plist_store.h"
+#include "plist/plist_store_array.h"
 #include "plist/text_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -79,13 +79,14 @@ TEST(TextBuffer, HugePagesAreCountedUp)
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// The rooms live in the store's pools, not on the heap: the sanitizer still sees a write into a
-// freed one.
-TEST(PlistStoreDeathTest, TheAddressSanitizerSeesIntoAFreedRoom)
+// The rooms live in the store's blocks, not on the heap: the sanitizer still sees a write past
+// one or into a freed one.
+TEST(PlistStoreDeathTest, TheAddressSanitizerSeesPastARoomAndIntoAFreedOne)
 {
     PlistStore store;
     auto* room = static_cast<volatile char*>(store.Allocate(24));
     room[23] = 1;
+    EXPECT_DEATH(room[24] = 1, "use-after-poison");
     store.Free(const_cast<char*>(room), 24);
     EXPECT_DEATH(room[16] = 1, "use-after-poison");
 }
@@ -122,7 +123,7 @@ struct Counted {
     ~Counted() { --alive; }
 };
 
-std::vector<int> Values(const std::pmr::vector<Counted>& array)
+std::vector<int> Values(const PlistStoreArray<Counted>& array)
 {
     std::vector<int> values;
     for (const Counted& c : array)
@@ -130,35 +131,36 @@ std::vector<int> Values(const std::pmr::vector<Counted>& array)
     return values;
 }
 
-// The tree's arrays are std::pmr vectors on the store's pools; a large one takes a block of its
-// own, which goes back when it grows or is freed.
-TEST(PlistStoreMemory, ArraysInItKeepTheirElementsThroughGrowingErasingAndShrinking)
+TEST(PlistStoreArray, KeepsItsElementsInOrderThroughGrowingErasingAndShrinking)
 {
     PlistStore store;
     {
-        std::pmr::vector<Counted> array(store.memory());
+        PlistStoreArray<Counted> array;
         std::vector<int> expected;
-        for (int i = 0; i < 5000; ++i) { // from the pools to a block of its own
-            array.emplace_back().value = i;
+        for (int i = 0; i < 5000; ++i) { // from the reused rooms to a block of its own
+            array.Append(store).value = i;
             expected.push_back(i);
         }
         EXPECT_EQ(Values(array), expected);
         for (size_t position : { size_t(4999), size_t(0), size_t(2500) }) {
-            array.erase(array.begin() + static_cast<std::ptrdiff_t>(position));
+            array.Erase(position);
             expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(position));
         }
         EXPECT_EQ(Values(array), expected);
         EXPECT_EQ(Counted::alive, 4997);
-        array.reserve(10000);
+        array.Reserve(store, 10000);
+        EXPECT_EQ(array.capacity(), 10000u);
+        array.ShrinkToFit(); // a block of its own keeps its room: what is never written costs nothing
+        EXPECT_EQ(array.capacity(), 10000u);
         EXPECT_EQ(Values(array), expected);
 
-        std::pmr::vector<Counted> small(store.memory());
+        PlistStoreArray<Counted> small;
         for (int i = 0; i < 20; ++i)
-            small.emplace_back().value = i;
-        small.shrink_to_fit();
+            small.Append(store).value = i;
+        small.ShrinkToFit();
         EXPECT_EQ(small.capacity(), 20u);
         EXPECT_EQ(small.back().value, 19);
-        small.clear();
+        small.Clear();
         EXPECT_TRUE(small.empty());
         EXPECT_EQ(Counted::alive, 4997);
     }
