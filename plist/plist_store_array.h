@@ -82,7 +82,7 @@ public:
 private:
     void Relocate(PlistStore& store, size_t capacity)
     {
-        assert(capacity >= size_ && (!store_ || store_ == &store)); // one store for its life
+        assert(capacity >= size_ && (!data_ || store_ == &store)); // what it holds is in one store
         if (capacity > UINT32_MAX)
             throw std::bad_alloc();
         T* data = capacity ? static_cast<T*>(store.Allocate(capacity * sizeof(T))) : nullptr;
