@@ -1,7 +1,7 @@
 // Search and tree editing on large property lists: Find plus 250 ... 16,000 FindNext calls on the
 // music-library file (each call goes on from where the last stopped, so the cost per call stays
 // flat: the "per_call" column), the one-walk FindAll beside them, and removing the first element
-// of a long array beside building it.
+// of a long array beside building it, and inserting in the middle of one.
 //
 //   bench_plist_edit [--benchmark_filter=...]     (bench/plist-search runs it with the others)
 //
@@ -109,6 +109,27 @@ void RemoveFirstElement(benchmark::State& state)
     }
 }
 BENCHMARK(RemoveFirstElement)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(1000000);
+
+// What `-insert` does at the middle of an array: a new element at the end, moved to its place.
+// Each iteration then removes the last element, so the array keeps its length. Linear growth
+// shows as a flat "per_element" column from 1k to 100k elements.
+void InsertInTheMiddle(benchmark::State& state)
+{
+    const int64_t elements = state.range(0);
+    std::unique_ptr<olv::plist> doc = ArrayOf(elements);
+    olv::plistDict& list = *doc->root().child("list");
+    for (auto _ : state) {
+        list.AppendString("inserted");
+        list.MoveElement(list.count() - 1, static_cast<int32_t>(elements / 2));
+        list.Remove(list.count() - 1);
+    }
+    if (list.count() != elements)
+        state.SkipWithError("the array changed its length");
+    // Seconds per insert and element of the array.
+    state.counters["per_element"] = benchmark::Counter(static_cast<double>(elements),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(InsertInTheMiddle)->Unit(benchmark::kMicrosecond)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // The peer: building the same array, one append per element.
 void BuildArray(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "plist_text.h"
 
 #include <array>
+#include <cassert>
 #include <cstring>
 
 namespace olv {
@@ -34,72 +35,27 @@ Kind KindOfName(std::string_view type)
 
 // ---- Entry
 
-std::string_view plistDict::Entry::type() const
-{
-    if ((flags_ & kBoxed) && boxed_->typeName)
-        return boxed_->typeName->text;
-    return kKindNames[static_cast<size_t>(kind_)];
-}
+// A library of 50,000 tracks holds a million of them.
+static_assert(sizeof(plistDict::Entry) == 24, "an entry is a key, a value and its marks in 24 bytes");
 
-plistDict::Entry::Entry(Entry&& other) noexcept
-    : key_(other.key_)
-    , text_(other.text_)
-    , size_(other.size_)
-    , kind_(other.kind_)
-    , flags_(other.flags_)
+const std::string& plistDict::Entry::key() const
 {
-    // What the other entry owned is this one's now.
-    other.kind_ = Kind::String;
-    other.text_ = "";
-    other.size_ = 0;
-    other.flags_ = 0;
-}
-
-plistDict::Entry& plistDict::Entry::operator=(Entry&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        key_ = other.key_;
-        text_ = other.text_;
-        size_ = other.size_;
-        kind_ = other.kind_;
-        flags_ = other.flags_;
-        other.kind_ = Kind::String;
-        other.text_ = "";
-        other.size_ = 0;
-        other.flags_ = 0;
-    }
-    return *this;
-}
-
-void plistDict::Entry::Release()
-{
-    if (isContainer()) {
-        DestroyNode(child_);
-    } else if (flags_ & kBoxed) {
-        if (flags_ & kOwnsText)
-            delete[] boxed_->text;
-        delete boxed_;
-    } else if (flags_ & kOwnsText) {
-        delete[] text_;
-    }
-    kind_ = Kind::String;
-    text_ = "";
-    size_ = 0;
-    flags_ &= static_cast<uint8_t>(~(kOwnsText | kBoxed));
+    static const std::string none;
+    return key_ ? key_->text : none;
 }
 
 std::optional<bool> plistDict::Entry::searched() const
 {
-    if (!(flags_ & kHasMark))
+    if (mark_ == Mark::None)
         return std::nullopt;
-    return (flags_ & kMarkTrue) != 0;
+    return mark_ == Mark::Reported;
 }
 
 // ---- Construction
 
 void plistDict::DestroyNode(plistDict* node)
 {
+    assert(node && node->store_);
     const std::shared_ptr<PlistStore> store = node->store_; // the node may hold its last reference
     node->~plistDict();
     store->Free(node, sizeof(plistDict));
@@ -109,6 +65,8 @@ plistDict::plistDict() = default;
 
 const std::string& plistDict::name() const
 {
+    if (parent_ && parent_->isArray_)
+        return store_->Number(position_).text;
     static const std::string none;
     return name_ ? name_->text : none;
 }
@@ -158,34 +116,28 @@ void plistDict::SetScalarKept(Entry& entry, std::string_view type, std::string_v
     SetScalarKept(entry, type, KindOf(type), kept);
 }
 
+const PlistStore::Key* plistDict::TypeNameOf(std::string_view type, Kind kind)
+{
+    if (kind != Kind::Other && type == kKindNames[static_cast<size_t>(kind)])
+        return nullptr;
+    return &Store().Intern(type);
+}
+
 void plistDict::SetScalarKept(Entry& entry, std::string_view type, Kind kind, std::string_view kept)
 {
+    // Made whole before the entry changes, so that running out of memory changes nothing.
+    PlistEntryValue value = PlistEntryValue::Viewed(kind, TypeNameOf(type, kind), kept);
     Touch();
-    entry.Release();
-    entry.kind_ = kind;
-    const bool ownName = kind == Kind::Other || type != kKindNames[static_cast<size_t>(kind)];
-    const char* text = kept.empty() ? "" : kept.data();
-    if (ownName || kept.size() > UINT32_MAX) {
-        entry.boxed_ = new Entry::Boxed { ownName ? &Store().Intern(type) : nullptr, text, kept.size() };
-        entry.flags_ |= Entry::kBoxed;
-    } else {
-        entry.text_ = text;
-        entry.size_ = static_cast<uint32_t>(kept.size());
-    }
-    entry.flags_ |= Entry::kHasValue;
+    entry.held() = std::move(value);
 }
 
 void plistDict::SetScalar(Entry& entry, std::string_view type, std::string_view value)
 {
     // Copied before the old text goes: `value` may be a view of it.
-    char* copy = nullptr;
-    if (!value.empty()) {
-        copy = new char[value.size()];
-        std::memcpy(copy, value.data(), value.size());
-    }
-    SetScalarKept(entry, type, std::string_view(copy ? copy : "", value.size()));
-    if (copy)
-        entry.flags_ |= Entry::kOwnsText;
+    const Kind kind = KindOf(type);
+    PlistEntryValue copy = PlistEntryValue::Copied(kind, TypeNameOf(type, kind), value);
+    Touch();
+    entry.held() = std::move(copy);
 }
 
 std::string_view plistDict::KeepText(std::string_view text)
@@ -201,7 +153,7 @@ const PlistStore::Key& plistDict::InternKey(std::string_view key)
 void plistDict::LoadKept(const PlistStore::Key& key, Kind kind, std::string_view kept)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(key, created);
     SetScalarKept(entry, kKindNames[static_cast<size_t>(kind)], kind, kept);
     if (isArray_)
         indexOf_ = count();
@@ -210,7 +162,7 @@ void plistDict::LoadKept(const PlistStore::Key& key, Kind kind, std::string_view
 plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray, size_t entries)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(key, created);
     plistDict& child = SetContainer(entry, isArray);
     child.entries_.Reserve(child.Store(), entries);
     if (isArray_)
@@ -223,26 +175,33 @@ plistDict& plistDict::LoadKeptContainer(const PlistStore::Key& key, bool isArray
 plistDict& plistDict::SetContainer(Entry& entry, bool isArray)
 {
     Touch();
-    entry.Release();
-    entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
-    auto* child = new (Store().Allocate(sizeof(plistDict))) plistDict();
-    entry.kind_ = isArray ? Kind::Array : Kind::Dict;
-    entry.child_ = child; // owned from here on, also should Reset throw
+    PlistStore& store = Store();
+    auto* child = new (store.Allocate(sizeof(plistDict))) plistDict();
+    entry.held() = PlistEntryValue::Node(isArray, child); // owned from here on, also should Reset throw
     child->store_ = store_;
-    child->Reset(entry.key_->text, isArray, this, rootClass_);
+    if (isArray_) {
+        assert(&entry >= entries_.begin() && &entry < entries_.end());
+        child->position_ = static_cast<uint32_t>(&entry - entries_.begin());
+    }
+    child->Reset(
+        isArray_ ? std::string_view() : std::string_view(entry.key_->text), isArray, this, rootClass_);
     return *child;
 }
 
 const plistDict::Entry* plistDict::Find(std::string_view key) const
 {
     uint32_t position = PositionOf(key);
-    return position == kNoPosition ? nullptr : &entries_[position];
+    if (position == kNoPosition)
+        return nullptr;
+    KeyAt(position);
+    return &entries_[position];
 }
 
 const plistDict::Entry& plistDict::EntryAt(int32_t position) const
 {
     if (position < 0 || static_cast<size_t>(position) >= entries_.size())
         throw OutOfBoundsException("plistDict.EntryAt");
+    KeyAt(static_cast<size_t>(position));
     return entries_[static_cast<size_t>(position)];
 }
 
@@ -276,17 +235,16 @@ plistDict* plistDict::child(std::string_view name)
         return nullptr;
     }
     AddChild(name);
-    return Find(name)->child();
+    // In an array a name that is no position appends an element, which the name does not find.
+    return isArray_ ? entries_.back().child() : Find(name)->child();
 }
 
 plistDict* plistDict::index(int32_t i)
 {
-    std::string key = std::to_string(i);
-    // Arrays keep element i at position i; look there before asking the index.
-    if (i >= 0 && static_cast<size_t>(i) < entries_.size()
-        && entries_[static_cast<size_t>(i)].key_->text == key)
-        return entries_[static_cast<size_t>(i)].child();
-    const Entry* entry = Find(key);
+    if (isArray_)
+        return i >= 0 && static_cast<size_t>(i) < entries_.size() ? entries_[static_cast<size_t>(i)].child()
+                                                                  : nullptr;
+    const Entry* entry = Find(std::to_string(i));
     return entry ? entry->child() : nullptr;
 }
 
@@ -299,8 +257,10 @@ void plistDict::AddChild(std::string_view name)
         SetError(true, plistmessage::Format(plistmessage::kChildExists, { name }));
         return;
     }
+    TakeBack takeBack(*this, created);
     SetContainer(entry, false);
-    entry.flags_ |= Entry::kHasMark;
+    takeBack.Keep();
+    entry.mark_ = Entry::Mark::Unreported;
 }
 
 bool plistDict::AddArray(std::string_view name)
@@ -312,8 +272,10 @@ bool plistDict::AddArray(std::string_view name)
         SetError(true, plistmessage::Format(plistmessage::kArrayExists, { name }));
         return false;
     }
+    TakeBack takeBack(*this, created);
     SetContainer(entry, true);
-    entry.flags_ |= Entry::kHasMark;
+    takeBack.Keep();
+    entry.mark_ = Entry::Mark::Unreported;
     return true;
 }
 
@@ -389,7 +351,7 @@ std::string plistDict::CurrentKey()
         currentIndex_ = 0;
         return {};
     }
-    return entries_[static_cast<size_t>(currentIndex_)].key_->text;
+    return KeyAt(static_cast<size_t>(currentIndex_));
 }
 
 } // namespace olv

@@ -155,13 +155,14 @@ std::pair<int32_t, int32_t> ListRange(const std::vector<std::string>& list, int3
 // key holds anything but a dict.
 plistDict* plistDict::DictEntry(std::string_view key)
 {
-    if (const Entry* entry = Find(key); entry && entry->kind_ != Kind::Dict) {
+    if (const Entry* entry = Find(key); entry && entry->kind() != Kind::Dict) {
         SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
         return nullptr;
     }
     plistDict* node = child(key);
     bool created = false;
-    SetMark(EntryFor(key, created), false);
+    if (node && Exists(key)) // an array's key that is no position finds nothing
+        SetMark(EntryFor(key, created), false);
     return node;
 }
 
@@ -390,10 +391,10 @@ void plistDict::GetList(std::string_view key, std::vector<std::string>& list, in
     std::vector<std::string> result;
     if (base != 0)
         result.emplace_back();
-    if (const Entry* entry = Find(key); entry && entry->kind_ != Kind::Array) {
+    if (const Entry* entry = Find(key); entry && entry->kind() != Kind::Array) {
         SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
     } else if (entry) {
-        const plistDict& array = *entry->child_;
+        const plistDict& array = *entry->child();
         result.reserve(result.size() + array.entries_.size());
         for (const Entry& element : array.entries_)
             result.push_back(element.isContainer() ? std::string() : std::string(element.value()));

@@ -8,6 +8,8 @@
 #include "plist_edit_messages.h"
 #include "plist_text.h"
 
+#include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace olv {
@@ -63,23 +65,34 @@ void plistDict::Remove(std::string_view key)
 
 bool plistDict::RemoveElement(int32_t index)
 {
-    uint32_t position = PositionOf(std::to_string(index));
-    if (position == kNoPosition)
+    assert(isArray_);
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size())
         return false;
-    // The element's subtree goes with it. Later elements move down one number, containers
-    // included, so that each is still found under its (new) key; their marks move with them.
-    Touch();
-    entries_.Erase(position);
-    for (Entry& entry : entries_) {
-        int32_t number = 0;
-        if (ParseIndex(entry.key_->text, number) && number > index) {
-            entry.key_ = &Store().Number(static_cast<size_t>(number - 1));
-            if (entry.isContainer())
-                entry.child_->name_ = entry.key_;
-        }
-    }
-    RebuildIndex();
+    // The element's subtree goes with it; later elements move down one place, marks and all.
+    EraseEntry(static_cast<uint32_t>(index));
     return true;
+}
+
+void plistDict::MoveElement(int32_t from, int32_t to)
+{
+    SetError(false, {});
+    if (!CheckArray())
+        return;
+    if (from < 0 || to < 0 || from >= count() || to >= count()) {
+        SetError(true, plistmessage::Format(plistmessage::kSubscriptOutOfRange));
+        return;
+    }
+    if (from == to)
+        return;
+    Touch();
+    auto* const first = entries_.begin();
+    const auto f = static_cast<size_t>(from);
+    const auto t = static_cast<size_t>(to);
+    if (f < t)
+        std::rotate(first + f, first + f + 1, first + t + 1);
+    else
+        std::rotate(first + t, first + f, first + f + 1);
+    Renumber(std::min(f, t), std::max(f, t) + 1);
 }
 
 // ---- Copying and moving
@@ -107,7 +120,7 @@ void plistDict::Move(
         SetError(true, plistmessage::Format(plistmessage::kSourceDoesNotExist));
         return;
     }
-    const std::string sourceKey = entries_[position].key_->text;
+    const std::string sourceKey = KeyAt(position);
     const std::string name(newName.empty() ? std::string_view(sourceKey) : newName);
 
     // Onto itself: there is nothing to copy, and removing the source would lose the entry.
@@ -152,17 +165,17 @@ std::string plistDict::CopyConflict(
     if (source.isContainer()) {
         if (!existing->isContainer()) {
             const LocalText& exists
-                = source.kind_ == Kind::Dict ? plistmessage::kChildExists : plistmessage::kArrayExists;
+                = source.kind() == Kind::Dict ? plistmessage::kChildExists : plistmessage::kArrayExists;
             return plistmessage::Format(exists, { name });
         }
-        if (existing->kind_ != source.kind_)
+        if (existing->kind() != source.kind())
             return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
         // An existing container of the same kind takes the entries in: an array appends them,
         // a dict must accept each one.
-        if (source.kind_ == Kind::Dict) {
-            const bool exactKeys = source.child_->HasCaseVariants();
-            for (const Entry& entry : source.child_->entries_) {
-                std::string refusal = CopyConflict(entry, *existing->child_, entry.key_->text, exactKeys);
+        if (source.kind() == Kind::Dict) {
+            const bool exactKeys = source.child()->HasCaseVariants();
+            for (const Entry& entry : source.child()->entries_) {
+                std::string refusal = CopyConflict(entry, *existing->child(), entry.key_->text, exactKeys);
                 if (!refusal.empty())
                     return refusal;
             }
@@ -172,7 +185,7 @@ std::string plistDict::CopyConflict(
     if (existing->isContainer())
         return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
     // As the keyed setters: data replaces any value, every other type only its own.
-    if (source.kind_ != Kind::Data && !plisttext::EqualsIgnoringCase(existing->type(), source.type()))
+    if (source.kind() != Kind::Data && !plisttext::EqualsIgnoringCase(existing->type(), source.type()))
         return plistmessage::Format(plistmessage::kTypeMismatch, { name, existing->type() });
     return {};
 }
@@ -183,7 +196,7 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
     // typed getters would round reals, clip integers and reformat dates.
     // `source` may live in `destination`, whose entries move as they grow: take what is
     // needed first.
-    const Kind kind = source.kind_;
+    const Kind kind = source.kind();
     const std::string type(source.type());
     const std::string value(source.value());
     const bool hasValue = source.hasValue();
@@ -202,10 +215,14 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
         target = exactKey ? &destination.ExactEntryFor(key, created) : &destination.EntryFor(key, created);
         destination.SetMark(*target, false);
     }
+    // A copy that runs out of memory takes back what it added; one merged into an existing
+    // container keeps the entries copied before.
+    TakeBack takeBack(destination, created);
     if (!from) {
         destination.SetScalar(*target, type, value);
+        takeBack.Keep();
         if (!hasValue)
-            target->flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
+            target->DropValue();
         return;
     }
     plistDict* into = created || !target->child() ? &destination.SetContainer(*target, kind == Kind::Array)
@@ -214,7 +231,9 @@ void plistDict::CopyEntry(const Entry& source, plistDict& destination, std::stri
         into->uidShapedDict_ = from->uidShapedDict_;
     const bool exactKeys = from->HasCaseVariants();
     for (const Entry& entry : from->entries_)
-        CopyEntry(entry, *into, entry.key_->text, exactKeys);
+        CopyEntry(
+            entry, *into, from->isArray_ ? std::string_view() : std::string_view(entry.key()), exactKeys);
+    takeBack.Keep();
 }
 
 bool plistDict::IsWithin(const plistDict& ancestor) const
@@ -252,7 +271,7 @@ void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
     Entry& entry = entries_[position];
     entry.key_ = &Store().Intern(newKey);
     if (entry.isContainer())
-        entry.child_->name_ = entry.key_;
+        entry.child()->name_ = entry.key_;
     SetMark(entry, false);
     RebuildIndex();
 }

@@ -10,6 +10,10 @@
 
 #include "plist_text.h"
 
+#include <algorithm>
+#include <cassert>
+#include <new>
+
 namespace olv {
 namespace {
 
@@ -31,6 +35,7 @@ size_t plistDict::GroupSlot(std::string_view key, bool& found) const
 
 size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const
 {
+    assert(!isArray_ && index_ && (index_->groups.size() & (index_->groups.size() - 1)) == 0);
     const size_t mask = index_->groups.size() - 1;
     size_t slot = foldedHash & mask;
     for (; index_->groups[slot] != 0; slot = (slot + 1) & mask) {
@@ -46,6 +51,7 @@ size_t plistDict::GroupSlot(std::string_view key, uint64_t foldedHash, bool& fou
 
 uint32_t plistDict::ExactPosition(std::string_view key) const
 {
+    assert(index_ && !index_->exact.empty() && (index_->exact.size() & (index_->exact.size() - 1)) == 0);
     const size_t mask = index_->exact.size() - 1;
     for (size_t slot = plisttext::ExactHash(key) & mask; index_->exact[slot] != 0; slot = (slot + 1) & mask) {
         if (entries_[index_->exact[slot] - 1].key_->text == key)
@@ -56,6 +62,7 @@ uint32_t plistDict::ExactPosition(std::string_view key) const
 
 void plistDict::ExactInsert(uint32_t position)
 {
+    assert(index_ && position < entries_.size() && entries_[position].key_);
     const size_t mask = index_->exact.size() - 1;
     size_t slot = plisttext::ExactHash(entries_[position].key_->text) & mask;
     while (index_->exact[slot] != 0)
@@ -63,15 +70,22 @@ void plistDict::ExactInsert(uint32_t position)
     index_->exact[slot] = position + 1;
 }
 
-void plistDict::BuildExactIndex()
+void plistDict::BuildExactIndex() noexcept
 {
-    index_->exact.assign(SlotsFor(entries_.size()), 0);
+    try {
+        index_->exact.assign(SlotsFor(entries_.size()), 0);
+    } catch (const std::bad_alloc&) {
+        index_.reset();
+        return;
+    }
     for (uint32_t i = 0; i < entries_.size(); ++i)
         ExactInsert(i);
 }
 
 uint32_t plistDict::PositionOf(std::string_view key) const
 {
+    if (isArray_)
+        return ElementPosition(key);
     if (!index_) {
         uint32_t first = kNoPosition;
         for (uint32_t i = 0; i < entries_.size(); ++i) {
@@ -96,6 +110,8 @@ uint32_t plistDict::PositionOf(std::string_view key) const
 
 uint32_t plistDict::ExactPositionOf(std::string_view key) const
 {
+    if (isArray_)
+        return ElementPosition(key);
     if (!index_) {
         for (uint32_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].key_->text == key)
@@ -113,6 +129,8 @@ uint32_t plistDict::ExactPositionOf(std::string_view key) const
 
 bool plistDict::HasCaseVariants() const
 {
+    if (isArray_)
+        return false;
     if (index_)
         return !index_->exact.empty();
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -124,13 +142,18 @@ bool plistDict::HasCaseVariants() const
     return false;
 }
 
-void plistDict::RebuildIndex()
+void plistDict::RebuildIndex() noexcept
 {
     index_.reset();
-    if (entries_.size() <= kIndexThreshold)
+    if (isArray_ || entries_.size() <= kIndexThreshold) // an array is found by position
         return;
-    index_ = std::make_unique<KeyIndex>();
-    index_->groups.assign(SlotsFor(entries_.size()), 0);
+    try {
+        index_ = std::make_unique<KeyIndex>();
+        index_->groups.assign(SlotsFor(entries_.size()), 0);
+    } catch (const std::bad_alloc&) {
+        index_.reset();
+        return;
+    }
     bool variants = false;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         bool found = false;
@@ -146,11 +169,13 @@ void plistDict::RebuildIndex()
 
 plistDict::Entry& plistDict::AppendEntry(std::string_view key)
 {
-    return AppendEntry(Store().Intern(key));
+    return isArray_ ? AppendElement() : AppendEntry(Store().Intern(key));
 }
 
 plistDict::Entry& plistDict::AppendEntry(const PlistStore::Key& key)
 {
+    if (isArray_)
+        return AppendElement();
     Touch();
     entries_.Append(Store()).key_ = &key;
     const size_t n = entries_.size();
@@ -181,11 +206,13 @@ plistDict::Entry& plistDict::EntryFor(std::string_view key, bool& created)
 
 plistDict::Entry& plistDict::ExactEntryFor(std::string_view key, bool& created)
 {
-    return ExactEntryFor(Store().Intern(key), created);
+    return isArray_ ? EntryFor(key, created) : ExactEntryFor(Store().Intern(key), created);
 }
 
 plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& created)
 {
+    if (isArray_)
+        return EntryFor(key.text, created);
     created = false;
     if (index_ && index_->exact.empty() && (entries_.size() + 1) * 3 <= index_->groups.size() * 2) {
         // The usual case while reading: one probe run finds the key or the slot for it. Keys
@@ -218,11 +245,63 @@ plistDict::Entry& plistDict::ExactEntryFor(const PlistStore::Key& key, bool& cre
     return AppendEntry(key);
 }
 
-void plistDict::EraseEntry(uint32_t position)
+plistDict::TakeBack::~TakeBack()
 {
+    if (node_)
+        node_->EraseEntry(static_cast<uint32_t>(node_->entries_.size() - 1));
+}
+
+void plistDict::EraseEntry(uint32_t position) noexcept
+{
+    assert(position < entries_.size());
     Touch();
     entries_.Erase(position);
-    RebuildIndex();
+    if (isArray_)
+        Renumber(position, entries_.size());
+    else
+        RebuildIndex();
+}
+
+// ---- Arrays: elements in order, found by position; their keys are only spelt for callers.
+
+uint32_t plistDict::ElementPosition(std::string_view key) const
+{
+    // The decimal text of a position, without leading zeros, as the element's key is spelt.
+    if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0'))
+        return kNoPosition;
+    uint64_t value = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return kNoPosition;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return value < entries_.size() ? static_cast<uint32_t>(value) : kNoPosition;
+}
+
+plistDict::Entry& plistDict::AppendElement()
+{
+    assert(isArray_);
+    Touch();
+    Entry& entry = entries_.Append(Store());
+    return entry;
+}
+
+void plistDict::Renumber(size_t from, size_t to)
+{
+    assert(isArray_ && from <= to && to <= entries_.size());
+    for (size_t i = from; i < to; ++i) {
+        if (plistDict* child = entries_[i].child())
+            child->position_ = static_cast<uint32_t>(i);
+    }
+}
+
+const std::string& plistDict::KeyAt(size_t position) const
+{
+    assert(position < entries_.size());
+    const Entry& entry = entries_[position];
+    if (isArray_)
+        entry.key_ = &store_->Number(position); // spelt when asked: elements move
+    return entry.key();
 }
 
 } // namespace olv

@@ -208,7 +208,8 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
                 // Siblings tend to hold the same keys in the same order: the key at this place in
                 // the one before saves looking the text up.
                 const size_t at = entries_.size();
-                if (model && at < model->entries_.size() && model->entries_[at].key_->text == text)
+                if (model && !model->isArray_ && at < model->entries_.size()
+                    && model->entries_[at].key_->text == text)
                     key = model->entries_[at].key_;
                 else
                     key = &store.Intern(text);
@@ -219,7 +220,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
         // Array elements are numbered by element, whatever stands between them. A dict keeps
         // every spelling of a key; the same spelling twice is one entry, the later value.
         bool created = false;
-        Entry& entry = isArray_ ? AppendEntry(store.Number(entries_.size())) : ExactEntryFor(*key, created);
+        Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(*key, created);
         keyWaits = false;
         if (lastChild && entry.child() == lastChild)
             lastChild = nullptr; // a key given twice: its first node is replaced
@@ -260,7 +261,7 @@ void plistDict::LoadEntries(PlistTokenizer& stream, int depth, ReadEnd& end, con
         if (!ReadContent(stream, token.name, scratch, text, markup, &span)) {
             // Cut off by the end of the text: the entry keeps its type but holds no value.
             SetScalarKept(entry, token.name, kind, {});
-            entry.flags_ &= static_cast<uint8_t>(~Entry::kHasValue);
+            entry.DropValue();
             NoteEndedEarly(stream, end);
             break;
         }
@@ -296,7 +297,7 @@ void plistDict::Clear(bool isArray)
 void plistDict::LoadScalar(std::string_view key, std::string_view type, std::string value)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(key, created);
     SetScalar(entry, type, value);
     if (isArray_)
         indexOf_ = count();
@@ -305,7 +306,7 @@ void plistDict::LoadScalar(std::string_view key, std::string_view type, std::str
 plistDict& plistDict::LoadContainer(std::string_view key, bool isArray)
 {
     bool created = false;
-    Entry& entry = isArray_ ? AppendEntry(Store().Number(entries_.size())) : ExactEntryFor(key, created);
+    Entry& entry = isArray_ ? AppendElement() : ExactEntryFor(key, created);
     plistDict& child = SetContainer(entry, isArray);
     if (isArray_)
         indexOf_ = count();

@@ -27,6 +27,8 @@ std::string plistDict::GetValue(std::string_view key, std::string_view defaultVa
         SetString(key, defaultValue);
     SetError(false, {});
     const Entry* entry = Find(key);
+    if (!entry) // an array's element appended under a key that is no position
+        return std::string(defaultValue);
     if (entry->hasValue())
         return TypeOK(key) ? entry->value() : std::string();
     SetError(true, plistmessage::Format(plistmessage::kKeyDoesNotExist, { key }));
@@ -60,6 +62,8 @@ int32_t plistDict::GetInteger(std::string_view key, int32_t defaultValue)
         SetInteger(key, defaultValue);
     if (!TypeOK(key))
         return 0;
+    if (!Exists(key))
+        return defaultValue;
     if (Find(key)->kind() == Kind::Date) {
         SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, kDate }));
         return -1;
@@ -78,6 +82,8 @@ double plistDict::GetDouble(std::string_view key, double defaultValue)
         SetDouble(key, defaultValue);
     if (!TypeOK(key))
         return 0;
+    if (!Exists(key))
+        return defaultValue;
     if (Find(key)->kind() == Kind::Date) {
         SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, kDate }));
         return -1;
@@ -107,6 +113,8 @@ bool plistDict::GetBoolean(std::string_view key, bool defaultValue)
     if (!Exists(key))
         SetBoolean(key, defaultValue);
     const Entry* entry = Find(key);
+    if (!entry)
+        return defaultValue;
     if (entry->kind() == Kind::Boolean)
         return IsTrue(entry->value());
     SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
@@ -124,6 +132,8 @@ PlistDate plistDict::GetDate(std::string_view key, const PlistDate& defaultValue
         SetDate(key, defaultValue);
     if (!TypeOK(key))
         return PlistDate::Now();
+    if (!Exists(key))
+        return defaultValue;
     std::string text = GetValue(key);
     if (std::optional<PlistDate> date = PlistDate::FromText(text))
         return *date;
@@ -141,6 +151,8 @@ PlistColor plistDict::GetColor(std::string_view key, PlistColor defaultValue)
     if (!Exists(key))
         SetColor(key, defaultValue);
     const Entry* entry = Find(key);
+    if (!entry)
+        return defaultValue;
     if (entry->kind() == Kind::String)
         return PlistColor::FromHex(entry->value());
     SetError(true, plistmessage::Format(plistmessage::kTypeMismatch, { key, entry->type() }));
@@ -160,8 +172,10 @@ void plistDict::StoreSetter(std::string_view key, std::string_view type, std::st
         return;
     bool created = false;
     Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
     SetScalar(entry, type, value);
-    entry.flags_ = static_cast<uint8_t>((entry.flags_ | Entry::kHasMark) & ~Entry::kMarkTrue);
+    takeBack.Keep();
+    entry.mark_ = Entry::Mark::Unreported;
 }
 
 void plistDict::SetString(std::string_view key, std::string_view value)
@@ -200,8 +214,10 @@ void plistDict::SetData(std::string_view key, std::string_view base64)
     }
     bool created = false;
     Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
     SetScalar(entry, kData, base64);
-    entry.flags_ = static_cast<uint8_t>((entry.flags_ | Entry::kHasMark) & ~Entry::kMarkTrue);
+    takeBack.Keep();
+    entry.mark_ = Entry::Mark::Unreported;
 }
 
 void plistDict::SetDate(std::string_view key, const PlistDate& value)
@@ -261,16 +277,24 @@ void plistDict::AppendDict()
 {
     std::string key;
     bool created = false;
-    if (NextArrayKey(key))
-        SetContainer(EntryFor(key, created), false);
+    if (!NextArrayKey(key))
+        return;
+    Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
+    SetContainer(entry, false);
+    takeBack.Keep();
 }
 
 void plistDict::AppendArray()
 {
     std::string key;
     bool created = false;
-    if (NextArrayKey(key))
-        SetContainer(EntryFor(key, created), true);
+    if (!NextArrayKey(key))
+        return;
+    Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
+    SetContainer(entry, true);
+    takeBack.Keep();
 }
 
 void plistDict::AppendScalar(std::string_view type, std::string value)
@@ -282,7 +306,9 @@ void plistDict::AppendScalar(std::string_view type, std::string value)
     // given by hand may still hold it.
     bool created = false;
     Entry& entry = EntryFor(key, created);
+    TakeBack takeBack(*this, created);
     SetScalar(entry, type, value);
+    takeBack.Keep();
 }
 
 } // namespace olv

@@ -66,10 +66,10 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
             stream.WriteLine("</key>");
         }
         stream.Write(indent);
-        switch (entry.kind_) {
+        switch (entry.kind()) {
         case Kind::Dict:
         case Kind::Array: {
-            std::string_view tag = entry.kind_ == Kind::Dict ? "dict" : "array";
+            std::string_view tag = entry.kind() == Kind::Dict ? "dict" : "array";
             const plistDict* child = entry.child();
             if (!child || child->entries_.empty()) {
                 stream.Write("<");
@@ -104,7 +104,7 @@ void plistDict::Write(TextOutputStream& stream, int32_t depth) const
             stream.Write(type);
             stream.Write(">");
             const std::optional<std::string> date
-                = entry.kind_ == Kind::Date ? FileDateText(entry.value()) : std::nullopt;
+                = entry.kind() == Kind::Date ? FileDateText(entry.value()) : std::nullopt;
             if (date) {
                 stream.Write(*date);
             } else {

@@ -41,10 +41,10 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
             out += kLineEnd;
             AppendLine(out, indent, entry.searched() ? "<search/>" : "<nosearch/>");
         }
-        switch (entry.kind_) {
+        switch (entry.kind()) {
         case Kind::Dict:
         case Kind::Array: {
-            const std::string tag = entry.kind_ == Kind::Dict ? "dict" : "array";
+            const std::string tag = entry.kind() == Kind::Dict ? "dict" : "array";
             const plistDict* child = entry.child();
             if (!child || child->entries_.empty()) {
                 AppendLine(out, indent, "<" + tag + "/>");
@@ -74,7 +74,7 @@ void plistDict::DumpTo(std::string& out, int32_t depth) const
             out += '>';
             // Dates stored by key print in the form files hold, as the writer writes them.
             const std::optional<std::string> date
-                = entry.kind_ == Kind::Date ? FileDateText(entry.value()) : std::nullopt;
+                = entry.kind() == Kind::Date ? FileDateText(entry.value()) : std::nullopt;
             if (date) {
                 out += *date;
             } else {

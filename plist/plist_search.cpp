@@ -103,15 +103,10 @@ private:
 
 void plistDict::SetMark(Entry& entry, bool reported)
 {
-    entry.flags_ |= Entry::kHasMark;
-    if (reported) {
-        entry.flags_ |= Entry::kMarkTrue;
-    } else {
-        // An entry reported before may be reported again: a search in progress must see it.
-        if (entry.flags_ & Entry::kMarkTrue)
-            Touch();
-        entry.flags_ &= static_cast<uint8_t>(~Entry::kMarkTrue);
-    }
+    // An entry reported before may be reported again: a search in progress must see it.
+    if (!reported && entry.mark_ == Entry::Mark::Reported)
+        Touch();
+    entry.mark_ = reported ? Entry::Mark::Reported : Entry::Mark::Unreported;
 }
 
 bool plist::Find(std::string_view text)
@@ -195,7 +190,7 @@ bool plist::ReadStructure(std::string_view text)
         // The path stays on the entry: reported now, the next call passes over it.
         step.node->SetMark(entry, true);
         foundDict_ = step.node;
-        foundKey_ = entry.key();
+        foundKey_ = step.node->KeyAt(step.position);
         foundType_.assign(entry.type());
         foundValue_ = entry.value();
         return true;

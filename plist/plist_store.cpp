@@ -5,6 +5,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -83,6 +84,7 @@ std::string_view PlistStore::KeepInPlaceOf(std::string_view span, std::string_vi
     const auto textLines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     if (textLines > spanLines || span.size() - text.size() < spanLines - textLines)
         return Keep(text);
+    assert(span.data() >= text_.data() && span.data() + span.size() <= text_.data() + text_.size());
     char* at = text_.data() + (span.data() - text_.data());
     std::memcpy(at, text.data(), text.size());
     std::memset(at + text.size(), '\n', spanLines - textLines);
@@ -127,6 +129,10 @@ void PlistStore::Free(void* at, size_t bytes)
         return;
     }
     const size_t rooms = Rooms(bytes);
+    // A size Allocate never gave would index past the lists.
+    assert(rooms < freed_.size() && "freed with the size it was given");
+    if (rooms >= freed_.size())
+        return; // kept unused until the store goes, rather than written past the lists
     ASAN_UNPOISON_MEMORY_REGION(at, sizeof(void*)); // a room of under 8 bytes
     *static_cast<void**>(at) = freed_[rooms];
     freed_[rooms] = at;
@@ -170,6 +176,7 @@ const PlistStore::Key& PlistStore::Intern(std::string_view key)
         for (slot = plisttext::ExactHash(key) & mask; slots_[slot];)
             slot = (slot + 1) & mask;
     }
+    assert(!slots_[slot] && (keyCount_ + 1) * 3 <= slotCount_ * 2);
     const Key* added = new (Allocate(sizeof(Key))) Key { std::string(key), plisttext::HashIgnoringCase(key) };
     slots_[slot] = added;
     ++keyCount_;
@@ -178,6 +185,7 @@ const PlistStore::Key& PlistStore::Intern(std::string_view key)
 
 const PlistStore::Key& PlistStore::Number(size_t i)
 {
+    assert(numbers_.size() <= keyCount_);
     while (numbers_.size() <= i)
         numbers_.push_back(&Intern(std::to_string(numbers_.size())));
     return *numbers_[i];

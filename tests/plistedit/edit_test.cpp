@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace olv {
@@ -71,6 +73,56 @@ TEST(Remove, ByPositionRefusesWhatIsNotThere)
         EXPECT_EQ(doc->errorMessage(), "Subscript out of range");
     }
     doc->root().Remove(0);
+    EXPECT_EQ(doc->errorMessage(), "root is not an array");
+    EXPECT_EQ(Shape(doc->root()), before);
+}
+
+// Rows: every move from and to each place of the mixed array, forwards and backwards, to
+// itself and between the ends.
+TEST(MoveElement, MovesOneElementAndItsSubtreeAndTheOthersFollowInOrder)
+{
+    for (int32_t from = 0; from < 5; ++from) {
+        for (int32_t to = 0; to < 5; ++to) {
+            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+            auto doc = DocumentWith(kMixedArray);
+            plistDict& list = *doc->root().child("list");
+            std::vector<const plistDict*> nodes;
+            for (int32_t i = 0; i < list.count(); ++i)
+                nodes.push_back(list.index(i));
+            list.MoveElement(from, to);
+            EXPECT_FALSE(doc->error());
+            std::vector<std::string> expected = kMixedElements;
+            const std::string moved = expected[static_cast<size_t>(from)];
+            expected.erase(expected.begin() + from);
+            expected.insert(expected.begin() + to, moved);
+            EXPECT_EQ(Shape(list), ArrayShape(expected));
+            // Subtrees are moved, not copied, and answer to their new numbers and paths.
+            const plistDict* node = nodes[static_cast<size_t>(from)];
+            nodes.erase(nodes.begin() + from);
+            nodes.insert(nodes.begin() + to, node);
+            for (int32_t i = 0; i < list.count(); ++i) {
+                EXPECT_EQ(list.index(i), nodes[static_cast<size_t>(i)]);
+                if (const plistDict* child = list.index(i))
+                    EXPECT_EQ(child->AbsolutePath(), ":root:list:" + std::to_string(i));
+            }
+            EXPECT_TRUE(WellLinked(doc->root(), doc.get()));
+            list.AppendString("new");
+            EXPECT_EQ(list.EntryAt(5).value(), "new");
+        }
+    }
+}
+
+TEST(MoveElement, RefusesPlacesThatAreNotThereAndDicts)
+{
+    auto doc = DocumentWith(kMixedArray);
+    plistDict& list = *doc->root().child("list");
+    const std::string before = Shape(doc->root());
+    for (const auto& [from, to] :
+        std::vector<std::pair<int32_t, int32_t>> { { 5, 0 }, { 0, 5 }, { -1, 0 }, { 0, -1 } }) {
+        list.MoveElement(from, to);
+        EXPECT_EQ(doc->errorMessage(), "Subscript out of range");
+    }
+    doc->root().MoveElement(0, 1);
     EXPECT_EQ(doc->errorMessage(), "root is not an array");
     EXPECT_EQ(Shape(doc->root()), before);
 }

@@ -46,9 +46,9 @@ void CopyEntries(const plistDict& from, plistDict& to)
 
 void MoveLastTo(plistDict& array, int32_t position)
 {
-    const int32_t before = array.count() - 1;
-    for (int32_t moved = position; moved < before; ++moved)
-        array.Move(std::to_string(position), &array, true, {});
+    const int32_t last = array.count() - 1;
+    if (position >= 0 && position < last)
+        array.MoveElement(last, position);
 }
 
 } // namespace olv::plisttool

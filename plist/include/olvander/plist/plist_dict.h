@@ -1,7 +1,7 @@
-// One node of a property-list tree: a dict (entries named by keys) or an array (entries keyed
-// "0", "1", ... in order). A scalar entry is a type name and a value text; a dict or array entry
-// owns a child node. Keys keep the spelling they were stored with and entries the order in which
-// they were added. Lookups ignore letter case but prefer the exact spelling: a file may hold
+// One node of a property-list tree: a dict (entries named by keys) or an array (elements in
+// order, found by position; their keys read as "0", "1", ...). A scalar entry is a type name and a value
+// text; a dict or array entry owns a child node. Keys keep the spelling they were stored with and entries the
+// order in which they were added. Lookups ignore letter case but prefer the exact spelling: a file may hold
 // Name, name and NAME, which are kept and written back as three entries; asking for "name" finds
 // the second, asking for "nAME" the first.
 //
@@ -9,6 +9,7 @@
 // document (`plist`) that owns the tree, and a node that belongs to no document records nothing.
 #pragma once
 
+#include "plist_entry_value.h"
 #include "plist_store.h"
 #include "plist_store_array.h"
 #include "plist_text_view.h"
@@ -35,69 +36,36 @@ class ValueControl;
 
 class plistDict {
 public:
-    // What an entry's type name stands for. A name the reader met that is none of the eight is
-    // Other and behaves like a scalar type.
-    enum class Kind : uint8_t { String, Integer, Real, Boolean, Date, Data, Dict, Array, Other };
+    using Kind = PlistKind;
 
     // One entry, read-only to everyone but the node. Its key and type name are the tree's shared
     // copies; its value text is a view of the text it was read from until it is set.
-    class Entry {
+    class Entry : private PlistEntryValue {
     public:
         Entry() = default;
-        Entry(Entry&& other) noexcept;
-        Entry& operator=(Entry&& other) noexcept;
-        Entry(const Entry&) = delete;
-        Entry& operator=(const Entry&) = delete;
-        ~Entry() { Release(); }
+        Entry(Entry&& other) noexcept = default;
+        Entry& operator=(Entry&& other) noexcept = default;
 
-        const std::string& key() const { return key_->text; }
-        // The type name as stored ("string", "dict", or whatever element name the reader met).
-        std::string_view type() const;
-        Kind kind() const { return kind_; }
-        bool isContainer() const { return kind_ == Kind::Dict || kind_ == Kind::Array; }
-        // Scalars hold a value text; containers, and a value cut off by the end of its file, do not.
-        bool hasValue() const { return (flags_ & kHasValue) != 0; }
-        PlistText value() const
-        {
-            if (isContainer())
-                return {};
-            if (flags_ & kBoxed)
-                return { boxed_->text, boxed_->size };
-            return { text_, size_ };
-        }
-        // The child node of a dict or array entry; nil for a scalar.
-        plistDict* child() const { return isContainer() ? child_ : nullptr; }
+        // An array element's key is its position, spelt by the node that hands it out (EntryAt,
+        // Find); elements move, so it is not kept.
+        const std::string& key() const;
+        using PlistEntryValue::child;
+        using PlistEntryValue::hasValue;
+        using PlistEntryValue::isContainer;
+        using PlistEntryValue::kind;
+        using PlistEntryValue::type;
+        using PlistEntryValue::value;
         // The search mark: none, false (not reported yet) or true (reported).
         std::optional<bool> searched() const;
 
     private:
         friend class plistDict;
-        static constexpr uint8_t kHasValue = 1;
-        static constexpr uint8_t kHasMark = 2;
-        static constexpr uint8_t kMarkTrue = 4;
-        static constexpr uint8_t kOwnsText = 8; // the value text was allocated for this entry
-        static constexpr uint8_t kBoxed = 16; // boxed_: a type name of its own, or a text of 4 GiB and more
+        enum class Mark : uint8_t { None, Unreported, Reported };
 
-        // What does not fit the entry's 24 bytes, rare: an element name other than the
-        // kind's own spelling, or a value too long for 32 bits.
-        struct Boxed {
-            const PlistStore::Key* typeName; // nil: the kind's own spelling
-            const char* text;
-            size_t size;
-        };
+        PlistEntryValue& held() { return *this; }
 
-        // Frees the child, the box or the owned text; the entry is then a scalar with the empty text.
-        void Release();
-
-        const PlistStore::Key* key_ = nullptr;
-        union {
-            const char* text_ = ""; // a scalar's value
-            plistDict* child_; // a container's node, owned
-            Boxed* boxed_; // owned
-        };
-        uint32_t size_ = 0;
-        Kind kind_ = Kind::String;
-        uint8_t flags_ = 0;
+        Mark mark_ = Mark::None; // in the value's last bytes
+        mutable const PlistStore::Key* key_ = nullptr;
     };
 
     // An empty dict that belongs to no document; its creator completes it.
@@ -283,6 +251,9 @@ public:
 
     // Removes the array element at `position`; later elements move down one number.
     void Remove(int32_t position);
+    // Moves the array element at `from` to `to`; those between move one place towards `from`.
+    // O(distance), subtrees stay where they are.
+    void MoveElement(int32_t from, int32_t to);
     // Removes the entry `key`; in an array a number names an element, as above. A key that is
     // not there changes nothing.
     void Remove(std::string_view key);
@@ -338,6 +309,7 @@ protected:
 
 private:
     friend class plist;
+    friend class PlistEntryValue; // which ends the child nodes it owns
 
     static constexpr uint32_t kNoPosition = UINT32_MAX;
     // Up to this many entries a node is searched in place: a track of a music library (some 20
@@ -359,13 +331,37 @@ private:
     // The entry spelt exactly as `key`, appended first when absent: how a reader stores keys.
     Entry& ExactEntryFor(std::string_view key, bool& created);
     Entry& ExactEntryFor(const PlistStore::Key& key, bool& created);
-    void EraseEntry(uint32_t position);
-    void RebuildIndex();
+    void EraseEntry(uint32_t position) noexcept;
+    // Without memory for an index the node is searched in place, which finds the same entries.
+    void RebuildIndex() noexcept;
+    // An array's element at the position `key` spells; kNoPosition for any other key.
+    uint32_t ElementPosition(std::string_view key) const;
+    Entry& AppendElement();
+    // Tells the child nodes of elements from..to-1 their positions, after elements moved.
+    void Renumber(size_t from, size_t to);
+    // The key of the entry at `position`: an array element's spelt from its position.
+    const std::string& KeyAt(size_t position) const;
     size_t GroupSlot(std::string_view key, bool& found) const;
     size_t GroupSlot(std::string_view key, uint64_t foldedHash, bool& found) const;
     uint32_t ExactPosition(std::string_view key) const;
     void ExactInsert(uint32_t position);
-    void BuildExactIndex();
+    void BuildExactIndex() noexcept;
+    // Takes back the entry appended last when what fills it throws, so a failed edit adds
+    // nothing; Keep once it is filled.
+    class TakeBack {
+    public:
+        TakeBack(plistDict& node, bool appended)
+            : node_(appended ? &node : nullptr)
+        {
+        }
+        TakeBack(const TakeBack&) = delete;
+        TakeBack& operator=(const TakeBack&) = delete;
+        ~TakeBack();
+        void Keep() { node_ = nullptr; }
+
+    private:
+        plistDict* node_;
+    };
 
     // Makes `entry` a scalar of the given type with (a copy of) the value text, dropping a child
     // it had.
@@ -375,6 +371,8 @@ private:
     void SetScalarKept(Entry& entry, std::string_view type, Kind kind, std::string_view kept);
     // What a type name stands for.
     static Kind KindOf(std::string_view type);
+    // Nil for the kind's own spelling of its type name, else the store's copy of `type`.
+    const PlistStore::Key* TypeNameOf(std::string_view type, Kind kind);
     PlistStore& Store();
     // Ends a child node, which lives in its store's memory.
     static void DestroyNode(plistDict* node);
@@ -423,6 +421,7 @@ private:
     };
     std::unique_ptr<KeyIndex> index_;
     const PlistStore::Key* name_ = nullptr; // set by Reset, which every maker of a node calls
+    uint32_t position_ = 0; // in a parent array, which keeps it in step
     plistDict* parent_ = nullptr;
     plist* rootClass_ = nullptr;
     int32_t indexOf_ = -1;

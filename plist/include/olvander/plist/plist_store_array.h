@@ -4,6 +4,7 @@
 
 #include "plist_store.h"
 
+#include <cassert>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -27,11 +28,19 @@ public:
     size_t size() const { return size_; }
     size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
-    T& operator[](size_t i) { return data_[i]; }
-    const T& operator[](size_t i) const { return data_[i]; }
-    T& front() { return data_[0]; }
-    const T& front() const { return data_[0]; }
-    T& back() { return data_[size_ - 1]; }
+    T& operator[](size_t i)
+    {
+        assert(i < size_);
+        return data_[i];
+    }
+    const T& operator[](size_t i) const
+    {
+        assert(i < size_);
+        return data_[i];
+    }
+    T& front() { return (*this)[0]; }
+    const T& front() const { return (*this)[0]; }
+    T& back() { return (*this)[size_ - 1]; }
 
     // A new element at the end, value-initialized.
     T& Append(PlistStore& store)
@@ -54,6 +63,7 @@ public:
     // Removes element `position`; the later ones move down one place.
     void Erase(size_t position)
     {
+        assert(position < size_);
         for (size_t i = position; i + 1 < size_; ++i)
             data_[i] = std::move(data_[i + 1]);
         data_[--size_].~T();
@@ -72,6 +82,7 @@ public:
 private:
     void Relocate(PlistStore& store, size_t capacity)
     {
+        assert(capacity >= size_ && (!data_ || store_ == &store)); // what it holds is in one store
         if (capacity > UINT32_MAX)
             throw std::bad_alloc();
         T* data = capacity ? static_cast<T*>(store.Allocate(capacity * sizeof(T))) : nullptr;
