@@ -1,6 +1,6 @@
-#include "plist_entry_value.h"
+#include "olvander/plist/plist_entry_value.h"
 
-#include "plist_dict.h"
+#include "olvander/plist/plist_dict.h"
 
 #include <array>
 #include <cassert>

@@ -102,8 +102,9 @@ TEST(MoveElement, MovesOneElementAndItsSubtreeAndTheOthersFollowInOrder)
             nodes.insert(nodes.begin() + to, node);
             for (int32_t i = 0; i < list.count(); ++i) {
                 EXPECT_EQ(list.index(i), nodes[static_cast<size_t>(i)]);
-                if (const plistDict* child = list.index(i))
+                if (const plistDict* child = list.index(i)) {
                     EXPECT_EQ(child->AbsolutePath(), ":root:list:" + std::to_string(i));
+                }
             }
             EXPECT_TRUE(WellLinked(doc->root(), doc.get()));
             list.AppendString("new");
